@@ -1,0 +1,42 @@
+// The game's key numbering and the four-value state every key and button has in a frame.
+#pragma once
+
+#include <cstdint>
+
+using KeyCode = uint16_t;
+constexpr KeyCode KEY_CODE_COUNT = 270;
+
+enum KeyState : uint8_t {
+    KEY_STATE_UP = 0,        // not down, and not released at this frame's update
+    KEY_STATE_RELEASED = 1,  // went up at this frame's update
+    KEY_STATE_PRESSED = 2,   // went down at this frame's update
+    KEY_STATE_HELD = 3,      // down now and at the previous update
+};
+
+// Keys the game tests, by their KeyCode.
+constexpr KeyCode KEY_BACKSPACE = 8;
+constexpr KeyCode KEY_TAB = 9;
+constexpr KeyCode KEY_ENTER = 13;
+constexpr KeyCode KEY_ESCAPE = 27;
+constexpr KeyCode KEY_SPACE = 32;
+constexpr KeyCode KEY_A = 97;
+constexpr KeyCode KEY_C = 99;
+constexpr KeyCode KEY_D = 100;
+constexpr KeyCode KEY_K = 107;
+constexpr KeyCode KEY_S = 115;
+constexpr KeyCode KEY_V = 118;
+constexpr KeyCode KEY_W = 119;
+constexpr KeyCode KEY_LEFT_SHIFT = 128;
+constexpr KeyCode KEY_RIGHT_SHIFT = 129;
+constexpr KeyCode KEY_LEFT_CTRL = 130;
+constexpr KeyCode KEY_RIGHT_CTRL = 131;
+constexpr KeyCode KEY_ARROW_LEFT = 134;
+constexpr KeyCode KEY_ARROW_RIGHT = 135;
+constexpr KeyCode KEY_ARROW_UP = 136;
+constexpr KeyCode KEY_ARROW_DOWN = 137;
+constexpr KeyCode KEY_PAUSE = 176;
+constexpr KeyCode MOUSE_LEFT = 256;
+constexpr KeyCode MOUSE_RIGHT = 257;
+constexpr KeyCode MOUSE_MIDDLE = 258;
+constexpr KeyCode MOUSE_BUTTON4 = 259;
+constexpr KeyCode JOY_BUTTON_0 = 260;

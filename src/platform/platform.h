@@ -1,0 +1,82 @@
+// The game's one door to the operating system: window, GL context, message boxes, events, input snapshots, clock.
+#pragma once
+
+#include <cstdint>
+
+// Icons and buttons of a modal message box, as the game's boxes ask for them.
+enum MessageIcon { MESSAGE_ICON_WARNING, MESSAGE_ICON_ERROR, MESSAGE_ICON_QUESTION };
+enum MessageButtons { MESSAGE_BUTTONS_OK, MESSAGE_BUTTONS_YES_NO };
+enum MessageAnswer { MESSAGE_ANSWER_OK, MESSAGE_ANSWER_YES, MESSAGE_ANSWER_NO };
+
+// What the window reports between frames; the game's window procedure handles each in turn.
+enum WindowEventType {
+    WINDOW_EVENT_QUIT,      // the quit request posted by platformPostQuit: ends the loop
+    WINDOW_EVENT_CLOSE,     // the player closed the window
+    WINDOW_EVENT_SIZE,      // the game's surface changed size (always 1024x768 here)
+    WINDOW_EVENT_KEY_DOWN,  // a key went down; `key` is a virtual-key number (8 for Backspace)
+    WINDOW_EVENT_CHAR,      // a typed character, as a code page 1254 byte (8, 9, 13 and 27 as control characters)
+};
+
+struct WindowEvent {
+    WindowEventType type;
+    int32_t width;   // WINDOW_EVENT_SIZE
+    int32_t height;  // WINDOW_EVENT_SIZE
+    uint8_t key;     // WINDOW_EVENT_KEY_DOWN: virtual-key number; WINDOW_EVENT_CHAR: the 1254 byte
+};
+
+// The three devices the game samples once per frame.
+enum InputDevice { INPUT_DEVICE_KEYBOARD, INPUT_DEVICE_MOUSE, INPUT_DEVICE_JOYSTICK, INPUT_DEVICE_COUNT };
+
+constexpr int KEYBOARD_SNAPSHOT_SIZE = 256;  // indexed by DirectInput-style scan code, bit 7 set while down
+constexpr int MOUSE_BUTTON_COUNT = 4;
+constexpr int JOYSTICK_BUTTON_COUNT = 10;
+
+struct MouseSnapshot {
+    int32_t dx, dy, dz;                        // relative movement since the last read, in mouse counts
+    uint8_t buttons[MOUSE_BUTTON_COUNT];       // bit 7 set while down
+};
+
+struct JoystickSnapshot {
+    uint8_t buttons[JOYSTICK_BUTTON_COUNT];    // bit 7 set while down
+};
+
+// Window and context. The game always draws on a surface of the size it asks for; the platform
+// scales that picture to whatever the screen really is.
+
+// Checks that a full-screen window can be had; false is the game's "cannot go full screen" path.
+bool platformEnterFullScreen(int32_t width, int32_t height);
+// A borderless window covering the desktop, with the system pointer hidden. False on failure.
+bool platformCreateWindow(const char* title, int32_t width, int32_t height);
+bool platformHasWindow();
+// A double-buffered RGBA compatibility context with the given depth (24 bits where 32 is refused),
+// made current. False on failure.
+bool platformCreateGlContext(int32_t depthBits, int32_t colourBits);
+// Shows the finished picture.
+void platformSwapBuffers();
+// Releases the context and the window; safe to call when neither exists.
+void platformDestroyWindow();
+
+// A modal box. `owned` says whether the game window owns it (it has none before it exists).
+// Where no box can be shown, the caption and the text go to stderr and the answer is OK/YES.
+MessageAnswer platformMessageBox(bool owned, const char* caption, const char* text, MessageIcon icon,
+                                 MessageButtons buttons);
+
+// Monotonic milliseconds, wrapping like a 32-bit tick count.
+uint32_t platformMilliseconds();
+
+// Events: takes one pending event, or returns false when none waits (then the game runs a frame).
+bool platformPollEvent(WindowEvent* event);
+// Asks the loop to end: a WINDOW_EVENT_QUIT is queued behind whatever is pending.
+void platformPostQuit();
+
+// Devices. A device that does not exist is never present; a present device may be lost
+// (the window is not in front, the joystick was unplugged) until it is acquired again.
+bool platformDevicePresent(InputDevice device);
+// Tries to take the device for the game; false while the window lacks focus or the device is gone.
+bool platformAcquireDevice(InputDevice device);
+// Whole-device snapshots; false when the device is lost (acquire it again).
+bool platformReadKeyboard(uint8_t state[KEYBOARD_SNAPSHOT_SIZE]);
+bool platformReadMouse(MouseSnapshot* state);
+bool platformReadJoystick(JoystickSnapshot* state);
+// The system pointer position in window pixels, read once when the mouse is first taken.
+void platformPointerPosition(int32_t* x, int32_t* y);

@@ -1,0 +1,35 @@
+// The game-state machine: the nine states, the current one, and the steps the loop runs each pass.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+enum GameState : int32_t {
+    MENU = 1,
+    NEW_RACE = 2,
+    PAUSED = 3,
+    RACING = 4,
+    RACE_END = 5,
+    GAME_OVER = 6,
+    NAME_ENTRY = 7,
+    BACK_TO_MENU = 8,
+    SAVE_SCORE = 9,
+};
+
+// The current state: MENU at load, changed only by the frames and the one-step states.
+extern int32_t gameState;
+// 1 while typed characters go to the name editor; set by every NAME_ENTRY frame, cleared by
+// start-up and by every MENU, BACK_TO_MENU and SAVE_SCORE frame.
+extern uint8_t nameEntryActive;
+
+// The whole program: start-up, the loop of one event or one frame per pass, teardown. Returns 0.
+int gameMain();
+// One pass of the game's window procedure over one event.
+void windowProc(const WindowEvent& event);
+// One game frame: sample input, clear, service sound, dispatch on gameState.
+void runFrame();
+// Judges a finished race into NAME_ENTRY or GAME_OVER.
+void decideRace();
+// Stores the entered name as the high score and heads back to the menu.
+void saveScoreStep();
