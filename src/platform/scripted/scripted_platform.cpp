@@ -1,0 +1,192 @@
+// The scripted backend: a journal in place of the devices and the clock, real GL on SDL's
+// off-screen driver, message boxes collected instead of shown.
+#include <SDL.h>
+#include <GL/gl.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+
+#include "platform/common/sdl_display.h"
+#include "platform/platform.h"
+#include "platform/script.h"
+
+namespace {
+Journal journal;
+int frameIndex = -1;
+size_t eventIndex = 0;
+bool frameStarted = false;
+std::deque<WindowEvent> posted;
+std::vector<RecordedMessage> messages;
+MessageAnswer answer = MESSAGE_ANSWER_YES;
+ScriptFailure failure = SCRIPT_FAIL_NONE;
+std::function<void(int)> swapHook;
+int swaps = 0;
+
+const JournalFrame* currentFrame() {
+    if (frameIndex < 0 || frameIndex >= int(journal.frames.size())) return nullptr;
+    return &journal.frames[size_t(frameIndex)];
+}
+
+bool useOffscreenDriver() {
+    // Tests draw without a display unless they ask for another driver.
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    return sdlEnsureVideo();
+}
+}  // namespace
+
+void scriptLoad(const Journal& loaded) {
+    journal = loaded;
+    frameIndex = -1;
+    eventIndex = 0;
+    frameStarted = true;  // so the first poll moves into frame 0
+    posted.clear();
+}
+
+int scriptFrameIndex() { return frameIndex; }
+const std::vector<RecordedMessage>& scriptMessages() { return messages; }
+void scriptClearMessages() { messages.clear(); }
+void scriptSetMessageAnswer(MessageAnswer a) { answer = a; }
+void scriptFailAt(ScriptFailure f) { failure = f; }
+void scriptOnSwap(std::function<void(int)> hook) { swapHook = std::move(hook); }
+int scriptSwapCount() { return swaps; }
+
+bool scriptEnsureGl(int width, int height) {
+    if (sdlDisplay.context) return true;
+    if (!useOffscreenDriver()) return false;
+    if (!sdlDisplay.window && !sdlCreateWindow("test", width, height, false)) return false;
+    if (!sdlCreateContext(32, 32)) return false;
+    glViewport(0, 0, width, height);
+    return true;
+}
+
+Picture scriptReadPicture() {
+    Picture p;
+    p.width = sdlDisplay.surfaceWidth;
+    p.height = sdlDisplay.surfaceHeight;
+    if (!sdlDisplay.context || p.width <= 0 || p.height <= 0) return p;
+    std::vector<uint8_t> bottomUp(size_t(p.width) * p.height * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, p.width, p.height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+    p.rgb.resize(bottomUp.size());
+    size_t row = size_t(p.width) * 3;
+    for (int y = 0; y < p.height; ++y)
+        std::memcpy(&p.rgb[size_t(y) * row], &bottomUp[size_t(p.height - 1 - y) * row], row);
+    return p;
+}
+
+bool platformEnterFullScreen(int32_t, int32_t) {
+    if (failure == SCRIPT_FAIL_FULL_SCREEN) return false;
+    return useOffscreenDriver();
+}
+
+bool platformCreateWindow(const char* title, int32_t width, int32_t height) {
+    if (failure == SCRIPT_FAIL_WINDOW) return false;
+    if (sdlDisplay.window) return true;
+    return useOffscreenDriver() && sdlCreateWindow(title, width, height, false);
+}
+
+bool platformHasWindow() { return sdlDisplay.window != nullptr; }
+
+bool platformCreateGlContext(int32_t depthBits, int32_t colourBits) {
+    if (failure == SCRIPT_FAIL_CONTEXT) return false;
+    if (sdlDisplay.context) return SDL_GL_MakeCurrent(sdlDisplay.window, sdlDisplay.context) == 0;
+    return sdlCreateContext(depthBits, colourBits);
+}
+
+void platformSwapBuffers() {
+    if (swapHook) swapHook(frameIndex);
+    ++swaps;
+    sdlPresent();
+}
+
+void platformDestroyWindow() { sdlDestroy(); }
+
+MessageAnswer platformMessageBox(bool owned, const char* caption, const char* text, MessageIcon icon,
+                                 MessageButtons buttons) {
+    messages.push_back({owned, caption ? caption : "", text ? text : "", icon, buttons});
+    if (buttons == MESSAGE_BUTTONS_OK) return MESSAGE_ANSWER_OK;
+    return answer == MESSAGE_ANSWER_OK ? MESSAGE_ANSWER_YES : answer;
+}
+
+uint32_t platformMilliseconds() {
+    if (journal.frames.empty()) return 0;
+    int i = frameIndex < 0 ? 0 : frameIndex >= int(journal.frames.size()) ? int(journal.frames.size()) - 1 : frameIndex;
+    return journal.frames[size_t(i)].clockMs;
+}
+
+bool platformPollEvent(WindowEvent* event) {
+    if (!posted.empty()) {
+        *event = posted.front();
+        posted.pop_front();
+        return true;
+    }
+    if (frameStarted) {
+        // The last frame ran: move on to the next journal frame and hand out its events first.
+        ++frameIndex;
+        eventIndex = 0;
+        frameStarted = false;
+    }
+    if (frameIndex >= int(journal.frames.size())) {
+        // The journal is used up: the run ends as if the player had quit.
+        std::memset(event, 0, sizeof *event);
+        event->type = WINDOW_EVENT_QUIT;
+        return true;
+    }
+    const JournalFrame& frame = journal.frames[size_t(frameIndex)];
+    if (eventIndex < frame.events.size()) {
+        *event = frame.events[eventIndex++];
+        return true;
+    }
+    frameStarted = true;
+    return false;
+}
+
+void platformPostQuit() {
+    WindowEvent e = {};
+    e.type = WINDOW_EVENT_QUIT;
+    posted.push_back(e);
+}
+
+bool platformDevicePresent(InputDevice device) {
+    if (device == INPUT_DEVICE_JOYSTICK) {
+        const JournalFrame* f = currentFrame();
+        return f ? f->joystickPlugged : (!journal.frames.empty() && journal.frames[0].joystickPlugged);
+    }
+    return true;
+}
+
+bool platformAcquireDevice(InputDevice device) {
+    const JournalFrame* f = currentFrame();
+    if (!f) return device != INPUT_DEVICE_JOYSTICK || platformDevicePresent(device);
+    if (!f->focused) return false;
+    return device != INPUT_DEVICE_JOYSTICK || f->joystickPlugged;
+}
+
+bool platformReadKeyboard(uint8_t state[KEYBOARD_SNAPSHOT_SIZE]) {
+    const JournalFrame* f = currentFrame();
+    if (f && !f->focused) return false;
+    if (f) std::memcpy(state, f->keyboard, KEYBOARD_SNAPSHOT_SIZE);
+    else std::memset(state, 0, KEYBOARD_SNAPSHOT_SIZE);
+    return true;
+}
+
+bool platformReadMouse(MouseSnapshot* state) {
+    const JournalFrame* f = currentFrame();
+    if (f && !f->focused) return false;
+    if (f) *state = f->mouse;
+    else std::memset(state, 0, sizeof *state);
+    return true;
+}
+
+bool platformReadJoystick(JoystickSnapshot* state) {
+    const JournalFrame* f = currentFrame();
+    if (!f || !f->focused || !f->joystickPlugged) return false;
+    *state = f->joystick;
+    return true;
+}
+
+void platformPointerPosition(int32_t* x, int32_t* y) {
+    *x = 0;
+    *y = 0;
+}

@@ -1,0 +1,198 @@
+// The real backend: SDL2 window, events, keyboard, mouse, joystick and clock.
+#include <SDL.h>
+
+#include <cstring>
+#include <deque>
+
+#include "platform/common/sdl_display.h"
+#include "platform/keyboard_map.h"
+#include "platform/platform.h"
+
+namespace {
+std::deque<WindowEvent> pending;
+bool focused = true;
+SDL_Joystick* joystick = nullptr;
+SDL_JoystickID joystickId = -1;
+bool mouseTaken = false;
+
+void push(WindowEventType type, uint8_t key = 0) {
+    WindowEvent e = {};
+    e.type = type;
+    e.key = key;
+    pending.push_back(e);
+}
+
+void closeJoystick() {
+    if (joystick) SDL_JoystickClose(joystick);
+    joystick = nullptr;
+    joystickId = -1;
+}
+
+// Windows hands the game these keys as characters too; SDL's text input does not.
+uint8_t controlCharacter(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_BACKSPACE: return 8;
+        case SDLK_TAB: return 9;
+        case SDLK_RETURN: case SDLK_KP_ENTER: return 13;
+        case SDLK_ESCAPE: return 27;
+        default: return 0;
+    }
+}
+
+void translate(const SDL_Event& ev) {
+    switch (ev.type) {
+        case SDL_QUIT: push(WINDOW_EVENT_CLOSE); break;
+        case SDL_WINDOWEVENT:
+            switch (ev.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: push(WINDOW_EVENT_CLOSE); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                    sdlWindowResized();
+                    // The game's surface keeps its size; only the presentation changes.
+                    WindowEvent e = {};
+                    e.type = WINDOW_EVENT_SIZE;
+                    e.width = sdlDisplay.surfaceWidth;
+                    e.height = sdlDisplay.surfaceHeight;
+                    pending.push_back(e);
+                    break;
+                }
+                case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: focused = false; break;
+                default: break;
+            }
+            break;
+        case SDL_KEYDOWN: {
+            if (ev.key.keysym.sym == SDLK_BACKSPACE) push(WINDOW_EVENT_KEY_DOWN, 8);
+            uint8_t c = controlCharacter(ev.key.keysym.sym);
+            if (c) push(WINDOW_EVENT_CHAR, c);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            for (char c : utf8ToCp1254(ev.text.text)) push(WINDOW_EVENT_CHAR, uint8_t(c));
+            break;
+        case SDL_JOYDEVICEREMOVED:
+            if (joystick && ev.jdevice.which == joystickId) closeJoystick();
+            break;
+        default: break;
+    }
+}
+}  // namespace
+
+bool platformEnterFullScreen(int32_t, int32_t) {
+    if (!sdlEnsureVideo()) return false;
+    SDL_DisplayMode mode;
+    return SDL_GetDesktopDisplayMode(0, &mode) == 0;
+}
+
+bool platformCreateWindow(const char* title, int32_t width, int32_t height) {
+    if (!sdlCreateWindow(title, width, height, true)) return false;
+    SDL_StartTextInput();
+    return true;
+}
+
+bool platformHasWindow() { return sdlDisplay.window != nullptr; }
+
+bool platformCreateGlContext(int32_t depthBits, int32_t colourBits) {
+    return sdlCreateContext(depthBits, colourBits);
+}
+
+void platformSwapBuffers() { sdlPresent(); }
+
+void platformDestroyWindow() {
+    closeJoystick();
+    SDL_SetRelativeMouseMode(SDL_FALSE);
+    sdlDestroy();
+}
+
+MessageAnswer platformMessageBox(bool owned, const char* caption, const char* text, MessageIcon icon,
+                                 MessageButtons buttons) {
+    return sdlMessageBox(owned, caption, text, icon, buttons);
+}
+
+uint32_t platformMilliseconds() { return SDL_GetTicks(); }
+
+bool platformPollEvent(WindowEvent* event) {
+    if (pending.empty()) {
+        SDL_Event ev;
+        while (pending.empty() && SDL_PollEvent(&ev)) translate(ev);
+    }
+    if (pending.empty()) return false;
+    *event = pending.front();
+    pending.pop_front();
+    return true;
+}
+
+void platformPostQuit() { push(WINDOW_EVENT_QUIT); }
+
+bool platformDevicePresent(InputDevice device) {
+    switch (device) {
+        case INPUT_DEVICE_KEYBOARD: return true;
+        case INPUT_DEVICE_MOUSE: return true;
+        case INPUT_DEVICE_JOYSTICK: return joystick != nullptr || SDL_NumJoysticks() > 0;
+        default: return false;
+    }
+}
+
+bool platformAcquireDevice(InputDevice device) {
+    if (!focused || !sdlDisplay.window) return false;
+    switch (device) {
+        case INPUT_DEVICE_KEYBOARD: return true;
+        case INPUT_DEVICE_MOUSE:
+            if (!mouseTaken) {
+                mouseTaken = SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
+                SDL_GetRelativeMouseState(nullptr, nullptr);  // forget motion from before the game took it
+            }
+            return true;
+        case INPUT_DEVICE_JOYSTICK:
+            // Hot-plug: the first joystick attached is taken whenever there is none.
+            if (!joystick && SDL_NumJoysticks() > 0) {
+                joystick = SDL_JoystickOpen(0);
+                joystickId = joystick ? SDL_JoystickInstanceID(joystick) : -1;
+            }
+            return joystick != nullptr;
+        default: return false;
+    }
+}
+
+bool platformReadKeyboard(uint8_t state[KEYBOARD_SNAPSHOT_SIZE]) {
+    if (!focused) return false;
+    int count = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&count);
+    std::memset(state, 0, KEYBOARD_SNAPSHOT_SIZE);
+    for (int sc = 0; sc < count; ++sc) {
+        if (!keys[sc]) continue;
+        int dik = dikFromSdlScancode(sc);
+        if (dik > 0 && dik < KEYBOARD_SNAPSHOT_SIZE) state[dik] = 0x80;
+    }
+    return true;
+}
+
+bool platformReadMouse(MouseSnapshot* state) {
+    if (!focused) return false;
+    int dx = 0, dy = 0;
+    Uint32 buttons = SDL_GetRelativeMouseState(&dx, &dy);
+    std::memset(state, 0, sizeof *state);
+    state->dx = dx;
+    state->dy = dy;
+    state->buttons[0] = (buttons & SDL_BUTTON_LMASK) ? 0x80 : 0;
+    state->buttons[1] = (buttons & SDL_BUTTON_RMASK) ? 0x80 : 0;
+    state->buttons[2] = (buttons & SDL_BUTTON_MMASK) ? 0x80 : 0;
+    state->buttons[3] = (buttons & SDL_BUTTON_X1MASK) ? 0x80 : 0;
+    return true;
+}
+
+bool platformReadJoystick(JoystickSnapshot* state) {
+    if (!focused || !joystick || !SDL_JoystickGetAttached(joystick)) return false;
+    SDL_JoystickUpdate();
+    std::memset(state, 0, sizeof *state);
+    int n = SDL_JoystickNumButtons(joystick);
+    for (int i = 0; i < JOYSTICK_BUTTON_COUNT && i < n; ++i)
+        state->buttons[i] = SDL_JoystickGetButton(joystick, i) ? 0x80 : 0;
+    return true;
+}
+
+void platformPointerPosition(int32_t* x, int32_t* y) {
+    int gx = 0, gy = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    *x = gx;
+    *y = gy;
+}
