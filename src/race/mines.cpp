@@ -1,0 +1,62 @@
+// The mines: random placement, the throw of every car that touches one, and the spin.
+#include "race/mines.h"
+
+#include "audio/sound_system.h"
+#include "race/opponents.h"
+#include "race/random.h"
+#include "race/taxi.h"
+
+Mine mines[MINE_COUNT];
+
+void initMine(Mine& mine) {
+    mine.spin = 0.0f;
+    mine.radius = 5.0f;
+    mine.x = 0.0f;
+    mine.y = 0.0f;
+    mine.z = 0.0f;
+    mine.hit = 0;
+}
+
+void initMines() {
+    for (Mine& mine : mines) initMine(mine);
+    scatterMines();
+}
+
+void scatterMines() {
+    for (int32_t i = 0; i < MINE_COUNT; ++i) relocateMine(i);
+}
+
+void relocateMine(int32_t index) {
+    Mine& mine = mines[index];
+    // Two statements, so that x is drawn before z.
+    mine.x = float(nextRandom() % 7000 - 2100);
+    mine.z = float(nextRandom() % 9000 - 1000);
+    mine.y = 0.0f;
+}
+
+static void throwIfTouching(Mine& mine, Taxi& taxi) {
+    if (taxi.y != 0.0f) return;
+    if (groundDistance(taxi.x, taxi.z, mine.x, mine.z) < taxi.radius + mine.radius) {
+        mine.hit = 1;
+        taxi.verticalSpeed = MINE_THROW_SPEED;
+        taxi.speedX = float(nextRandom() % 800);
+        soundSystem.playBoing();
+    }
+}
+
+void checkMineHits() {
+    for (int32_t m = 0; m < MINE_COUNT; ++m) {
+        Mine& mine = mines[m];
+        throwIfTouching(mine, playerTaxi);
+        for (int32_t j = 0; j < opponentTable.count; ++j) throwIfTouching(mine, opponentTable.entries[j].taxi);
+        if (mine.hit == 1) {
+            relocateMine(m);
+            mine.hit = 0;
+        }
+    }
+}
+
+void spinMine(Mine& mine, float dt) {
+    mine.spin += dt * 100.0f;
+    if (mine.spin > 360.0f) mine.spin -= 360.0f;
+}

@@ -1,0 +1,33 @@
+// The fifty mines: placement, the hit test against every car, and their spin.
+#pragma once
+
+#include <cstdint>
+
+constexpr int32_t MINE_COUNT = 50;
+constexpr float MINE_GROUND_OFFSET = -27.0f;  // the drawing's height offset
+constexpr float MINE_THROW_SPEED = 200.0f;    // upward speed of a thrown car
+
+struct Mine {
+    float spin;      // degrees about the vertical axis, 100 per second
+    float radius;    // hit radius
+    float x;
+    float y;         // 0; the drawing adds MINE_GROUND_OFFSET
+    float z;
+    uint8_t hit;     // set only inside one checkMineHits call
+};
+
+// The mines; given their start values and scattered at start-up, scattered again by every new race.
+extern Mine mines[MINE_COUNT];
+
+// Start values of one mine.
+void initMine(Mine& mine);
+// Start-up: start values for every mine in array order, then scatterMines.
+void initMines();
+// Places every mine in array order.
+void scatterMines();
+// Places mine `index`: x first, then z.
+void relocateMine(int32_t index);
+// Every mine against the player, then the opponents; a touched mine moves after all cars are tested.
+void checkMineHits();
+// Turns one mine by 100 degrees per second; the mine drawing shows it.
+void spinMine(Mine& mine, float dt);

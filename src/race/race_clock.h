@@ -1,0 +1,26 @@
+// The race clock: 350 seconds counted down in whole seconds of the platform's millisecond clock.
+#pragma once
+
+#include <cstdint>
+
+constexpr float RACE_SECONDS = 350.0f;
+
+struct RaceClock {
+    float now;                // milliseconds: last clock reading
+    float lastTick;           // milliseconds: clock reading at the last one-second tick
+    float remaining;          // seconds left in the race
+    int32_t cash;             // never changed by the race; carried into the high-score record
+    int32_t checkpointTally;  // never changed by the race; carried into the high-score record
+};
+
+// The race clock; set up at start-up and reset by every new race.
+extern RaceClock raceClock;
+
+// Start-up values.
+void initRaceClock();
+// The same values, for a new race.
+void resetRaceClock();
+// True once a second of real time (ten in slow motion) has passed since the last tick.
+bool secondElapsed(bool slow);
+// Takes one second off the remaining time when one has elapsed; at most one per frame.
+void tickRaceClock(bool slow);

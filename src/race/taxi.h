@@ -1,0 +1,91 @@
+// The car record shared by the player and every opponent, its map rectangle and its physics steps.
+#pragma once
+
+#include <cstdint>
+
+struct Taxi {
+    float rollMax;             // upper limit of bodyRoll
+    float rollMin;             // lower limit of bodyRoll
+    float pitchMax;            // upper limit of bodyPitch
+    float pitchMin;            // lower limit of bodyPitch
+    float x;
+    float y;                   // height above the ground; exactly 0 means on the ground
+    float z;
+    float speedX;              // drives the x displacement; negative is forward
+    float verticalSpeed;       // upward speed
+    float speedZ;              // drives the z displacement; equals speedX after every step
+    float heading;             // degrees in [0, 360]; 0 faces -z, 90 faces -x
+    float drawHeading;         // copy of heading for the drawing
+    float bodyRoll;            // degrees, sideways lean while steering
+    float bodyPitch;           // degrees, tilt while accelerating or braking
+    uint8_t pitchUpArmed;      // the pitch may still rise while accelerating
+    uint8_t pitchDownArmed;    // the pitch may still fall while braking; 0 lights the brake lights
+    uint8_t throttleActive;    // a throttle key is active; player only, never reset by setupTaxi
+    uint8_t handbrake;         // the handbrake key is active; player only
+    float tumbleAngle;         // degrees, applied by the drawing while airborne
+    float cameraHeight;        // extra chase-camera eye height for this car
+    float steer;               // front-wheel angle in degrees, positive steers left
+    float frontWheelSpin;      // degrees, unbounded
+    float rearWheelSpin;       // degrees, unbounded
+    float speed;               // magnitude of (speedX, speedZ), as the speedometer shows it
+    float maxSpeed;            // speed-limit parameter
+    float radius;              // collision radius against checkpoints, mines and cars
+    int32_t cameraMode;        // chase-camera mode 0..5
+    float cameraDistance;      // chase-camera eye distance behind the car
+    int32_t checkpoints;       // checkpoints reached in the current race
+    int32_t keepsSteering;     // opponents only: never snap the steering to 0 when on course
+};
+
+constexpr float MAP_MIN_X = -2050.0f;
+constexpr float MAP_MAX_X = 5860.0f;
+constexpr float MAP_MIN_Z = -2780.0f;
+constexpr float MAP_MAX_Z = 8020.0f;
+
+constexpr float DEG_TO_RAD = 0.017453292f;
+constexpr float STEER_RATE = 300.0f;
+constexpr float STEER_LIMIT = 60.0f;
+constexpr float FRICTION = 200.0f;
+constexpr float TURN_FACTOR = 0.0025f;
+constexpr float TURN_FACTOR_MAX = 2.0f;
+constexpr float GRAVITY = 98.0f;
+constexpr float TUMBLE_RATE = 150.0f;
+constexpr float WHEEL_SPIN_SPEED_CAP = 700.0f;
+
+// The signs of the last push between two cars, one for x and one for z; 0 at load, never reset.
+struct PushSigns {
+    float x;
+    float z;
+};
+extern PushSigns pushSigns;
+
+// The player's car; set up at start-up and by every new race.
+extern Taxi playerTaxi;
+// Spin angle of the checkpoint marker; zeroed by every setupTaxi, turned by the marker step.
+extern float markerSpin;
+
+// Puts a car into its start-of-race state (throttleActive excepted) and zeroes markerSpin.
+void setupTaxi(Taxi& target);
+// Rolling friction on both speeds, 200 per s².
+void applyFriction(Taxi& taxi, float dt);
+// The player's speed window: 0.5·maxSpeed in reverse, 1.5·maxSpeed forward.
+void limitPlayerSpeed(Taxi& taxi);
+// Sets each push sign from the sign of its difference; a zero difference keeps the old sign.
+void updatePushSigns(float dx, float dz);
+// Moves `mover` away from `other` by the mover's own speed along each axis.
+void pushAway(Taxi& mover, const Taxi& other, float dt);
+// One physics step of the player's car with the keys of this frame.
+void stepPlayerTaxi(Taxi& taxi, float dt);
+
+// Helpers shared with the opponents' step.
+bool isMoving(const Taxi& taxi);
+// Turns the heading by steer · speed-dependent factor; forward adds, reverse subtracts.
+void turnTaxi(Taxi& taxi, float dt);
+// Moves the car by its speeds along its heading and its vertical speed.
+void moveTaxi(Taxi& taxi, float dt);
+// Rolls the wheels by min(speed, 700) · dt · factor; a car without throttle whose front wheel lands
+// exactly on 0 stops.
+void spinWheels(Taxi& taxi, float dt, float factor);
+// Wraps an angle once from below 0 and once from above 360.
+float wrapDegrees(float angle);
+// Distance in the x-z plane.
+float groundDistance(float ax, float az, float bx, float bz);

@@ -1,0 +1,19 @@
+// The bearing toward a target and its one shared last result.
+#include "scene/bearing.h"
+
+#include <cmath>
+
+float lastBearing = 0.0f;
+
+float bearingTo(float tx, float tz, float px, float pz) {
+    const float dx = px - tx;
+    const float dz = tz - pz;
+    // Level points keep whatever the last caller got: the opponents rely on that.
+    if (dz == 0.0f) return lastBearing;
+    if (dx > 0.0f) {
+        lastBearing = std::atan(dz / dx) * 57.29578f + 90.0f;
+    } else if (dx < 0.0f) {
+        lastBearing = std::atan(dz / dx) * 57.29578f + 270.0f;
+    }
+    return lastBearing;
+}

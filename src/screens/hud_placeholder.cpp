@@ -1,0 +1,4 @@
+// Placeholder HUD until the screens land: prints nothing.
+#include "screens/hud.h"
+
+void drawHud() {}
