@@ -1,0 +1,24 @@
+// The Mesh object: a static triangle model read from a .bin file, drawn with a caller-chosen texture.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "assets/mesh_file.h"
+#include "shell/gl_window.h"
+
+class Mesh {
+public:
+    Mesh() = default;
+    virtual ~Mesh() = default;
+
+    // Reads the mesh file at `path` (once, at start-up). A missing or damaged file shows one warning
+    // naming it and leaves the mesh empty; the result is false then.
+    bool loadFromFile(const char* path);
+    // Draws every group with `texture` bound: front faces culled, vertices sent as texture coordinate,
+    // normal, position; leaves the colour white, culling off and the texture bound.
+    void draw(TextureId texture) const;
+
+    int32_t groupCount = 0;
+    std::vector<MeshGroup> groups;
+};
