@@ -1,10 +1,137 @@
-// Placeholder sound system until audio lands: silent.
+// The sound system on SDL2_mixer: start-up, the per-frame service, the effects and the failure box.
 #include "audio/sound_system.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdio>
+
+#include "input/input_devices.h"
+#include "platform/platform.h"
+#include "shell/gl_window.h"
 
 SoundSystem soundSystem;
 
-void SoundSystem::init() {}
-void SoundSystem::serviceFrame() {}
-void SoundSystem::playHorn() {}
-void SoundSystem::playSwish() {}
-void SoundSystem::playBoing() {}
+const uint32_t REQUIRED_SOUND_VERSION =
+    (uint32_t(SDL_MIXER_MAJOR_VERSION) << 16) | (uint32_t(SDL_MIXER_MINOR_VERSION) << 8) | SDL_MIXER_PATCHLEVEL;
+
+void SoundSystem::init() {
+    if (system) return;
+    SDL_ClearError();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        checkResult(SOUND_ERR_AUDIO_START);
+        return;
+    }
+    system = true;
+
+    const SDL_version* linked = Mix_Linked_Version();
+    version = (uint32_t(linked->major) << 16) | (uint32_t(linked->minor) << 8) | linked->patch;
+    checkVersion();
+
+    SDL_ClearError();
+    if (Mix_OpenAudio(SOUND_FREQUENCY, AUDIO_S16SYS, 2, SOUND_CHUNK_SAMPLES) != 0) {
+        checkResult(SOUND_ERR_DEVICE);
+        // One box for the missing device, then silence: nothing later may show another.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        system = false;
+        return;
+    }
+    SDL_ClearError();
+    if (Mix_AllocateChannels(SOUND_CHANNEL_COUNT) != SOUND_CHANNEL_COUNT) checkResult(SOUND_ERR_CHANNELS);
+
+    SDL_ClearError();
+    music = Mix_LoadMUS(MUSIC_PATH);
+    if (!music) checkResult(SOUND_ERR_MUSIC_LOAD);
+    horn = loadEffect(HORN_PATH);
+    swish = loadEffect(SWISH_PATH);
+    boing = loadEffect(BOING_PATH);
+    // The effects play once because every play asks for no repeats: there is no loop mode to clear.
+
+    if (music) {
+        SDL_ClearError();
+        // -1 repeats the music until the process ends; it is never restarted by hand.
+        if (Mix_PlayMusic(music, -1) == 0) {
+            musicChannel = true;
+        } else {
+            checkResult(SOUND_ERR_MUSIC_PLAY);
+        }
+    }
+}
+
+Mix_Chunk* SoundSystem::loadEffect(const char* path) {
+    SDL_ClearError();
+    Mix_Chunk* effect = Mix_LoadWAV(path);
+    if (!effect) checkResult(SOUND_ERR_EFFECT_LOAD);
+    return effect;
+}
+
+void SoundSystem::checkVersion() {
+    if (version >= REQUIRED_SOUND_VERSION) return;
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "Hata!  Su an eski version bir fmoda sahipsiniz: %08x.  Programin ihtiyaci : %08x\n",
+                  unsigned(version), unsigned(REQUIRED_SOUND_VERSION));
+    glWindow.showWarning(text);
+}
+
+void SoundSystem::serviceFrame() {
+    if (!system) return;
+    if (inputDevices.keyState(KEY_K) != KEY_STATE_UP) playHorn();
+    // SDL2_mixer mixes and streams the music on SDL's audio callback: there is no update call to make.
+    if (musicChannel) pollMusic();
+}
+
+void SoundSystem::pollMusic() {
+    // Playing is a plain flag in SDL2_mixer and cannot fail, and nothing pauses the music; only the
+    // times can fail.
+    musicPlaying = Mix_PlayingMusic() != 0;
+    SDL_ClearError();
+    double position = Mix_GetMusicPosition(music);
+    double length = Mix_MusicDuration(music);
+    if (position < 0.0 || length < 0.0) {
+        // The decoder cannot tell its place: report it once, stop asking, let the music play on.
+        checkResult(SOUND_ERR_MUSIC_POLL);
+        musicChannel = false;
+        return;
+    }
+    musicPosition = uint32_t(position * 1000.0);
+    musicLength = uint32_t(length * 1000.0);
+}
+
+void SoundSystem::playHorn() { playEffect(horn); }
+void SoundSystem::playSwish() { playEffect(swish); }
+void SoundSystem::playBoing() { playEffect(boing); }
+
+void SoundSystem::playEffect(Mix_Chunk* effect) {
+    // Without a device or without this sound's file the play is silent; its box was shown at start-up.
+    if (!system || !effect) return;
+    int channel = chooseChannel();
+    SDL_ClearError();
+    if (Mix_PlayChannel(channel, effect, 0) < 0) {
+        checkResult(SOUND_ERR_EFFECT_PLAY);
+        return;
+    }
+    ++effectsStarted;
+    channelStart[channel] = effectsStarted;
+}
+
+int SoundSystem::chooseChannel() const {
+    // The first free channel; when all are busy, the one whose sound started first is taken over.
+    // Our own start count orders them: the mixer's millisecond start times tie within one frame.
+    int oldest = 0;
+    for (int channel = 0; channel < SOUND_CHANNEL_COUNT; ++channel) {
+        if (!Mix_Playing(channel)) return channel;
+        if (channelStart[channel] < channelStart[oldest]) oldest = channel;
+    }
+    return oldest;
+}
+
+void SoundSystem::checkResult(int32_t code) {
+    if (code == SOUND_OK) return;
+    // The mixer's own words where it left any, else the sentence of our table.
+    const char* detail = SDL_GetError();
+    if (!detail || !detail[0]) detail = soundResultText(code);
+    char text[512];
+    std::snprintf(text, sizeof text, "FMOD Hata! (%d) %s\n", int(code), detail);
+    platformMessageBox(glWindow.hasWindow, "Hata", text, MESSAGE_ICON_WARNING, MESSAGE_BUTTONS_OK);
+}

@@ -1,15 +1,63 @@
 // The sound system: the looping music, the horn, the checkpoint swish and the mine boing.
 #pragma once
 
+#include <cstdint>
+
+#include "audio/sound_result.h"
+
+// SDL2_mixer's own types, declared here so that callers need no SDL header.
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+constexpr int SOUND_CHANNEL_COUNT = 32;
+constexpr int SOUND_FREQUENCY = 44100;   // Hz
+constexpr int SOUND_CHUNK_SAMPLES = 1024;  // mixer buffer per callback, about 23 ms
+// The SDL2_mixer version we build for, packed 0x00MMmmpp; a linked library below it gets the warning.
+extern const uint32_t REQUIRED_SOUND_VERSION;
+
+constexpr const char* MUSIC_PATH = "doku/ses/czetekno.mp3";
+constexpr const char* HORN_PATH = "doku/ses/korna.wav";
+constexpr const char* SWISH_PATH = "doku/ses/swish.wav";
+constexpr const char* BOING_PATH = "doku/ses/boing.wav";
+
 class SoundSystem {
 public:
-    // Opens the audio device, loads the effects and starts the music; once, at start-up.
+    // Opens the audio device, loads the effects and starts the music; once, as start-up's last step.
     void init();
-    // Horn key, mixer service and music poll; every frame.
+    // Horn key, mixer service and music poll; every frame, in every game state.
     void serviceFrame();
+    // Each starts one more copy of its effect and forgets it.
     void playHorn();
     void playSwish();
     void playBoing();
+    // Reports a failed mixer step in a "Hata" box; SOUND_OK shows nothing.
+    void checkResult(int32_t code);
+    // Warns when the linked SDL2_mixer is older than the one we build for; the game goes on either way.
+    void checkVersion();
+
+    // Set once SDL's audio and the mixer's device are up. False means silence: every later
+    // operation does nothing and shows nothing, so a machine without sound stays playable.
+    bool system;
+    uint32_t version;  // the linked SDL2_mixer, packed as REQUIRED_SOUND_VERSION
+    Mix_Music* music;  // streamed from its file while it plays
+    Mix_Chunk* horn;   // the effects are loaded whole; null when the file could not be read
+    Mix_Chunk* swish;
+    Mix_Chunk* boing;
+    // The music has started (SDL2_mixer plays it on its own stream, not on a channel). Cleared when
+    // its position cannot be read, which ends the poll but not the music.
+    bool musicChannel;
+    bool musicPlaying;       // as polled by the last serviceFrame
+    uint32_t musicPosition;  // ms, as polled by the last serviceFrame
+    uint32_t musicLength;    // ms, as polled by the last serviceFrame
+    uint32_t effectsStarted;                     // effects started so far
+    uint32_t channelStart[SOUND_CHANNEL_COUNT];  // effectsStarted at each channel's last start
+
+private:
+    void playEffect(Mix_Chunk* effect);
+    int chooseChannel() const;
+    Mix_Chunk* loadEffect(const char* path);
+    void pollMusic();
 };
 
+// The one sound system; zero until start-up's init, never reset, its sounds live until the process ends.
 extern SoundSystem soundSystem;

@@ -1,0 +1,94 @@
+// What the sound system really makes, heard through SDL's disk driver: each sound gives non-silent samples.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "audio/sound_system.h"
+#include "input/input_devices.h"
+#include "platform/script.h"
+#include "sound_files.h"
+
+namespace {
+
+enum LoudSound { LOUD_NONE, LOUD_MUSIC, LOUD_HORN, LOUD_SWISH, LOUD_BOING };
+
+struct OutputCase {
+    const char* name;
+    LoudSound loud;  // the one sound written as a tone; every other file is digital silence
+    bool expectSound;
+};
+
+void PrintTo(const OutputCase& c, std::ostream* out) { *out << c.name; }
+
+// The largest sample magnitude in the disk driver's output (signed 16-bit, as the mixer opened it).
+int peakOf(const std::string& path, size_t* samples) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    *samples = bytes.size() / 2;
+    int peak = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        int16_t s = int16_t(uint16_t(uint8_t(bytes[i])) | (uint16_t(uint8_t(bytes[i + 1])) << 8));
+        peak = std::max(peak, std::abs(int(s)));
+    }
+    return peak;
+}
+
+class SoundOutput : public ::testing::TestWithParam<OutputCase> {};
+
+TEST_P(SoundOutput, TheLoudSoundReachesTheDevice) {
+    const OutputCase& c = GetParam();
+    SoundFolder folder;
+    double level[5] = {0, 0, 0, 0, 0};
+    level[c.loud] = 0.5;
+    ASSERT_TRUE(writeMp3(folder.path(MUSIC_PATH), 1.0, level[LOUD_MUSIC]));
+    ASSERT_TRUE(writeWav(folder.path(HORN_PATH), 0.3, level[LOUD_HORN]));
+    ASSERT_TRUE(writeWav(folder.path(SWISH_PATH), 0.3, level[LOUD_SWISH]));
+    ASSERT_TRUE(writeWav(folder.path(BOING_PATH), 0.3, level[LOUD_BOING]));
+    std::string output = folder.path("out.raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+
+    soundSystem.init();
+    ASSERT_TRUE(soundSystem.system);
+    ASSERT_TRUE(scriptMessages().empty()) << scriptMessages()[0].text;
+
+    // One frame with K pressed and both race effects, then half a second of quiet frames.
+    inputDevices.advanceKey(KEY_K, true);
+    soundSystem.serviceFrame();
+    soundSystem.playSwish();
+    soundSystem.playBoing();
+    uint32_t start = SDL_GetTicks();
+    while (SDL_GetTicks() - start < 500) {
+        inputDevices.advanceKey(KEY_K, false);
+        soundSystem.serviceFrame();
+        SDL_Delay(10);
+    }
+
+    size_t samples = 0;
+    int peak = peakOf(output, &samples);
+    // Stereo at 44100 Hz: half a second is about 44100 samples; the device must have been fed.
+    EXPECT_GT(samples, 20000u);
+    if (c.expectSound) {
+        EXPECT_GT(peak, 4000) << "over " << samples << " samples";
+    } else {
+        EXPECT_LT(peak, 64) << "over " << samples << " samples";
+    }
+    EXPECT_TRUE(scriptMessages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sounds, SoundOutput,
+                         ::testing::Values(OutputCase{"AllSilentFiles", LOUD_NONE, false},
+                                           OutputCase{"Music", LOUD_MUSIC, true},
+                                           OutputCase{"Horn", LOUD_HORN, true},
+                                           OutputCase{"Swish", LOUD_SWISH, true},
+                                           OutputCase{"Boing", LOUD_BOING, true}),
+                         [](const ::testing::TestParamInfo<OutputCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
