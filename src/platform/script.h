@@ -37,6 +37,8 @@ void scriptFailAt(ScriptFailure failure);
 // is still in the back buffer: the place to read pixels.
 void scriptOnSwap(std::function<void(int frame)> hook);
 int scriptSwapCount();
+// Called with the journal frame index just before the game runs that frame (after its events).
+void scriptOnFrameStart(std::function<void(int frame)> hook);
 // Makes sure a GL context exists without the game's window (for drawing tests); true on success.
 bool scriptEnsureGl(int width, int height);
 

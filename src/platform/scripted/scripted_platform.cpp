@@ -21,7 +21,17 @@ std::vector<RecordedMessage> messages;
 MessageAnswer answer = MESSAGE_ANSWER_YES;
 ScriptFailure failure = SCRIPT_FAIL_NONE;
 std::function<void(int)> swapHook;
+std::function<void(int)> frameStartHook;
 int swaps = 0;
+// A device lost while the window was away stays lost until the game takes it again.
+bool acquired[INPUT_DEVICE_COUNT] = {true, true, true};
+
+// Loses every device in a frame without focus.
+void noteFocus(const JournalFrame* f) {
+    if (f && !f->focused)
+        for (bool& a : acquired) a = false;
+    if (f && !f->joystickPlugged) acquired[INPUT_DEVICE_JOYSTICK] = false;
+}
 
 const JournalFrame* currentFrame() {
     if (frameIndex < 0 || frameIndex >= int(journal.frames.size())) return nullptr;
@@ -41,6 +51,7 @@ void scriptLoad(const Journal& loaded) {
     eventIndex = 0;
     frameStarted = true;  // so the first poll moves into frame 0
     posted.clear();
+    for (bool& a : acquired) a = true;
 }
 
 int scriptFrameIndex() { return frameIndex; }
@@ -50,6 +61,7 @@ void scriptSetMessageAnswer(MessageAnswer a) { answer = a; }
 void scriptFailAt(ScriptFailure f) { failure = f; }
 void scriptOnSwap(std::function<void(int)> hook) { swapHook = std::move(hook); }
 int scriptSwapCount() { return swaps; }
+void scriptOnFrameStart(std::function<void(int)> hook) { frameStartHook = std::move(hook); }
 
 bool scriptEnsureGl(int width, int height) {
     if (sdlDisplay.context) return true;
@@ -139,6 +151,7 @@ bool platformPollEvent(WindowEvent* event) {
         return true;
     }
     frameStarted = true;
+    if (frameStartHook) frameStartHook(frameIndex);
     return false;
 }
 
@@ -158,14 +171,16 @@ bool platformDevicePresent(InputDevice device) {
 
 bool platformAcquireDevice(InputDevice device) {
     const JournalFrame* f = currentFrame();
-    if (!f) return device != INPUT_DEVICE_JOYSTICK || platformDevicePresent(device);
-    if (!f->focused) return false;
-    return device != INPUT_DEVICE_JOYSTICK || f->joystickPlugged;
+    bool ok = !f ? (device != INPUT_DEVICE_JOYSTICK || platformDevicePresent(device))
+                 : f->focused && (device != INPUT_DEVICE_JOYSTICK || f->joystickPlugged);
+    if (ok) acquired[device] = true;
+    return ok;
 }
 
 bool platformReadKeyboard(uint8_t state[KEYBOARD_SNAPSHOT_SIZE]) {
     const JournalFrame* f = currentFrame();
-    if (f && !f->focused) return false;
+    noteFocus(f);
+    if (!acquired[INPUT_DEVICE_KEYBOARD]) return false;
     if (f) std::memcpy(state, f->keyboard, KEYBOARD_SNAPSHOT_SIZE);
     else std::memset(state, 0, KEYBOARD_SNAPSHOT_SIZE);
     return true;
@@ -173,7 +188,8 @@ bool platformReadKeyboard(uint8_t state[KEYBOARD_SNAPSHOT_SIZE]) {
 
 bool platformReadMouse(MouseSnapshot* state) {
     const JournalFrame* f = currentFrame();
-    if (f && !f->focused) return false;
+    noteFocus(f);
+    if (!acquired[INPUT_DEVICE_MOUSE]) return false;
     if (f) *state = f->mouse;
     else std::memset(state, 0, sizeof *state);
     return true;
@@ -181,7 +197,8 @@ bool platformReadMouse(MouseSnapshot* state) {
 
 bool platformReadJoystick(JoystickSnapshot* state) {
     const JournalFrame* f = currentFrame();
-    if (!f || !f->focused || !f->joystickPlugged) return false;
+    noteFocus(f);
+    if (!f || !acquired[INPUT_DEVICE_JOYSTICK]) return false;
     *state = f->joystick;
     return true;
 }

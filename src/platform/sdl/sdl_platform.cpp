@@ -14,6 +14,8 @@ bool focused = true;
 SDL_Joystick* joystick = nullptr;
 SDL_JoystickID joystickId = -1;
 bool mouseTaken = false;
+// A device lost while the window was away stays lost until the game takes it again.
+bool acquired[INPUT_DEVICE_COUNT] = {};
 
 void push(WindowEventType type, uint8_t key = 0) {
     WindowEvent e = {};
@@ -56,7 +58,10 @@ void translate(const SDL_Event& ev) {
                     break;
                 }
                 case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: focused = false; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    focused = false;
+                    for (bool& a : acquired) a = false;
+                    break;
                 default: break;
             }
             break;
@@ -70,7 +75,10 @@ void translate(const SDL_Event& ev) {
             for (char c : utf8ToCp1254(ev.text.text)) push(WINDOW_EVENT_CHAR, uint8_t(c));
             break;
         case SDL_JOYDEVICEREMOVED:
-            if (joystick && ev.jdevice.which == joystickId) closeJoystick();
+            if (joystick && ev.jdevice.which == joystickId) {
+                closeJoystick();
+                acquired[INPUT_DEVICE_JOYSTICK] = false;
+            }
             break;
         default: break;
     }
@@ -134,6 +142,7 @@ bool platformDevicePresent(InputDevice device) {
 
 bool platformAcquireDevice(InputDevice device) {
     if (!focused || !sdlDisplay.window) return false;
+    acquired[device] = true;
     switch (device) {
         case INPUT_DEVICE_KEYBOARD: return true;
         case INPUT_DEVICE_MOUSE:
@@ -148,13 +157,14 @@ bool platformAcquireDevice(InputDevice device) {
                 joystick = SDL_JoystickOpen(0);
                 joystickId = joystick ? SDL_JoystickInstanceID(joystick) : -1;
             }
+            acquired[device] = joystick != nullptr;
             return joystick != nullptr;
         default: return false;
     }
 }
 
 bool platformReadKeyboard(uint8_t state[KEYBOARD_SNAPSHOT_SIZE]) {
-    if (!focused) return false;
+    if (!focused || !acquired[INPUT_DEVICE_KEYBOARD]) return false;
     int count = 0;
     const Uint8* keys = SDL_GetKeyboardState(&count);
     std::memset(state, 0, KEYBOARD_SNAPSHOT_SIZE);
@@ -167,7 +177,7 @@ bool platformReadKeyboard(uint8_t state[KEYBOARD_SNAPSHOT_SIZE]) {
 }
 
 bool platformReadMouse(MouseSnapshot* state) {
-    if (!focused) return false;
+    if (!focused || !acquired[INPUT_DEVICE_MOUSE]) return false;
     int dx = 0, dy = 0;
     Uint32 buttons = SDL_GetRelativeMouseState(&dx, &dy);
     std::memset(state, 0, sizeof *state);
@@ -181,7 +191,8 @@ bool platformReadMouse(MouseSnapshot* state) {
 }
 
 bool platformReadJoystick(JoystickSnapshot* state) {
-    if (!focused || !joystick || !SDL_JoystickGetAttached(joystick)) return false;
+    if (!focused || !acquired[INPUT_DEVICE_JOYSTICK] || !joystick || !SDL_JoystickGetAttached(joystick))
+        return false;
     SDL_JoystickUpdate();
     std::memset(state, 0, sizeof *state);
     int n = SDL_JoystickNumButtons(joystick);

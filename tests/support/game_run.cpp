@@ -1,0 +1,14 @@
+// Whole-game runs over a journal.
+#include "support/game_run.h"
+
+#include "platform/script.h"
+#include "shell/game_state.h"
+
+GameRun runGame(const Journal& journal) {
+    GameRun run;
+    scriptLoad(journal);
+    scriptOnFrameStart([&run](int) { run.statesBeforeFrame.push_back(gameState); });
+    run.exitCode = gameMain();
+    scriptOnFrameStart(nullptr);
+    return run;
+}
