@@ -1,0 +1,47 @@
+// Judging a finished race and storing the winner's name.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "race/checkpoints.h"
+#include "race/opponents.h"
+#include "race/taxi.h"
+#include "screens/high_score.h"
+#include "screens/name_entry.h"
+#include "shell/game_state.h"
+
+TEST(DecideRace, OnlyAnOpponentWithStrictlyMoreCheckpointsWins) {
+    struct Row {
+        int32_t player;
+        std::vector<int32_t> opponents;
+        int32_t expectedState;
+    };
+    const Row rows[] = {
+        {0, {0, 0, 0, 0, 0, 0}, NAME_ENTRY},  // leaving right after the start
+        {5, {5, 1, 0, 0, 0, 0}, NAME_ENTRY},  // a tie is a win
+        {5, {4, 4, 4, 4, 4, 6}, GAME_OVER},   // the last opponent decides too
+        {3, {4, 0, 0, 0, 0, 0}, GAME_OVER},
+        {0, {}, NAME_ENTRY},                  // no opponents at all
+    };
+    for (const Row& row : rows) {
+        checkpointTracker.playerWins = 1;
+        playerTaxi.checkpoints = row.player;
+        opponentTable.count = int32_t(row.opponents.size());
+        for (size_t i = 0; i < row.opponents.size(); ++i) opponentTable.entries[i].taxi.checkpoints = row.opponents[i];
+        gameState = RACE_END;
+        decideRace();
+        EXPECT_EQ(gameState, row.expectedState) << "player " << row.player;
+        EXPECT_EQ(checkpointTracker.playerWins, row.expectedState == NAME_ENTRY ? 1 : 0);
+    }
+}
+
+TEST(SaveScoreStep, CopiesTheNameClearsTheFlagAndHeadsToTheMenu) {
+    nameEntry.init();
+    for (char c : std::string("Ay\xFE" "e %s")) nameEntry.append(uint8_t(c));
+    nameEntryActive = 1;
+    gameState = SAVE_SCORE;
+    saveScoreStep();
+    EXPECT_STREQ(highScore.playerName, "Ay\xFE" "e %s");
+    EXPECT_EQ(nameEntryActive, 0);
+    EXPECT_EQ(gameState, BACK_TO_MENU);
+}
