@@ -1,7 +1,5 @@
 // The .bin mesh format: round trips, the byte layout, and damaged files.
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +8,7 @@
 #include <string>
 
 #include "assets/mesh_file.h"
+#include "guarded_bytes.h"
 
 namespace {
 
@@ -72,27 +71,6 @@ void expectSameGeometry(const MeshFile& a, const MeshFile& b) {
         EXPECT_EQ(a.groups[g].texCoords, b.groups[g].texCoords) << "group " << g;
     }
 }
-
-// Copies `bytes` so that they end exactly at an unreadable page: a read past the end faults.
-class GuardedBytes {
-public:
-    explicit GuardedBytes(const std::vector<uint8_t>& bytes) {
-        pageSize = size_t(sysconf(_SC_PAGESIZE));
-        dataPages = (bytes.size() + pageSize - 1) / pageSize + 1;
-        base = static_cast<uint8_t*>(
-            mmap(nullptr, (dataPages + 1) * pageSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
-        mprotect(base + dataPages * pageSize, pageSize, PROT_NONE);
-        start = base + dataPages * pageSize - bytes.size();
-        if (!bytes.empty()) std::memcpy(start, bytes.data(), bytes.size());
-    }
-    ~GuardedBytes() { munmap(base, (dataPages + 1) * pageSize); }
-    const uint8_t* data() const { return start; }
-
-private:
-    size_t pageSize, dataPages;
-    uint8_t* base;
-    uint8_t* start;
-};
 
 TEST(MeshFile, WrittenThenReadIsTheSameMesh) {
     MeshFile mesh = twoGroupMesh();

@@ -1,0 +1,31 @@
+// Test helper: a copy of some bytes that ends right at an unreadable page, so a read past the end faults.
+#pragma once
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+class GuardedBytes {
+public:
+    explicit GuardedBytes(const std::vector<uint8_t>& bytes) {
+        pageSize = size_t(sysconf(_SC_PAGESIZE));
+        dataPages = (bytes.size() + pageSize - 1) / pageSize + 1;
+        base = static_cast<uint8_t*>(
+            mmap(nullptr, (dataPages + 1) * pageSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        mprotect(base + dataPages * pageSize, pageSize, PROT_NONE);
+        start = base + dataPages * pageSize - bytes.size();
+        if (!bytes.empty()) std::memcpy(start, bytes.data(), bytes.size());
+    }
+    ~GuardedBytes() { munmap(base, (dataPages + 1) * pageSize); }
+    GuardedBytes(const GuardedBytes&) = delete;
+    GuardedBytes& operator=(const GuardedBytes&) = delete;
+    const uint8_t* data() const { return start; }
+
+private:
+    size_t pageSize, dataPages;
+    uint8_t* base;
+    uint8_t* start;
+};
