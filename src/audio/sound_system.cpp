@@ -12,8 +12,8 @@
 
 SoundSystem soundSystem;
 
-const uint32_t REQUIRED_SOUND_VERSION =
-    (uint32_t(SDL_MIXER_MAJOR_VERSION) << 16) | (uint32_t(SDL_MIXER_MINOR_VERSION) << 8) | SDL_MIXER_PATCHLEVEL;
+const uint32_t REQUIRED_SOUND_VERSION = (uint32_t(SDL_MIXER_MAJOR_VERSION) << 16) |
+                                        (uint32_t(SDL_MIXER_MINOR_VERSION) << 8) | SDL_MIXER_PATCHLEVEL;
 
 void SoundSystem::init() {
     if (system) return;
@@ -98,9 +98,15 @@ void SoundSystem::pollMusic() {
     musicLength = uint32_t(length * 1000.0);
 }
 
-void SoundSystem::playHorn() { playEffect(horn); }
-void SoundSystem::playSwish() { playEffect(swish); }
-void SoundSystem::playBoing() { playEffect(boing); }
+void SoundSystem::playHorn() {
+    playEffect(horn);
+}
+void SoundSystem::playSwish() {
+    playEffect(swish);
+}
+void SoundSystem::playBoing() {
+    playEffect(boing);
+}
 
 void SoundSystem::playEffect(Mix_Chunk* effect) {
     // Without a device or without this sound's file the play is silent; its box was shown at start-up.

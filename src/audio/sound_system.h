@@ -10,7 +10,7 @@ struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
 
 constexpr int SOUND_CHANNEL_COUNT = 32;
-constexpr int SOUND_FREQUENCY = 44100;   // Hz
+constexpr int SOUND_FREQUENCY = 44100;     // Hz
 constexpr int SOUND_CHUNK_SAMPLES = 1024;  // mixer buffer per callback, about 23 ms
 // The SDL2_mixer version we build for, packed 0x00MMmmpp; a linked library below it gets the warning.
 extern const uint32_t REQUIRED_SOUND_VERSION;
@@ -46,9 +46,9 @@ public:
     // The music has started (SDL2_mixer plays it on its own stream, not on a channel). Cleared when
     // its position cannot be read, which ends the poll but not the music.
     bool musicChannel;
-    bool musicPlaying;       // as polled by the last serviceFrame
-    uint32_t musicPosition;  // ms, as polled by the last serviceFrame
-    uint32_t musicLength;    // ms, as polled by the last serviceFrame
+    bool musicPlaying;                           // as polled by the last serviceFrame
+    uint32_t musicPosition;                      // ms, as polled by the last serviceFrame
+    uint32_t musicLength;                        // ms, as polled by the last serviceFrame
     uint32_t effectsStarted;                     // effects started so far
     uint32_t channelStart[SOUND_CHANNEL_COUNT];  // effectsStarted at each channel's last start
 

@@ -23,7 +23,9 @@ struct NoDeviceCase {
     SoundResult code;
 };
 
-void PrintTo(const NoDeviceCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const NoDeviceCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SoundNoDevice : public ::testing::TestWithParam<NoDeviceCase> {};
 
@@ -42,7 +44,8 @@ TEST_P(SoundNoDevice, ShowsOneBoxThenStaysSilentAndQuiet) {
     EXPECT_EQ(code, c.code) << scriptMessages()[0].text;
     EXPECT_FALSE(soundSystem.system);
 
-    // A second of frames with K held and every effect asked for: the game runs on, silent, with no more boxes.
+    // A second of frames with K held and every effect asked for: the game runs on, silent, with no more
+    // boxes.
     for (int n = 0; n < 60; ++n) {
         inputDevices.advanceKey(KEY_K, true);
         soundSystem.serviceFrame();
@@ -66,10 +69,12 @@ struct BoxCase {
     int32_t code;
     const char* mixerError;  // what SDL holds as its last error when the box is made
     bool windowExists;
-    const char* text;        // the expected box text; null: no box
+    const char* text;  // the expected box text; null: no box
 };
 
-void PrintTo(const BoxCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BoxCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SoundCheckResult : public ::testing::TestWithParam<BoxCase> {};
 
@@ -97,16 +102,17 @@ TEST_P(SoundCheckResult, FormatsTheCodeWithTheMixerTextOrOurs) {
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, SoundCheckResult,
-    ::testing::Values(
-        BoxCase{"OkShowsNothing", SOUND_OK, "stale error", true, nullptr},
-        BoxCase{"MixerText", SOUND_ERR_EFFECT_LOAD, "Couldn't open doku/ses/korna.wav", true,
-                "FMOD Hata! (5) Couldn't open doku/ses/korna.wav\n"},
-        BoxCase{"OurTextWhenTheMixerSaysNothing", SOUND_ERR_MUSIC_LOAD, "", false,
-                "FMOD Hata! (4) The music file could not be read.\n"},
-        BoxCase{"BeforeTheWindowExists", SOUND_ERR_AUDIO_START, "no driver", false, "FMOD Hata! (1) no driver\n"},
-        BoxCase{"UnknownCode", 77, "", true, "FMOD Hata! (77) Unknown sound error.\n"},
-        BoxCase{"NegativeCode", -3, "", true, "FMOD Hata! (-3) Unknown sound error.\n"},
-        BoxCase{"PercentInMixerText", SOUND_ERR_DEVICE, "100% busy %s", true, "FMOD Hata! (2) 100% busy %s\n"}),
+    ::testing::Values(BoxCase{"OkShowsNothing", SOUND_OK, "stale error", true, nullptr},
+                      BoxCase{"MixerText", SOUND_ERR_EFFECT_LOAD, "Couldn't open doku/ses/korna.wav", true,
+                              "FMOD Hata! (5) Couldn't open doku/ses/korna.wav\n"},
+                      BoxCase{"OurTextWhenTheMixerSaysNothing", SOUND_ERR_MUSIC_LOAD, "", false,
+                              "FMOD Hata! (4) The music file could not be read.\n"},
+                      BoxCase{"BeforeTheWindowExists", SOUND_ERR_AUDIO_START, "no driver", false,
+                              "FMOD Hata! (1) no driver\n"},
+                      BoxCase{"UnknownCode", 77, "", true, "FMOD Hata! (77) Unknown sound error.\n"},
+                      BoxCase{"NegativeCode", -3, "", true, "FMOD Hata! (-3) Unknown sound error.\n"},
+                      BoxCase{"PercentInMixerText", SOUND_ERR_DEVICE, "100% busy %s", true,
+                              "FMOD Hata! (2) 100% busy %s\n"}),
     [](const ::testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
 
 TEST(SoundResultText, EveryCodeHasItsOwnSentence) {
@@ -127,7 +133,9 @@ struct VersionCase {
     bool warns;
 };
 
-void PrintTo(const VersionCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const VersionCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SoundVersion : public ::testing::TestWithParam<VersionCase> {};
 
@@ -160,7 +168,8 @@ TEST(SoundVersion, TheMixerWeLinkIsTheOneWeBuildFor) {
     ASSERT_TRUE(folder.writeAll(0.5, 0.5));
     soundSystem.init();
     const SDL_version* linked = Mix_Linked_Version();
-    EXPECT_EQ(soundSystem.version, (uint32_t(linked->major) << 16) | (uint32_t(linked->minor) << 8) | linked->patch);
+    EXPECT_EQ(soundSystem.version,
+              (uint32_t(linked->major) << 16) | (uint32_t(linked->minor) << 8) | linked->patch);
     EXPECT_TRUE(scriptMessages().empty());
 }
 

@@ -20,7 +20,8 @@ constexpr double TONE_HZ = 440.0;
 std::vector<int16_t> sine(double seconds, double amplitude, int sampleRate) {
     std::vector<int16_t> samples(size_t(seconds * sampleRate));
     for (size_t i = 0; i < samples.size(); ++i) {
-        samples[i] = int16_t(std::lround(amplitude * 32767.0 * std::sin(2.0 * M_PI * TONE_HZ * i / sampleRate)));
+        samples[i] =
+            int16_t(std::lround(amplitude * 32767.0 * std::sin(2.0 * M_PI * TONE_HZ * i / sampleRate)));
     }
     return samples;
 }
@@ -63,7 +64,8 @@ bool writeMp3(const std::string& path, double seconds, double amplitude, int sam
     if (!lib) return false;
     auto init = reinterpret_cast<decltype(&lame_init)>(dlsym(lib, "lame_init"));
     auto setRate = reinterpret_cast<decltype(&lame_set_in_samplerate)>(dlsym(lib, "lame_set_in_samplerate"));
-    auto setChannels = reinterpret_cast<decltype(&lame_set_num_channels)>(dlsym(lib, "lame_set_num_channels"));
+    auto setChannels =
+        reinterpret_cast<decltype(&lame_set_num_channels)>(dlsym(lib, "lame_set_num_channels"));
     auto setMode = reinterpret_cast<decltype(&lame_set_mode)>(dlsym(lib, "lame_set_mode"));
     auto setBitrate = reinterpret_cast<decltype(&lame_set_brate)>(dlsym(lib, "lame_set_brate"));
     auto initParams = reinterpret_cast<decltype(&lame_init_params)>(dlsym(lib, "lame_init_params"));
@@ -86,7 +88,8 @@ bool writeMp3(const std::string& path, double seconds, double amplitude, int sam
     std::vector<unsigned char> mp3(samples.size() * 5 / 4 + 7200 + 7200);
     int bytes = 0;
     if (ok) {
-        int n = encode(lame, samples.data(), samples.data(), int(samples.size()), mp3.data(), int(mp3.size()));
+        int n =
+            encode(lame, samples.data(), samples.data(), int(samples.size()), mp3.data(), int(mp3.size()));
         ok = n >= 0;
         if (ok) {
             int tail = flush(lame, mp3.data() + n, int(mp3.size()) - n);
@@ -119,7 +122,9 @@ SoundFolder::~SoundFolder() {
     if (!root.empty()) std::filesystem::remove_all(root, ignored);
 }
 
-std::string SoundFolder::path(const std::string& relative) const { return root + "/" + relative; }
+std::string SoundFolder::path(const std::string& relative) const {
+    return root + "/" + relative;
+}
 
 bool SoundFolder::writeAll(double musicSeconds, double effectSeconds) {
     return writeMp3(path("doku/ses/czetekno.mp3"), musicSeconds, 0.5) &&

@@ -23,7 +23,9 @@ struct OutputCase {
     bool expectSound;
 };
 
-void PrintTo(const OutputCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const OutputCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 // The largest sample magnitude in the disk driver's output (signed 16-bit, as the mixer opened it).
 int peakOf(const std::string& path, size_t* samples) {
@@ -71,6 +73,8 @@ TEST_P(SoundOutput, TheLoudSoundReachesTheDevice) {
 
     size_t samples = 0;
     int peak = peakOf(output, &samples);
+    RecordProperty("peak", peak);
+    RecordProperty("samples", int(samples));
     // Stereo at 44100 Hz: half a second is about 44100 samples; the device must have been fed.
     EXPECT_GT(samples, 20000u);
     if (c.expectSound) {
@@ -81,14 +85,11 @@ TEST_P(SoundOutput, TheLoudSoundReachesTheDevice) {
     EXPECT_TRUE(scriptMessages().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sounds, SoundOutput,
-                         ::testing::Values(OutputCase{"AllSilentFiles", LOUD_NONE, false},
-                                           OutputCase{"Music", LOUD_MUSIC, true},
-                                           OutputCase{"Horn", LOUD_HORN, true},
-                                           OutputCase{"Swish", LOUD_SWISH, true},
-                                           OutputCase{"Boing", LOUD_BOING, true}),
-                         [](const ::testing::TestParamInfo<OutputCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Sounds, SoundOutput,
+    ::testing::Values(OutputCase{"AllSilentFiles", LOUD_NONE, false}, OutputCase{"Music", LOUD_MUSIC, true},
+                      OutputCase{"Horn", LOUD_HORN, true}, OutputCase{"Swish", LOUD_SWISH, true},
+                      OutputCase{"Boing", LOUD_BOING, true}),
+    [](const ::testing::TestParamInfo<OutputCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
