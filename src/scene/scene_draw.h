@@ -1,4 +1,4 @@
-// The race frame's drawing steps: town, mines, checkpoint marker, guide arrow, taxis and speedometer.
+// The drawing of the 3D world: town, mines, checkpoint marker, guide arrow, taxis and speedometer.
 #pragma once
 
 #include <cstdint>
@@ -6,8 +6,18 @@
 #include "race/mines.h"
 #include "race/taxi.h"
 
+// How far the race lowers the town's road, grass and logo, and the fence below them.
+constexpr float RACE_TOWN_DROP = -27.0f;
+constexpr float MENU_TOWN_DROP = -28.0f;
+constexpr float FENCE_DROP = -77.0f;
+
+// The speedometer needle's last angle, the speed times 0.1; 0 at load, written by every drawSpeedometer.
+extern float needleAngle;
+
 // Lighting on, colour material off, then the road, grass and logo meshes and the fence.
 void drawTown();
+// The menu's town: lighting on, colour material off, the three textured meshes lowered by 28, no fence.
+void drawShowcaseTown();
 // One mine at its place, turned by its spin and tinted by it, lowered by `heightOffset`.
 void drawMine(const Mine& mine, float heightOffset);
 // Colour material on with the grey (0.7, 0.7, 0.7) that the cars are drawn in.
@@ -22,3 +32,11 @@ void drawTaxi(const Taxi& taxi, int32_t bodyTexture);
 void drawOpponents();
 // The speedometer in the lower right corner, its needle at `speed`.
 void drawSpeedometer(float speed);
+
+// The two effects every glowing or shining part uses. Glow: additive blending with depth writes off;
+// endGlow puts depth writes back on and blending off.
+void beginGlow();
+void endGlow();
+// Sphere-mapped texture coordinates for s and t, switched on and off.
+void beginSphereMap();
+void endSphereMap();

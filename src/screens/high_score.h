@@ -1,15 +1,28 @@
-// The one stored high-score record, doku/skor.ytl.
+// The one stored high-score record, doku/skor.ytl, and the menu panel that shows it.
 #pragma once
 
 #include <cstdint>
 
-struct HighScoreRecord {
-    char playerName[28];
-    int32_t values[2];
-};
+constexpr int32_t PLAYER_NAME_SIZE = 28;
+constexpr int32_t HIGH_SCORE_FILE_SIZE = 36;
+constexpr const char* HIGH_SCORE_PATH = "doku/skor.ytl";
 
-// Zero at load, filled from the file at start-up, replaced by every won race.
+// The record as it lies in memory and, little-endian, in its file.
+struct HighScoreRecord {
+    char playerName[PLAYER_NAME_SIZE];  // as typed (code page 1254), zero-terminated when it is short
+    int32_t checkPoints;                // shown as "Check Point"
+    int32_t cash;                       // shown as "Cash"
+};
+static_assert(sizeof(HighScoreRecord) == HIGH_SCORE_FILE_SIZE, "the record is its file");
+
+// Zero at load, filled from the file at start-up, overwritten by every name-entry frame.
 extern HighScoreRecord highScore;
 
+// Reads up to 36 bytes of `path` over the front of highScore; a short file fills only the front, a
+// missing one changes nothing. No message either way.
 void readHighScore(const char* path);
+// Replaces `path` with highScore's 36 bytes, all or nothing: the bytes go to a temporary file beside
+// it, which is flushed and then renamed over it. False, with the old file untouched, on any failure.
 bool writeHighScore(const char* path);
+// The high-score panel of the menu, left-aligned at x, from y down.
+void drawHighScorePanel(float x, float y);

@@ -1,11 +1,24 @@
-// The menu, pause and game-over screens.
+// The main menu over the orbiting town, and the pause and game-over screens.
 #pragma once
 
 #include <cstdint>
 
-// Which information panel the menu shows; 2 at start-up, kept across races.
+// Values of menuPanel: which information panel the menu shows.
+constexpr int32_t MENU_PANEL_HIGH_SCORE = 0;
+constexpr int32_t MENU_PANEL_CREDITS = 1;
+constexpr int32_t MENU_PANEL_INFO = 2;
+
+// Which information panel the menu shows; 2 at load and at start-up, changed only by the menu's
+// buttons, kept across races.
 extern int32_t menuPanel;
+
+// The game's long title and version, the menu's info line.
+extern const char* const INFO_LINE;
 
 void runMenuFrame();
 void runPauseFrame();
 void runGameOverFrame();
+// The darkened panel, the chosen information panel, the five buttons and the cursor.
+void drawMenuPanel();
+// The credits, left-aligned at x, from y down.
+void drawCreditsPanel(float x, float y);

@@ -1,34 +1,60 @@
-// Placeholder name entry until the screens land: collects characters, no screen yet.
+// The name editor and the name-entry screen: panel, prompt, text field, "OK" and the cursor.
 #include "screens/name_entry.h"
 
+#include <GL/gl.h>
+
+#include <cstring>
+
+#include "assets/screen_sprites.h"
+#include "race/race_clock.h"
+#include "screens/buttons.h"
+#include "screens/high_score.h"
 #include "shell/game_state.h"
 #include "shell/gl_window.h"
 
 TextEntry nameEntry;
 
-static char placeholderText[32];
-
 void TextEntry::init() {
-    buffer = placeholderText;
-    length = 0;
+    if (!buffer) buffer = new char[MAX_NAME_LENGTH + 1];
     buffer[0] = 0;
 }
 
 void TextEntry::append(uint8_t character) {
-    if (!buffer || length >= 19) return;
-    buffer[length++] = char(character);
-    buffer[length] = 0;
+    if (!buffer) return;
+    const size_t length = std::strlen(buffer);
+    if (length >= size_t(MAX_NAME_LENGTH)) return;
+    if (character == 8 || character == 13 || character == 27 || character == '`') return;
+    buffer[length] = char(character);
+    buffer[length + 1] = 0;
 }
 
 void TextEntry::backspace() {
-    if (buffer && length > 0) buffer[--length] = 0;
+    if (!buffer) return;
+    const size_t length = std::strlen(buffer);
+    if (length > 0) buffer[length - 1] = 0;
 }
 
 const char* TextEntry::text() const { return buffer ? buffer : ""; }
 
+void TextEntry::draw(BitmapFont& font, float x, float y, int32_t windowHeight) const {
+    font.print(windowHeight, x, y, NORMAL_TEXT, 0.0f, text());
+}
+
 void runNameEntryFrame() {
+    highScore.checkPoints = raceClock.checkpointTally;
+    highScore.cash = raceClock.cash;
     nameEntryActive = 1;
     glWindow.overlayMode(1);
+    drawPanel(50.0f, 50.0f, 920.0f, 660.0f);
+    printLine(70.0f, 70.0f, NORMAL_TEXT, "High Score ! : ");
+    printLine(150.0f, 150.0f, NORMAL_TEXT, "Player name: ");
+    drawButton(ACTION_SAVE, "OK", 700.0f, 650.0f);
+    drawPanel(220.0f, 170.0f, 300.0f, 50.0f);
+    nameEntry.draw(bitmapFont, 250.0f, 200.0f, glWindow.height);
+    drawMouseCursor();
     glWindow.overlayMode(0);
+    // Only the name and its terminator: the bytes after it keep what the record held.
+    const char* name = nameEntry.text();
+    std::memcpy(highScore.playerName, name, std::strlen(name) + 1);
     glWindow.swap();
 }

@@ -1,9 +1,16 @@
 // The start-up sequence, step by step in the order the game depends on.
 #include "shell/startup.h"
 
+#include "assets/bitmap_font.h"
 #include "assets/manifest.h"
 #include "audio/sound_system.h"
 #include "input/input_devices.h"
+#include "race/checkpoints.h"
+#include "race/mines.h"
+#include "race/opponents.h"
+#include "race/race_clock.h"
+#include "race/taxi.h"
+#include "scene/camera.h"
 #include "screens/high_score.h"
 #include "screens/menu_screens.h"
 #include "screens/name_entry.h"
@@ -14,13 +21,22 @@ bool startUp(int32_t width, int32_t height) {
     if (!glWindow.create(width, height, "Araba Model Test", "GLWOY pencere")) return false;
     loadMultitexture();
     loadAssets();
+    initMines();
+    setupTaxi(playerTaxi);
+    setupOpponents();
+    camera.setup({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
     inputDevices.create();
-    inputDevices.setMouseRect(0, 0, glWindow.width - 10, glWindow.height - 5);
+    inputDevices.setMouseRect(0, 0, width - 10, height - 5);
     setupLighting();
-    menuPanel = 2;
+    // The glyph lists are made before their texture exists.
+    bitmapFont.build();
+    bitmapFont.fontTexture = glWindow.loadMipmappedTexture("doku/font.bmp");
+    initCheckpoints();
+    initRaceClock();
+    menuPanel = MENU_PANEL_INFO;
     nameEntry.init();
     nameEntryActive = 0;
-    readHighScore("doku/skor.ytl");
+    readHighScore(HIGH_SCORE_PATH);
     soundSystem.init();
     return true;
 }

@@ -1,0 +1,54 @@
+// Buttons, panels and text lines as every 2D screen draws them.
+#include "screens/buttons.h"
+
+#include <GL/gl.h>
+
+#include "assets/manifest.h"
+#include "assets/screen_sprites.h"
+#include "input/input_devices.h"
+#include "platform/platform.h"
+#include "screens/menu_screens.h"
+#include "shell/game_state.h"
+#include "shell/gl_window.h"
+
+bool mouseButtonDown() { return inputDevices.keyState(MOUSE_LEFT) != KEY_STATE_UP; }
+
+void performAction(ButtonAction action) {
+    switch (action) {
+        case ACTION_START_RACE: gameState = NEW_RACE; break;
+        case ACTION_SHOW_HIGH_SCORE: menuPanel = MENU_PANEL_HIGH_SCORE; break;
+        case ACTION_SHOW_CREDITS: menuPanel = MENU_PANEL_CREDITS; break;
+        case ACTION_SHOW_INFO: menuPanel = MENU_PANEL_INFO; break;
+        case ACTION_QUIT: platformPostQuit(); break;
+        case ACTION_END_RACE: gameState = RACE_END; break;
+        case ACTION_RESUME: gameState = RACING; break;
+        case ACTION_TO_MENU: gameState = BACK_TO_MENU; break;
+        case ACTION_SAVE: gameState = SAVE_SCORE; break;
+    }
+}
+
+void drawButton(ButtonAction action, const char* label, float x, float y) {
+    const float px = float(cursorX);
+    const float py = float(cursorY);
+    // Strict on all four sides: a pointer on the edge is outside.
+    const bool underPointer = px > x && px < x + BUTTON_WIDTH && py > y && py < y + BUTTON_HEIGHT;
+    if (underPointer) {
+        drawScreenQuad(buttonHotTexture, glWindow.height, x, y, BUTTON_WIDTH, BUTTON_HEIGHT);
+        // A held button repeats its action every frame; a press that began elsewhere counts too.
+        if (mouseButtonDown()) performAction(action);
+    } else {
+        drawScreenQuad(buttonTexture, glWindow.height, x, y, BUTTON_WIDTH, BUTTON_HEIGHT);
+    }
+    printLine(x + 25.0f, y + 30.0f, NORMAL_TEXT, label);
+}
+
+void drawPanel(float x, float y, float width, float height) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_DST_COLOR, GL_ZERO);
+    drawScreenQuad(panelTexture, glWindow.height, x, y, width, height);
+    glDisable(GL_BLEND);
+}
+
+void printLine(float x, float y, TextStyle style, const char* text) {
+    bitmapFont.print(glWindow.height, x, y, style, 0.0f, text);
+}

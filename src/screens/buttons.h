@@ -1,0 +1,36 @@
+// The one button model of every screen, the multiplied background panel and the screens' text output.
+#pragma once
+
+#include <cstdint>
+
+#include "assets/bitmap_font.h"
+
+constexpr float BUTTON_WIDTH = 200.0f;
+constexpr float BUTTON_HEIGHT = 50.0f;
+// The style of every screen text, and the HUD's large style.
+constexpr TextStyle NORMAL_TEXT = 3;
+constexpr TextStyle LARGE_TEXT = 1;
+
+enum ButtonAction : int32_t {
+    ACTION_START_RACE = 0,
+    ACTION_SHOW_HIGH_SCORE = 1,
+    ACTION_SHOW_CREDITS = 2,
+    ACTION_SHOW_INFO = 3,
+    ACTION_QUIT = 4,
+    ACTION_END_RACE = 5,
+    ACTION_RESUME = 6,
+    ACTION_TO_MENU = 7,
+    ACTION_SAVE = 8,
+};
+
+// True while the left mouse button is down and in the frame of its release.
+bool mouseButtonDown();
+// Does what a clicked button does: one state change, one panel choice, or the quit request.
+void performAction(ButtonAction action);
+// Draws a button lit or at rest and performs its action in every frame the pointer (as the last
+// cursor drawing saw it) is strictly inside it with the left button down; then prints its label.
+void drawButton(ButtonAction action, const char* label, float x, float y);
+// The panel texture multiplied into the picture behind it, over the rectangle at (x, y).
+void drawPanel(float x, float y, float width, float height);
+// Prints one line literally at a screen position (left end, lower edge of the glyphs).
+void printLine(float x, float y, TextStyle style, const char* text);

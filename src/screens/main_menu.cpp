@@ -1,0 +1,80 @@
+// The main menu: the town seen from the orbiting camera with the parked taxis, the panel and its buttons.
+#include <GL/gl.h>
+
+#include "assets/screen_sprites.h"
+#include "input/input_devices.h"
+#include "race/opponents.h"
+#include "race/taxi.h"
+#include "scene/camera.h"
+#include "scene/scene_draw.h"
+#include "screens/buttons.h"
+#include "screens/high_score.h"
+#include "screens/hud.h"
+#include "screens/menu_screens.h"
+#include "shell/game_state.h"
+#include "shell/gl_window.h"
+
+int32_t menuPanel = MENU_PANEL_INFO;
+
+const char* const INFO_LINE = "Zarvola - Taksi Yar\xFD\xFE\xFD v0.2";
+
+namespace {
+
+struct MenuButton {
+    const char* label;
+    float y;
+    ButtonAction action;
+};
+
+constexpr float MENU_BUTTON_X = 710.0f;
+const MenuButton MENU_BUTTONS[] = {
+    {"New Game", 180.0f, ACTION_START_RACE},
+    {"Credits", 250.0f, ACTION_SHOW_CREDITS},
+    {"High Score", 320.0f, ACTION_SHOW_HIGH_SCORE},
+    {"info-(Turkish)", 390.0f, ACTION_SHOW_INFO},
+    {"Exit", 460.0f, ACTION_QUIT},
+};
+
+}  // namespace
+
+void drawCreditsPanel(float x, float y) {
+    printLine(x, y, NORMAL_TEXT, "Zarvola:");
+    printLine(x, y + 30.0f, NORMAL_TEXT, "  Programl\xFDyan : ");
+    printLine(x, y + 60.0f, NORMAL_TEXT, "      The Zarvola team");
+    printLine(x, y + 90.0f, NORMAL_TEXT, "  Araba Modeli ve Muzik google dan bulunmu\xFEtur :D");
+    printLine(x, y + 300.0f, NORMAL_TEXT, "Engine: our own code on SDL2 and OpenGL");
+    printLine(x, y + 320.0f, NORMAL_TEXT, "Web: http://zarvola.example/");
+    printLine(x, y + 340.0f, NORMAL_TEXT, "Contact: team@zarvola.example");
+}
+
+void drawMenuPanel() {
+    drawPanel(50.0f, 150.0f, 650.0f, 400.0f);
+    switch (menuPanel) {
+        case MENU_PANEL_HIGH_SCORE: drawHighScorePanel(60.0f, 200.0f); break;
+        case MENU_PANEL_CREDITS: drawCreditsPanel(60.0f, 200.0f); break;
+        case MENU_PANEL_INFO: printLine(60.0f, 200.0f, NORMAL_TEXT, INFO_LINE); break;
+        default: break;
+    }
+    for (const MenuButton& button : MENU_BUTTONS) drawButton(button.action, button.label, MENU_BUTTON_X, button.y);
+    drawMouseCursor();
+}
+
+void runMenuFrame() {
+    if (inputDevices.keyState(KEY_ENTER) == KEY_STATE_RELEASED) gameState = NEW_RACE;
+    orbitShowcaseCamera();
+    camera.update();
+    camera.apply();
+    drawShowcaseTown();
+    glEnable(GL_COLOR_MATERIAL);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    // The taxis stand where the last new race or the start-up put them.
+    drawTaxi(playerTaxi, PLAYER_BODY_TEXTURE);
+    drawOpponents();
+    glWindow.overlayMode(1);
+    glDisable(GL_LIGHTING);
+    drawMenuPanel();
+    drawHud();
+    glEnable(GL_LIGHTING);
+    glWindow.overlayMode(0);
+    glWindow.swap();
+}
