@@ -1,0 +1,269 @@
+// Checkpoints: the file and its damaged forms, arrivals, scoring order and the move to the next one.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "race/checkpoints.h"
+#include "race/opponents.h"
+#include "race/random.h"
+#include "race/taxi.h"
+
+namespace {
+
+// The bytes of a checkpoint file: count, the 50-slot head, then `trailing` records.
+std::vector<unsigned char> checkpointFile(int32_t count, float headBase, int trailing, float trailingBase) {
+    std::vector<unsigned char> bytes(sizeof count);
+    std::memcpy(bytes.data(), &count, sizeof count);
+    auto put = [&bytes](float base, int i) {
+        const float xyz[3] = {base + float(i), float(i), base - float(i)};
+        const unsigned char* raw = reinterpret_cast<const unsigned char*>(xyz);
+        bytes.insert(bytes.end(), raw, raw + sizeof xyz);
+    };
+    for (int i = 0; i < CHECKPOINT_SLOTS; ++i) put(headBase, i);
+    for (int i = 0; i < trailing; ++i) put(trailingBase, i);
+    return bytes;
+}
+
+std::string writeFile(const std::string& name, const std::vector<unsigned char>& bytes) {
+    const std::string path = ::testing::TempDir() + "zarvola_" + std::to_string(getpid()) + "_" + name;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    return path;
+}
+
+struct FileCase {
+    const char* name;
+    std::vector<unsigned char> bytes;
+    bool missing;
+    bool accepted;
+    int32_t count;  // when accepted
+};
+
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+
+class CheckpointFile : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(CheckpointFile, IsTakenWholeOrLeavesTheZeroedSlots) {
+    const FileCase& c = GetParam();
+    initCheckpoints();  // no doku/ in the test's folder: all slots zero
+    const std::string path = c.missing ? std::string("no/such/check.p") : writeFile(c.name, c.bytes);
+    EXPECT_EQ(loadCheckpointFile(path.c_str()), c.accepted);
+    if (!c.accepted) {
+        EXPECT_EQ(checkpointTracker.count, 0);
+        for (const CheckpointPoint& p : checkpointTracker.points) {
+            EXPECT_EQ(p.x, 0.0f);
+            EXPECT_EQ(p.y, 0.0f);
+            EXPECT_EQ(p.z, 0.0f);
+        }
+        return;
+    }
+    EXPECT_EQ(checkpointTracker.count, c.count);
+    for (int i = 0; i < CHECKPOINT_SLOTS; ++i) {
+        // Trailing records overwrite the first `count` slots; the rest keep the head.
+        const float base = i < c.count ? 5000.0f : 100.0f;
+        EXPECT_EQ(checkpointTracker.points[i].x, base + float(i)) << "slot " << i;
+        EXPECT_EQ(checkpointTracker.points[i].y, float(i)) << "slot " << i;
+        EXPECT_EQ(checkpointTracker.points[i].z, base - float(i)) << "slot " << i;
+    }
+}
+
+std::vector<unsigned char> truncated(std::vector<unsigned char> bytes, size_t size) {
+    bytes.resize(size);
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CheckpointFile,
+    ::testing::Values(FileCase{"count_0", checkpointFile(0, 100.0f, 0, 0.0f), false, true, 0},
+                      FileCase{"count_3", checkpointFile(3, 100.0f, 3, 5000.0f), false, true, 3},
+                      FileCase{"count_50", checkpointFile(50, 100.0f, 50, 5000.0f), false, true, 50},
+                      FileCase{"extra_bytes_after", checkpointFile(2, 100.0f, 9, 5000.0f), false, true, 2},
+                      FileCase{"missing", {}, true, false, 0},
+                      FileCase{"empty", {}, false, false, 0},
+                      FileCase{"short_head", truncated(checkpointFile(0, 100.0f, 0, 0.0f), 603), false, false, 0},
+                      FileCase{"short_trailing", truncated(checkpointFile(3, 100.0f, 3, 5000.0f), 604 + 35),
+                               false, false, 0},
+                      FileCase{"count_51", checkpointFile(51, 100.0f, 51, 5000.0f), false, false, 0},
+                      FileCase{"count_negative", checkpointFile(-1, 100.0f, 0, 0.0f), false, false, 0},
+                      FileCase{"count_huge", checkpointFile(0x7FFFFFFF, 100.0f, 1, 5000.0f), false, false, 0}),
+    [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
+
+TEST(CheckpointStartUp, InitReadsTheFileFromTheWorkingFolder) {
+    const std::string dir = ::testing::TempDir() + "zarvola_startup_" + std::to_string(getpid());
+    ASSERT_EQ(system(("mkdir -p " + dir + "/doku/harita").c_str()), 0);
+    const std::string written = writeFile("init.p", checkpointFile(1, 100.0f, 1, 5000.0f));
+    ASSERT_EQ(std::rename(written.c_str(), (dir + "/" + CHECKPOINT_PATH).c_str()), 0);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    checkpointTracker.state = 4;
+    checkpointTracker.current = 7;
+    initCheckpoints();
+    EXPECT_EQ(checkpointTracker.state, CHECKPOINT_WATCHING);
+    EXPECT_EQ(checkpointTracker.current, 0);
+    EXPECT_EQ(checkpointTracker.radius, 10.0f);
+    EXPECT_EQ(checkpointTracker.arrivingOpponent, -1);
+    EXPECT_EQ(checkpointTracker.playerWins, 1);
+    EXPECT_EQ(checkpointTracker.count, 1);
+    EXPECT_EQ(activeCheckpoint().x, 5000.0f);
+    EXPECT_EQ(checkpointTracker.points[1].x, 101.0f);
+}
+
+class Arrivals : public ::testing::Test {
+protected:
+    void SetUp() override {
+        initCheckpoints();
+        for (int i = 0; i < CHECKPOINT_SLOTS; ++i) checkpointTracker.points[i] = {1000.0f * i, 7.0f, 500.0f};
+        checkpointTracker.current = 2;
+        setupTaxi(playerTaxi);
+        setupOpponents();
+        // Everyone well away from the active checkpoint at (2000, 500).
+        playerTaxi.x = -1000.0f;
+        for (Opponent& entry : opponentTable.entries) entry.taxi.x -= 1000.0f;
+    }
+    Taxi& opponent(int i) { return opponentTable.entries[i].taxi; }
+    void placeAt(Taxi& taxi, float distance) {
+        taxi.x = 2000.0f + distance;
+        taxi.z = 500.0f;
+    }
+};
+
+TEST_F(Arrivals, ArrivalIsStrictlyCloserThanForty) {
+    struct Case {
+        float distance;
+        bool arrives;
+    };
+    for (const Case& c : {Case{39.9f, true}, Case{40.0f, false}, Case{-39.9f, true}, Case{0.0f, true}}) {
+        checkpointTracker.state = CHECKPOINT_WATCHING;
+        placeAt(playerTaxi, c.distance);
+        stepCheckpoints();
+        EXPECT_EQ(checkpointTracker.state, c.arrives ? CHECKPOINT_PLAYER_ARRIVED : CHECKPOINT_WATCHING)
+            << "distance " << c.distance;
+    }
+}
+
+TEST_F(Arrivals, AnArrivalScoresInTheNextFrameAndMovesTheCheckpointInTheThird) {
+    placeAt(playerTaxi, 10.0f);
+    randomState = 1;
+    const uint32_t stateBefore = randomState;
+    stepCheckpoints();
+    EXPECT_EQ(playerTaxi.checkpoints, 0);
+    EXPECT_EQ(checkpointTracker.current, 2);
+    stepCheckpoints();
+    EXPECT_EQ(playerTaxi.checkpoints, 1);
+    EXPECT_EQ(checkpointTracker.state, CHECKPOINT_MOVE);
+    EXPECT_EQ(checkpointTracker.current, 2);
+    EXPECT_EQ(randomState, stateBefore);
+    stepCheckpoints();
+    EXPECT_EQ(checkpointTracker.state, CHECKPOINT_WATCHING);
+    EXPECT_EQ(checkpointTracker.current, 41);  // the first draw, 41 % 48
+    // Still parked on the old place: no second score now that the checkpoint is elsewhere.
+    stepCheckpoints();
+    EXPECT_EQ(checkpointTracker.state, CHECKPOINT_WATCHING);
+    EXPECT_EQ(playerTaxi.checkpoints, 1);
+}
+
+TEST_F(Arrivals, TheHighestArrivingOpponentTakesTheCheckpointOverThePlayer) {
+    placeAt(playerTaxi, 5.0f);
+    placeAt(opponent(1), -5.0f);
+    placeAt(opponent(3), 20.0f);
+    stepCheckpoints();
+    EXPECT_EQ(checkpointTracker.state, CHECKPOINT_OPPONENT_ARRIVED);
+    EXPECT_EQ(checkpointTracker.arrivingOpponent, 3);
+    stepCheckpoints();
+    EXPECT_EQ(opponent(3).checkpoints, 1);
+    EXPECT_EQ(opponent(1).checkpoints, 0);
+    EXPECT_EQ(playerTaxi.checkpoints, 0);
+}
+
+TEST_F(Arrivals, CarsInTheAirDoNotArrive) {
+    placeAt(playerTaxi, 0.0f);
+    playerTaxi.y = 0.5f;
+    placeAt(opponent(4), 0.0f);
+    opponent(4).y = 30.0f;
+    stepCheckpoints();
+    EXPECT_EQ(checkpointTracker.state, CHECKPOINT_WATCHING);
+}
+
+TEST_F(Arrivals, NoArrivalIsWatchedForWhileScoringOrMoving) {
+    checkpointTracker.state = CHECKPOINT_MOVE;
+    checkpointTracker.current = 5;
+    placeAt(playerTaxi, 0.0f);  // at the old place, not the new one
+    randomState = 1;            // draws 41 % 48 = 41
+    stepCheckpoints();
+    EXPECT_EQ(checkpointTracker.current, 41);
+    EXPECT_EQ(checkpointTracker.state, CHECKPOINT_WATCHING);
+    EXPECT_EQ(playerTaxi.checkpoints, 0);
+    checkpointTracker.state = 3;  // an unknown state does nothing
+    stepCheckpoints();
+    EXPECT_EQ(checkpointTracker.state, 3);
+}
+
+TEST(MoveCheckpoint, ARepeatedIndexIsDrawnOnceMoreAndTheSecondDrawStands) {
+    // From random state 1 the draws are 41, 18467, 6334, 26500: modulo 48, 41, 35, 46, 4.
+    struct Case {
+        int32_t current;
+        uint32_t stateBefore;
+        int32_t expected;
+        int draws;
+    };
+    for (const Case& c : {Case{0, 1u, 41, 1}, Case{41, 1u, 35, 2}, Case{35, 1u, 41, 1}}) {
+        checkpointTracker.current = c.current;
+        randomState = c.stateBefore;
+        moveCheckpoint();
+        EXPECT_EQ(checkpointTracker.current, c.expected) << "from " << c.current;
+        uint32_t replay = c.stateBefore;
+        for (int i = 0; i < c.draws; ++i) replay = replay * 214013u + 2531011u;
+        EXPECT_EQ(randomState, replay) << "from " << c.current;
+    }
+}
+
+TEST(MoveCheckpoint, BothDrawsEqualToTheOldIndexKeepIt) {
+    // Search a random state whose next two draws modulo 48 agree, then make that value current.
+    uint32_t state = 1;
+    for (int tries = 0; tries < 100000; ++tries) {
+        randomState = state;
+        const int32_t a = nextRandom() % 48;
+        const uint32_t afterFirst = randomState;
+        const int32_t b = nextRandom() % 48;
+        if (a == b) {
+            randomState = state;
+            checkpointTracker.current = a;
+            moveCheckpoint();
+            EXPECT_EQ(checkpointTracker.current, a);
+            return;
+        }
+        state = afterFirst;
+    }
+    FAIL() << "no repeated pair found";
+}
+
+TEST(MoveCheckpoint, OnlyTheFirstFortyEightSlotsBecomeActive) {
+    initCheckpoints();
+    randomState = 1;
+    bool seen[CHECKPOINT_SLOTS] = {};
+    for (int i = 0; i < 5000; ++i) {
+        moveCheckpoint();
+        ASSERT_GE(checkpointTracker.current, 0);
+        ASSERT_LT(checkpointTracker.current, CHECKPOINT_CHOICES);
+        seen[checkpointTracker.current] = true;
+    }
+    for (int i = 0; i < CHECKPOINT_CHOICES; ++i) EXPECT_TRUE(seen[i]) << "slot " << i;
+}
+
+TEST(MarkerSpin, TurnsTwentyDegreesPerSecondAndWrapsOnce) {
+    struct Case {
+        float before, dt, after;
+    };
+    for (const Case& c : {Case{0.0f, 0.5f, 10.0f}, Case{355.0f, 0.5f, 5.0f}, Case{340.0f, 1.0f, 360.0f},
+                          Case{350.0f, 60.0f, 1550.0f - 360.0f}}) {
+        markerSpin = c.before;
+        spinMarker(c.dt);
+        EXPECT_EQ(markerSpin, c.after) << c.before << " + " << c.dt;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+// Mines: the random placement, the hit radius, several cars on one mine and one car on several mines.
+#include <gtest/gtest.h>
+
+#include "race/mines.h"
+#include "race/opponents.h"
+#include "race/random.h"
+#include "race/taxi.h"
+
+namespace {
+
+TEST(Random, FirstValuesFromTheLoadState) {
+    EXPECT_EQ(randomState, 1u);
+    const int32_t expected[] = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358, 26962, 24464};
+    for (int32_t value : expected) EXPECT_EQ(nextRandom(), value);
+}
+
+TEST(Random, TheStateWrapsModulo2To32) {
+    randomState = 0xFFFFFFFFu;
+    nextRandom();
+    // (2^32 - 1) · 214013 + 2531011 = 2531011 - 214013 modulo 2^32.
+    EXPECT_EQ(randomState, 2316998u);
+}
+
+TEST(Mines, FirstPlacementAfterStartUp) {
+    initMines();
+    // x = draw % 7000 - 2100 first, then z = draw % 9000 - 1000, from the draws 41, 18467, 6334, 26500, ...
+    EXPECT_EQ(mines[0].x, -2059.0f);
+    EXPECT_EQ(mines[0].z, -533.0f);
+    EXPECT_EQ(mines[1].x, 4234.0f);
+    EXPECT_EQ(mines[1].z, 7500.0f);
+    EXPECT_EQ(mines[2].x, 19169 % 7000 - 2100.0f);
+    EXPECT_EQ(mines[2].z, 15724 % 9000 - 1000.0f);
+    for (const Mine& mine : mines) {
+        EXPECT_EQ(mine.radius, 5.0f);
+        EXPECT_EQ(mine.y, 0.0f);
+        EXPECT_EQ(mine.spin, 0.0f);
+        EXPECT_GE(mine.x, -2100.0f);
+        EXPECT_LE(mine.x, 4899.0f);
+        EXPECT_GE(mine.z, -1000.0f);
+        EXPECT_LE(mine.z, 7999.0f);
+    }
+    // 50 mines take 100 draws.
+    uint32_t replay = 1;
+    for (int i = 0; i < 100; ++i) replay = replay * 214013u + 2531011u;
+    EXPECT_EQ(randomState, replay);
+}
+
+class MineHits : public ::testing::Test {
+protected:
+    void SetUp() override {
+        initMines();
+        setupTaxi(playerTaxi);
+        setupOpponents();
+        // Every mine far from every car, then the cars are placed where a case needs them.
+        for (Mine& mine : mines) {
+            mine.x = -9000.0f;
+            mine.z = -9000.0f;
+        }
+        randomState = 1;
+    }
+    Taxi& opponent(int i) { return opponentTable.entries[i].taxi; }
+};
+
+TEST_F(MineHits, ACarIsThrownStrictlyCloserThanThirtyFive) {
+    struct Case {
+        float distance;
+        bool thrown;
+    };
+    for (const Case& c : {Case{34.9f, true}, Case{35.0f, false}, Case{0.0f, true}}) {
+        setupTaxi(playerTaxi);
+        mines[7].x = 1000.0f;
+        mines[7].z = 1000.0f;
+        playerTaxi.x = 1000.0f + c.distance;
+        playerTaxi.z = 1000.0f;
+        checkMineHits();
+        EXPECT_EQ(playerTaxi.verticalSpeed, c.thrown ? 200.0f : 0.0f) << "distance " << c.distance;
+        EXPECT_EQ(mines[7].x != 1000.0f, c.thrown) << "relocated, distance " << c.distance;
+        EXPECT_EQ(mines[7].hit, 0);
+    }
+}
+
+TEST_F(MineHits, TwoCarsOnOneMineAreBothThrownAndTheMineMovesOnce) {
+    mines[3].x = 500.0f;
+    mines[3].z = 500.0f;
+    playerTaxi.x = 510.0f;
+    playerTaxi.z = 500.0f;
+    opponent(2).x = 490.0f;
+    opponent(2).z = 500.0f;
+    checkMineHits();
+    // Draws in order: the player's throw 41, opponent 2's throw 18467, then the mine's x and z.
+    EXPECT_EQ(playerTaxi.speedX, 41.0f);
+    EXPECT_EQ(opponent(2).speedX, float(18467 % 800));
+    EXPECT_EQ(playerTaxi.verticalSpeed, 200.0f);
+    EXPECT_EQ(opponent(2).verticalSpeed, 200.0f);
+    EXPECT_EQ(mines[3].x, 6334 % 7000 - 2100.0f);
+    EXPECT_EQ(mines[3].z, 26500 % 9000 - 1000.0f);
+    EXPECT_EQ(nextRandom(), 19169);  // exactly four draws were taken
+}
+
+TEST_F(MineHits, OneCarOnTwoMinesIsHitByBothAndTheLaterDrawStands) {
+    mines[10].x = 0.0f;
+    mines[10].z = 30.0f;
+    mines[20].x = 20.0f;
+    mines[20].z = 30.0f;
+    playerTaxi.x = 10.0f;
+    checkMineHits();
+    // Mine 10: throw 41, relocation 18467 and 6334; mine 20: throw 26500, relocation 19169 and 15724.
+    EXPECT_EQ(playerTaxi.speedX, float(26500 % 800));
+    EXPECT_EQ(mines[10].x, 18467 % 7000 - 2100.0f);
+    EXPECT_EQ(mines[20].z, 15724 % 9000 - 1000.0f);
+}
+
+TEST_F(MineHits, ACarInTheAirSetsOffNothing) {
+    mines[0].x = 0.0f;
+    mines[0].z = 30.0f;
+    playerTaxi.y = 0.25f;
+    opponent(0).x = 0.0f;
+    opponent(0).y = 1.0f;
+    checkMineHits();
+    EXPECT_EQ(playerTaxi.verticalSpeed, 0.0f);
+    EXPECT_EQ(opponent(0).verticalSpeed, 0.0f);
+    EXPECT_EQ(mines[0].x, 0.0f);
+    EXPECT_EQ(randomState, 1u);
+}
+
+TEST_F(MineHits, AMineBeyondTheMapEdgeCanStillBeTouchedFromTheEdge) {
+    mines[5].x = -2080.0f;
+    mines[5].z = 30.0f;
+    playerTaxi.x = MAP_MIN_X;
+    checkMineHits();
+    EXPECT_EQ(playerTaxi.verticalSpeed, 200.0f);
+}
+
+TEST(MineSpin, TurnsAHundredDegreesPerSecondAndWrapsOnce) {
+    struct Case {
+        float before, dt, after;
+    };
+    for (const Case& c : {Case{0.0f, 0.25f, 25.0f}, Case{350.0f, 0.25f, 15.0f}, Case{300.0f, 0.6f, 360.0f}}) {
+        Mine mine{};
+        initMine(mine);
+        mine.spin = c.before;
+        spinMine(mine, c.dt);
+        EXPECT_FLOAT_EQ(mine.spin, c.after) << c.before << " + " << c.dt;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+// The race clock: whole seconds of the platform clock, one in ten in slow motion, one tick per frame.
+#include <gtest/gtest.h>
+
+#include "platform/script.h"
+#include "race/race_clock.h"
+
+namespace {
+
+// The scripted platform's clock reads the journal; one frame is enough to set it.
+void setClock(uint32_t ms) {
+    Journal journal;
+    journal.frames.resize(1);
+    journal.frames[0].clockMs = ms;
+    scriptLoad(journal);
+}
+
+TEST(RaceClock, StartValues) {
+    raceClock.remaining = 12.0f;
+    raceClock.lastTick = 99.0f;
+    raceClock.cash = 7;
+    resetRaceClock();
+    EXPECT_EQ(raceClock.remaining, 350.0f);
+    EXPECT_EQ(raceClock.lastTick, 0.0f);
+    EXPECT_EQ(raceClock.now, 0.0f);
+    EXPECT_EQ(raceClock.cash, 0);
+    EXPECT_EQ(raceClock.checkpointTally, 0);
+}
+
+TEST(RaceClock, TicksOncePerSecondOfRealTimeAndOncePerTenInSlowMotion) {
+    initRaceClock();
+    struct Step {
+        uint32_t ms;
+        bool slow;
+        float remaining;
+    };
+    // In order: each row continues from the rows before it.
+    const Step steps[] = {
+        {5000, false, 349.0f},   // the first frame after a reset ticks at once
+        {5999, false, 349.0f},   {6000, false, 348.0f},  {6500, false, 348.0f},
+        {9000, false, 347.0f},   // three seconds late still takes only one
+        {9999, false, 347.0f},   {10000, false, 346.0f},
+        {15000, true, 346.0f},   {19999, true, 346.0f},  {20000, true, 345.0f},
+        {29999, true, 345.0f},   {30000, false, 344.0f}, {30999, false, 344.0f},
+    };
+    for (const Step& s : steps) {
+        setClock(s.ms);
+        tickRaceClock(s.slow);
+        EXPECT_EQ(raceClock.remaining, s.remaining) << "at " << s.ms << (s.slow ? " slow" : "");
+        EXPECT_EQ(raceClock.now, float(s.ms));
+    }
+}
+
+TEST(RaceClock, SecondElapsedMovesTheLastTickOnlyWhenItFires) {
+    initRaceClock();
+    setClock(2500);
+    EXPECT_TRUE(secondElapsed(false));
+    EXPECT_EQ(raceClock.lastTick, 2500.0f);
+    setClock(3000);
+    EXPECT_FALSE(secondElapsed(false));
+    EXPECT_EQ(raceClock.lastTick, 2500.0f);
+    setClock(3500);
+    EXPECT_TRUE(secondElapsed(false));
+    EXPECT_EQ(raceClock.lastTick, 3500.0f);
+}
+
+}  // namespace
