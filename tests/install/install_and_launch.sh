@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Installs into a scratch prefix, starts the game for scratch players under Xvfb, and checks their folders,
+# that a stored record survives a relaunch, an asset change and a reinstall, and that players stay apart.
+# Usage: install_and_launch.sh <build dir> <source dir>
+set -u
+. "$(dirname "$0")/lib.sh"
+need cmake xvfb-run xauth xdotool cmp
+unset XDG_DATA_HOME
+
+prefix="$scratch/prefix"
+install_prefix "$prefix"
+launcher="$prefix/bin/zarvola"
+game="$prefix/lib/zarvola/zarvola"
+assets="$prefix/share/zarvola/doku"
+
+check "the launcher is installed and executable" test -f "$launcher" -a -x "$launcher"
+check "the game is installed off the PATH and executable" test -f "$game" -a -x "$game"
+check "nothing but the launcher is installed in bin/" test "$(ls "$prefix/bin")" = zarvola
+check "the installed asset folder has the same files as the generated one" \
+    test "$(list_files "$assets")" = "$(list_files "$build/game/doku")"
+check "no installed asset can be written" test -z "$(find "$assets" -type f -perm /222)"
+check "every installed asset has the generated content" diff -r -q "$assets" "$build/game/doku"
+
+home_a="$scratch/home-a"
+mkdir -p "$home_a"
+folder_a="$home_a/.local/share/zarvola"
+
+# First launch: the folder is made from nothing.
+launch first "$launcher" HOME="$home_a"
+expect_ran_in first "$game" "$folder_a"
+expect_links "$folder_a/doku" "$assets"
+check "the first launch left no staging folder behind" test -z "$(find "$home_a/.local/share" -maxdepth 1 -name '.zarvola*')"
+if [ -f "$assets/skor.ytl" ]; then
+    check "the player starts with their own copy of the shipped record" \
+        test -f "$folder_a/doku/skor.ytl" -a ! -L "$folder_a/doku/skor.ytl"
+    check "the player's first record equals the shipped one" cmp -s "$folder_a/doku/skor.ytl" "$assets/skor.ytl"
+else
+    check "no record exists before the player stores one" test ! -e "$folder_a/doku/skor.ytl"
+fi
+
+# A record as the game stores it (36 bytes), and a file of the player's own beside it.
+head -c 36 /dev/urandom >"$scratch/record-a"
+cp "$scratch/record-a" "$folder_a/doku/skor.ytl"
+echo "player's own note" >"$folder_a/doku/notlar.txt"
+
+launch relaunch "$launcher" HOME="$home_a"
+expect_ran_in relaunch "$game" "$folder_a"
+check "the record survives a relaunch" cmp -s "$folder_a/doku/skor.ytl" "$scratch/record-a"
+check "a file of the player's own survives a relaunch" test -f "$folder_a/doku/notlar.txt"
+
+# A second player, with XDG_DATA_HOME set, keeps a separate record.
+home_b="$scratch/home-b"
+data_b="$scratch/data-b"
+mkdir -p "$home_b"
+launch second "$launcher" HOME="$home_b" XDG_DATA_HOME="$data_b"
+expect_ran_in second "$game" "$data_b/zarvola"
+expect_links "$data_b/zarvola/doku" "$assets"
+check "the second player's folder follows XDG_DATA_HOME, not HOME" test ! -e "$home_b/.local"
+check "the second player does not see the first player's record" \
+    bash -c '! cmp -s "$1" "$2"' _ "$data_b/zarvola/doku/skor.ytl" "$scratch/record-a"
+head -c 36 /dev/urandom >"$scratch/record-b"
+cp "$scratch/record-b" "$data_b/zarvola/doku/skor.ytl"
+check "the first player's record is untouched by the second player" cmp -s "$folder_a/doku/skor.ytl" "$scratch/record-a"
+
+# An upgrade: the package adds a folder and a file and drops an asset. Relinking follows it and keeps the record.
+dropped="$(list_files "$assets" | grep -v '^skor\.ytl$' | tail -n 1)"
+chmod u+w "$assets" "$(dirname "$assets/$dropped")"
+mkdir -p "$assets/yeni"
+echo new >"$assets/yeni/ek.bin"
+echo new >"$assets/ek.bmp"
+rm -f "$assets/$dropped"
+launch upgraded "$launcher" HOME="$home_a"
+expect_ran_in upgraded "$game" "$folder_a"
+expect_links "$folder_a/doku" "$assets"
+check "the link of a dropped asset is gone" test ! -e "$folder_a/doku/$dropped" -a ! -L "$folder_a/doku/$dropped"
+check "the record survives an asset change" cmp -s "$folder_a/doku/skor.ytl" "$scratch/record-a"
+
+# Reinstall over the top, then remove what the newer version no longer ships, as a package upgrade does.
+install_prefix "$prefix"
+rm -rf "$assets/yeni" "$assets/ek.bmp"
+check "the reinstall restored the asset folder" test "$(list_files "$assets")" = "$(list_files "$build/game/doku")"
+launch reinstalled "$launcher" HOME="$home_a"
+expect_ran_in reinstalled "$game" "$folder_a"
+expect_links "$folder_a/doku" "$assets"
+check "the folder of a removed asset is gone" test ! -e "$folder_a/doku/yeni"
+check "the record survives a reinstall" cmp -s "$folder_a/doku/skor.ytl" "$scratch/record-a"
+check "a file of the player's own survives a reinstall" test -f "$folder_a/doku/notlar.txt"
+launch second-reinstalled "$launcher" HOME="$home_b" XDG_DATA_HOME="$data_b"
+expect_ran_in second-reinstalled "$game" "$data_b/zarvola"
+check "the second player's record survives a reinstall" cmp -s "$data_b/zarvola/doku/skor.ytl" "$scratch/record-b"
+
+finish
