@@ -1,0 +1,18 @@
+// The checkpoint file: 50 marker places on the town's roads, the first one ahead of the start.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "vec3.h"
+
+constexpr int CHECKPOINT_COUNT = 50;
+// The race draws the road at y = -27; the marker floats here, where the cars' bodies pass.
+constexpr float CHECKPOINT_Y = -9;
+
+// Slot 0 is the junction ahead of the start; the others spread over the whole town, each as far
+// as possible from those chosen before it.
+std::vector<Vec3> chooseCheckpoints();
+// The file: the count, the 50 slots, then the count's records again (the reader overwrites with them).
+std::vector<unsigned char> encodeCheckpointFile(const std::vector<Vec3>& points);
+bool writeCheckpointFile(const std::string& path);

@@ -1,0 +1,38 @@
+// Where the town's streets, blocks, start plaza and fence lie, in road-mesh coordinates (y up, road at 0).
+#pragma once
+
+#include <vector>
+
+struct Rect {
+    float x0, z0, x1, z1;  // x0 < x1, z0 < z1
+    bool contains(float x, float z) const { return x >= x0 && x <= x1 && z >= z0 && z <= z1; }
+};
+
+constexpr float STREET_WIDTH = 140;    // kerb to kerb: two 60-unit lanes and painted kerbs
+constexpr float KERB_WIDTH = 10;
+constexpr int STREET_COLUMNS = 12;     // streets running along z, at x = FIRST_COLUMN_X + i * COLUMN_SPACING
+constexpr float FIRST_COLUMN_X = -1920;
+constexpr float COLUMN_SPACING = 700;
+constexpr int STREET_ROWS = 14;        // streets running along x, at z = FIRST_ROW_Z + j * ROW_SPACING
+constexpr float FIRST_ROW_Z = -2700;
+constexpr float ROW_SPACING = 820;
+
+// The asphalt square the seven cars start on (they stand at z = 30, x = 0 to 360, facing -z):
+// it joins the cross street ahead of them and the street at x = 180 leads on from it both ways.
+constexpr Rect START_PLAZA = {-100, -170, 460, 150};
+constexpr float START_COLUMN_X = 180;
+
+// The rectangle the cars cannot leave, and the fence just outside it.
+constexpr Rect MAP_AREA = {-2050, -2780, 5860, 8020};
+constexpr Rect FENCE_LINE = {-2085, -2815, 5895, 8055};
+// How far the grass runs beyond the town, toward the far plane.
+constexpr Rect GROUND_AREA = {-9000, -10000, 13000, 15000};
+
+float columnX(int i);
+float rowZ(int j);
+// The outer edges of the street grid.
+Rect streetGridArea();
+// Road surface: a street, a junction or the start plaza.
+bool onRoad(float x, float z);
+// `a` minus `b`, as up to four rectangles.
+std::vector<Rect> subtract(const Rect& a, const Rect& b);
