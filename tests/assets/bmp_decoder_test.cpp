@@ -1,6 +1,5 @@
 // The BMP decoder against bitmaps built byte by byte: every depth and header form, and damaged files.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <array>
 #include <cstdio>
@@ -8,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "allocation_hooks.h"
 #include "assets/bmp_decoder.h"
 #include "guarded_bytes.h"
 #include "platform/script.h"
@@ -440,41 +440,33 @@ TEST(BmpDecoder, AMissingFileNamesItsPath) {
     EXPECT_EQ(scriptMessages()[0].text, "Failed to open DIB file " + ::testing::TempDir() + ".\n");
 }
 
-// A 4096 by 4096 RLE picture that ends at once: tiny on disk, 48 MB decoded. Under a tight address-space
-// limit the allocation fails, which must give the out-of-memory message, not a crash.
+// Allocations that fail, for the decoded picture or for the file's bytes, give the out-of-memory message.
 TEST(BmpDecoder, AFailedAllocationSaysOutOfMemory) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer reserves far more address space than the limit allows";
-#endif
-    Bmp big = with(indexed(FIVE, 8, FIVE_COLOURS), [](Bmp* b) {
+    Bmp bigPicture = with(indexed(FIVE, 8, FIVE_COLOURS), [](Bmp* b) {
         b->compression = 1;
-        b->width = b->height = 4096;
+        b->width = b->height = 1024;  // 3 MB decoded from a few bytes
         b->pixels = {0, 1};
     });
-    std::string path = writeTemp("big.bmp", bytesOf(big));
-    EXPECT_EXIT(
-        {
-            rlimit limit;
-            getrlimit(RLIMIT_AS, &limit);
-            FILE* status = std::fopen("/proc/self/statm", "r");
-            unsigned long pages = 0;
-            if (std::fscanf(status, "%lu", &pages) != 1) std::exit(3);
-            std::fclose(status);
-            limit.rlim_cur = pages * size_t(sysconf(_SC_PAGESIZE)) + (24u << 20);
-            setrlimit(RLIMIT_AS, &limit);
-            scriptClearMessages();
-            ImageRecord image;
-            bool loaded = loadBmpImage(path.c_str(), &image);
-            bool right = !loaded && scriptMessages().size() == 1 && scriptMessages()[0].text == "Out of memory.";
-            std::exit(right ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
-    // Without the limit the same file is a black picture.
-    ImageRecord image;
-    ASSERT_TRUE(loadBmpImage(path.c_str(), &image));
-    EXPECT_EQ(image.width, 4096);
-    EXPECT_EQ(image.pixels.size(), size_t(4096) * 4096 * 3);
-    std::remove(path.c_str());
+    Bmp bigFile = trueColour(24, bgr);
+    bigFile.width = bigFile.height = 1000;
+    bigFile.pixels.assign(3000 * 1000, 0x80);  // 3 MB on disk
+    for (const Bmp& bmp : {bigPicture, bigFile}) {
+        std::string path = writeTemp("big.bmp", bytesOf(bmp));
+        ImageRecord image;
+        scriptClearMessages();
+        allocationHooks.refuseAbove = 1 << 20;
+        bool loaded = loadBmpImage(path.c_str(), &image);
+        allocationHooks.refuseAbove = 0;
+        EXPECT_FALSE(loaded);
+        ASSERT_EQ(scriptMessages().size(), 1u);
+        EXPECT_EQ(scriptMessages()[0].text, "Out of memory.");
+        EXPECT_EQ(scriptMessages()[0].caption, "Error");
+        // With memory to spare the same file loads.
+        scriptClearMessages();
+        EXPECT_TRUE(loadBmpImage(path.c_str(), &image));
+        EXPECT_TRUE(scriptMessages().empty());
+        std::remove(path.c_str());
+    }
 }
 
 }  // namespace

@@ -2,29 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 
+#include "allocation_hooks.h"
 #include "assets/mesh_file.h"
 #include "guarded_bytes.h"
-
-namespace {
-
-// The largest single allocation made while `trackAllocations` is set.
-bool trackAllocations = false;
-size_t largestAllocation = 0;
-
-}  // namespace
-
-void* operator new(size_t size) {
-    if (trackAllocations && size > largestAllocation) largestAllocation = size;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -175,13 +158,13 @@ TEST(MeshFile, DamagedFilesAreRefusedWithoutLargeAllocations) {
         c.damage(&bytes);
         GuardedBytes guarded(bytes);
         MeshFile read;
-        largestAllocation = 0;
-        trackAllocations = true;
+        allocationHooks.largest = 0;
+        allocationHooks.track = true;
         MeshReadResult result = parseMeshFile(guarded.data(), bytes.size(), &read);
-        trackAllocations = false;
+        allocationHooks.track = false;
         EXPECT_EQ(result, MESH_READ_DAMAGED) << c.name;
         EXPECT_TRUE(read.groups.empty()) << c.name;
-        EXPECT_LE(largestAllocation, bytes.size()) << c.name;
+        EXPECT_LE(allocationHooks.largest, bytes.size()) << c.name;
     }
 }
 
