@@ -43,10 +43,17 @@ void BitmapFont::print(int32_t windowHeight, float x, float y, TextStyle style, 
     }
     float sx = 1, sy = 1, sz = 1;
     switch (style) {
-        case 0: sx = sy = sz = 0.9f + e; break;
-        case 1: sx = sy = sz = 1.8f - e; break;
-        case 4: sy = sz = 0.5f + e; break;
-        default: break;
+        case 0:
+            sx = sy = sz = 0.9f + e;
+            break;
+        case 1:
+            sx = sy = sz = 1.8f - e;
+            break;
+        case 4:
+            sy = sz = 0.5f + e;
+            break;
+        default:
+            break;
     }
     drawText(x, float(windowHeight) - y, sx, sy, sz, text);
 }

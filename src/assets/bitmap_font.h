@@ -8,8 +8,8 @@
 // Selects the scale of a text (see BitmapFont::print); the screens use 3 (scale 1) and 1 (scale 1.8).
 using TextStyle = int32_t;
 
-constexpr float GLYPH_SIZE = 16;     // side of a glyph quad, in pixels at scale 1
-constexpr float GLYPH_ADVANCE = 10;  // pen movement after each glyph
+constexpr float GLYPH_SIZE = 16;        // side of a glyph quad, in pixels at scale 1
+constexpr float GLYPH_ADVANCE = 10;     // pen movement after each glyph
 constexpr int32_t TEXT_CAPACITY = 255;  // longest text printed; longer ones are cut
 
 class BitmapFont {

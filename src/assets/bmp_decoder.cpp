@@ -54,7 +54,7 @@ struct Header {
     bool topDown = false;
     int bits = 0;
     uint32_t compression = COMPRESSION_NONE;
-    uint32_t masks[3] = {};  // red, green, blue
+    uint32_t masks[3] = {};        // red, green, blue
     uint8_t palette[256][3] = {};  // red, green, blue; indexes past the file's palette stay black
     size_t pixelOffset = 0;
 };
@@ -85,8 +85,15 @@ BmpResult readHeader(const Bytes& in, Header* h) {
         uint32_t coloursUsed = in.u32(base + 32);
         paletteEntrySize = 4;
         switch (h->bits) {
-            case 1: case 4: case 8: case 16: case 24: case 32: break;
-            default: return BMP_CONVERSION_ERROR;
+            case 1:
+            case 4:
+            case 8:
+            case 16:
+            case 24:
+            case 32:
+                break;
+            default:
+                return BMP_CONVERSION_ERROR;
         }
         bool fits = h->compression == COMPRESSION_NONE ||
                     (h->compression == COMPRESSION_RLE8 && h->bits == 8) ||
@@ -191,9 +198,12 @@ bool decodeRle(const Header& h, const uint8_t* s, size_t n, uint8_t* pixels) {
 
 const char* messageFor(BmpResult result) {
     switch (result) {
-        case BMP_UNKNOWN_FORMAT: return "Unknown DIB file format.";
-        case BMP_OUT_OF_MEMORY: return "Out of memory.";
-        default: return "Image file conversion error.";
+        case BMP_UNKNOWN_FORMAT:
+            return "Unknown DIB file format.";
+        case BMP_OUT_OF_MEMORY:
+            return "Out of memory.";
+        default:
+            return "Image file conversion error.";
     }
 }
 

@@ -11,8 +11,9 @@ bool Mesh::loadFromFile(const char* path) {
     if (result != MESH_READ_OK) {
         groups.clear();
         groupCount = 0;
-        std::string text = result == MESH_READ_OPEN_FAILED ? "Failed to open mesh file " + std::string(path) + "."
-                                                           : "Damaged mesh file " + std::string(path) + ".";
+        std::string text = result == MESH_READ_OPEN_FAILED
+                               ? "Failed to open mesh file " + std::string(path) + "."
+                               : "Damaged mesh file " + std::string(path) + ".";
         glWindow.showWarning(text.c_str());
         return false;
     }

@@ -112,7 +112,8 @@ MeshReadResult readMeshFile(const char* path, MeshFile* mesh) {
     std::vector<uint8_t> bytes;
     uint8_t chunk[65536];
     size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + got);
     bool failed = std::ferror(file) != 0;
     std::fclose(file);
     if (failed) return MESH_READ_OPEN_FAILED;
@@ -124,7 +125,8 @@ bool encodeMeshFile(const MeshFile& mesh, std::vector<uint8_t>* bytes) {
     size_t vertexTotal = 0;
     for (const MeshGroup& group : mesh.groups) {
         size_t n = group.positions.size() / 3;
-        if (group.positions.size() != n * 3 || group.normals.size() != n * 3 || group.texCoords.size() != n * 2)
+        if (group.positions.size() != n * 3 || group.normals.size() != n * 3 ||
+            group.texCoords.size() != n * 2)
             return false;
         vertexTotal += n;
     }

@@ -28,7 +28,8 @@ void drawMouseCursor() {
     inputDevices.mousePosition(&cursorX, &cursorY);
     glEnable(GL_BLEND);
     glBlendFunc(GL_DST_COLOR, GL_ZERO);
-    drawScreenQuad(cursorMaskTexture, glWindow.height, float(cursorX), float(cursorY), CURSOR_SIZE, CURSOR_SIZE);
+    drawScreenQuad(cursorMaskTexture, glWindow.height, float(cursorX), float(cursorY), CURSOR_SIZE,
+                   CURSOR_SIZE);
     glBlendFunc(GL_ONE, GL_ONE);
     drawScreenQuad(cursorTexture, glWindow.height, float(cursorX), float(cursorY), CURSOR_SIZE, CURSOR_SIZE);
     glDisable(GL_BLEND);

@@ -4,9 +4,9 @@
 #include <cstddef>
 
 struct AllocationHooks {
-    bool track = false;          // record `largest` while set
-    size_t largest = 0;          // the largest single request seen while tracking
-    size_t refuseAbove = 0;      // when not 0, larger requests throw std::bad_alloc
+    bool track = false;      // record `largest` while set
+    size_t largest = 0;      // the largest single request seen while tracking
+    size_t refuseAbove = 0;  // when not 0, larger requests throw std::bad_alloc
 };
 
 extern AllocationHooks allocationHooks;

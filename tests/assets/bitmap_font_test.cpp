@@ -1,9 +1,10 @@
 // The bitmap font rendered headless: where glyphs land, their scale by style, the blend, and the state left.
+#include "assets/bitmap_font.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "assets/bitmap_font.h"
 #include "gl_test_support.h"
 
 namespace {
@@ -19,10 +20,14 @@ Colour fontPixel(int x, int y) {
     if (code == 'B') return GREEN;
     if (cellX >= 8) return BLACK;
     switch (code) {
-        case 'A': return cellY < 8 ? WHITE : RED;
-        case '%': return BLUE;
-        case 'd': return YELLOW;
-        default: return BLACK;
+        case 'A':
+            return cellY < 8 ? WHITE : RED;
+        case '%':
+            return BLUE;
+        case 'd':
+            return YELLOW;
+        default:
+            return BLACK;
     }
 }
 
@@ -103,9 +108,9 @@ TEST_F(FontTest, StyleAndExtraScaleSetTheGlyphSize) {
         float e, scaleX, scaleY;
     };
     const Case cases[] = {
-        {3, 0, 1, 1},        {3, 0.7f, 1, 1},     {7, -0.4f, 1, 1},  {1, 0, 1.8f, 1.8f},
+        {3, 0, 1, 1},        {3, 0.7f, 1, 1},       {7, -0.4f, 1, 1},   {1, 0, 1.8f, 1.8f},
         {1, -2, 2.3f, 2.3f}, {1, 0.3f, 1.5f, 1.5f}, {0, 0, 0.9f, 0.9f}, {0, 1, 1.7f, 1.7f},
-        {0, -1, 0.4f, 0.4f}, {4, 0, 1, 0.5f},     {4, 0.8f, 1, 1.3f}, {4, 5, 1, 1.3f},
+        {0, -1, 0.4f, 0.4f}, {4, 0, 1, 0.5f},       {4, 0.8f, 1, 1.3f}, {4, 5, 1, 1.3f},
     };
     const int x = 300, y = 400;
     for (const Case& c : cases) {

@@ -1,4 +1,6 @@
 // The BMP decoder against bitmaps built byte by byte: every depth and header form, and damaged files.
+#include "assets/bmp_decoder.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "allocation_hooks.h"
-#include "assets/bmp_decoder.h"
 #include "guarded_bytes.h"
 #include "platform/script.h"
 
@@ -26,9 +27,11 @@ struct Grid {
 };
 
 // Five colours, five columns: the width is not a multiple of four, so rows need padding.
-const Grid FIVE = {5, 3, {2, 3, 4, 1, 0,  //
-                          0, 1, 2, 3, 4,  //
-                          4, 0, 1, 2, 3}};
+const Grid FIVE = {5,
+                   3,
+                   {2, 3, 4, 1, 0,  //
+                    0, 1, 2, 3, 4,  //
+                    4, 0, 1, 2, 3}};
 const std::vector<Rgb> FIVE_COLOURS = {K, W, R, G, B};
 
 // Eleven columns of two colours: a 1-bit row crosses a byte boundary and ends mid-byte.
@@ -46,7 +49,9 @@ std::vector<uint8_t> expectedPixels(const Grid& grid, const std::vector<Rgb>& co
     return out;
 }
 
-void put16(std::vector<uint8_t>* out, uint32_t v) { out->insert(out->end(), {uint8_t(v), uint8_t(v >> 8)}); }
+void put16(std::vector<uint8_t>* out, uint32_t v) {
+    out->insert(out->end(), {uint8_t(v), uint8_t(v >> 8)});
+}
 void put32(std::vector<uint8_t>* out, uint32_t v) {
     out->insert(out->end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)});
 }
@@ -85,11 +90,19 @@ std::vector<uint8_t> packColours(const Grid& grid, const std::vector<Rgb>& colou
     });
 }
 
-void bgr(std::vector<uint8_t>* out, const Rgb& c) { out->insert(out->end(), {c[2], c[1], c[0]}); }
-void bgrx(std::vector<uint8_t>* out, const Rgb& c) { out->insert(out->end(), {c[2], c[1], c[0], 0x5A}); }
-void rgbx(std::vector<uint8_t>* out, const Rgb& c) { out->insert(out->end(), {c[0], c[1], c[2], 0}); }
+void bgr(std::vector<uint8_t>* out, const Rgb& c) {
+    out->insert(out->end(), {c[2], c[1], c[0]});
+}
+void bgrx(std::vector<uint8_t>* out, const Rgb& c) {
+    out->insert(out->end(), {c[2], c[1], c[0], 0x5A});
+}
+void rgbx(std::vector<uint8_t>* out, const Rgb& c) {
+    out->insert(out->end(), {c[0], c[1], c[2], 0});
+}
 // Full and empty channels only: 0 and 255 are exact at every channel width.
-uint32_t full(uint8_t channel, uint32_t maximum) { return channel ? maximum : 0; }
+uint32_t full(uint8_t channel, uint32_t maximum) {
+    return channel ? maximum : 0;
+}
 void x555(std::vector<uint8_t>* out, const Rgb& c) {
     put16(out, full(c[0], 31) << 10 | full(c[1], 31) << 5 | full(c[2], 31) | 0x8000);
 }
@@ -109,7 +122,7 @@ struct Bmp {
     std::vector<Rgb> palette;     // four bytes an entry after a 40-byte header, three after a 12-byte one
     std::vector<uint8_t> gap;     // between the palette and the pixels (the file header points past it)
     std::vector<uint8_t> pixels;
-    int64_t offsetChange = 0;     // added to the file header's pixel offset
+    int64_t offsetChange = 0;  // added to the file header's pixel offset
 };
 
 std::vector<uint8_t> bytesOf(const Bmp& b) {
@@ -219,8 +232,7 @@ std::vector<GoodCase> goodCases() {
               }),
          5, 3, five},
         {"8 bits, pixels where the file header points",
-         with(indexed(FIVE, 8, FIVE_COLOURS),
-              [](Bmp* b) { b->gap = {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}; }),
+         with(indexed(FIVE, 8, FIVE_COLOURS), [](Bmp* b) { b->gap = {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}; }),
          5, 3, five},
         {"16 bits, 5-5-5", trueColour(16, x555), 5, 3, five},
         {"16 bits, 5-6-5 bit fields",
@@ -262,9 +274,9 @@ std::vector<GoodCase> goodCases() {
     // RLE8 of FIVE: an odd absolute run with its pad byte, single runs, a mixed last row, end of picture.
     Bmp rle8 = indexed(FIVE, 8, FIVE_COLOURS);
     rle8.compression = 1;
-    rle8.pixels = {0, 5, 4, 0, 1, 2, 3, 0, 0, 0,                       // bottom row, absolute
-                   1, 0, 1, 1, 1, 2, 1, 3, 1, 4, 0, 0,                 // middle row, runs of one
-                   1, 2, 0, 3, 3, 4, 1, 0, 1, 0, 0, 1};                // top row, then end of picture
+    rle8.pixels = {0, 5, 4, 0, 1, 2, 3, 0, 0, 0,         // bottom row, absolute
+                   1, 0, 1, 1, 1, 2, 1, 3, 1, 4, 0, 0,   // middle row, runs of one
+                   1, 2, 0, 3, 3, 4, 1, 0, 1, 0, 0, 1};  // top row, then end of picture
     cases.push_back({"RLE8", rle8, 5, 3, five});
 
     // RLE8 with a long run, a delta that skips a row, and a run that overflows its row (clipped).
@@ -274,7 +286,9 @@ std::vector<GoodCase> goodCases() {
     rleDelta.compression = 1;
     rleDelta.pixels = {6, 7, 0, 0, 0, 2, 2, 1, 2, 5, 5, 6, 0, 1};
     std::vector<uint8_t> deltaPicture(6 * 4 * 3, 0);
-    auto paint = [&](int x, int y, const Rgb& c) { std::copy(c.begin(), c.end(), &deltaPicture[(y * 6 + x) * 3]); };
+    auto paint = [&](int x, int y, const Rgb& c) {
+        std::copy(c.begin(), c.end(), &deltaPicture[(y * 6 + x) * 3]);
+    };
     for (int x = 0; x < 6; ++x) paint(x, 0, RLE_COLOURS[7]);
     paint(2, 2, RLE_COLOURS[5]), paint(3, 2, RLE_COLOURS[5]);
     paint(4, 2, RLE_COLOURS[6]), paint(5, 2, RLE_COLOURS[6]);
@@ -332,7 +346,8 @@ TEST(BmpDecoder, NoPrefixOfAGoodFileDecodesOrReadsPastItsEnd) {
         for (size_t length = 0; length < bytes.size(); ++length) {
             GuardedBytes guarded(std::vector<uint8_t>(bytes.begin(), bytes.begin() + length));
             ImageRecord image;
-            ASSERT_NE(decodeBmp(guarded.data(), length, &image), BMP_OK) << c.name << ", " << length << " bytes";
+            ASSERT_NE(decodeBmp(guarded.data(), length, &image), BMP_OK)
+                << c.name << ", " << length << " bytes";
             EXPECT_TRUE(image.pixels.empty());
         }
     }
@@ -362,20 +377,25 @@ std::vector<BadCase> badCases() {
         {"information header cut short", cut(bytesOf(good), 14 + 30), CONVERSION},
         {"2 bits", changed([](Bmp* b) { b->bits = 2; }), CONVERSION},
         {"0 bits", changed([](Bmp* b) { b->bits = 0; }), CONVERSION},
-        {"16 bits with a 12-byte header", changed([](Bmp* b) { b->headerSize = 12, b->bits = 16; }), CONVERSION},
+        {"16 bits with a 12-byte header", changed([](Bmp* b) { b->headerSize = 12, b->bits = 16; }),
+         CONVERSION},
         {"JPEG compression", changed([](Bmp* b) { b->compression = 4; }), CONVERSION},
         {"RLE8 at 24 bits", changed([](Bmp* b) { b->compression = 1; }), CONVERSION},
         {"RLE4 at 8 bits", bytesOf(with(rle8, [](Bmp* b) { b->compression = 2; })), CONVERSION},
-        {"bit fields at 24 bits", changed([](Bmp* b) { b->compression = 3, b->masks = {0xFF, 0xFF00, 0xFF0000}; }),
+        {"bit fields at 24 bits", changed([](Bmp* b) {
+             b->compression = 3, b->masks = {0xFF, 0xFF00, 0xFF0000};
+         }),
          CONVERSION},
-        {"bit fields cut short", cut(bytesOf(with(trueColour(32, bgrx), [](Bmp* b) { b->compression = 3; })), 60),
-         CONVERSION},
+        {"bit fields cut short",
+         cut(bytesOf(with(trueColour(32, bgrx), [](Bmp* b) { b->compression = 3; })), 60), CONVERSION},
         {"width 0", changed([](Bmp* b) { b->width = 0; }), CONVERSION},
         {"negative width", changed([](Bmp* b) { b->width = -5; }), CONVERSION},
         {"height 0", changed([](Bmp* b) { b->height = 0; }), CONVERSION},
         {"most negative height", changed([](Bmp* b) { b->height = INT32_MIN; }), CONVERSION},
-        {"sizes whose product overflows", changed([](Bmp* b) { b->width = b->height = 0x7FFFFFFF; }), CONVERSION},
-        {"65536 by 65536 from a few bytes", changed([](Bmp* b) { b->width = b->height = 65536; }), CONVERSION},
+        {"sizes whose product overflows", changed([](Bmp* b) { b->width = b->height = 0x7FFFFFFF; }),
+         CONVERSION},
+        {"65536 by 65536 from a few bytes", changed([](Bmp* b) { b->width = b->height = 65536; }),
+         CONVERSION},
         {"one row more than the data holds", changed([](Bmp* b) { b->height = 4; }), CONVERSION},
         {"last byte missing", cut(bytesOf(good), bytesOf(good).size() - 1), CONVERSION},
         {"pixel offset past the end", changed([](Bmp* b) { b->offsetChange = 1000; }), CONVERSION},
@@ -390,12 +410,26 @@ std::vector<BadCase> badCases() {
                           b->pixels.clear();
                       })),
          CONVERSION},
-        {"top-down RLE", bytesOf(with(rle8, [](Bmp* b) { b->height = -3, b->pixels = {0, 1}; })), CONVERSION},
+        {"top-down RLE",
+         bytesOf(with(rle8,
+                      [](Bmp* b) {
+                          b->height = -3, b->pixels = {0, 1};
+                      })),
+         CONVERSION},
         {"RLE stream without an end", bytesOf(with(rle8, [](Bmp* b) { b->pixels = {5, 1, 0, 0, 5, 2}; })),
          CONVERSION},
-        {"RLE absolute run past the data", bytesOf(with(rle8, [](Bmp* b) { b->pixels = {0, 8, 1, 2, 3}; })),
+        {"RLE absolute run past the data",
+         bytesOf(with(rle8,
+                      [](Bmp* b) {
+                          b->pixels = {0, 8, 1, 2, 3};
+                      })),
          CONVERSION},
-        {"RLE delta cut short", bytesOf(with(rle8, [](Bmp* b) { b->pixels = {0, 2, 1}; })), CONVERSION},
+        {"RLE delta cut short",
+         bytesOf(with(rle8,
+                      [](Bmp* b) {
+                          b->pixels = {0, 2, 1};
+                      })),
+         CONVERSION},
     };
 }
 

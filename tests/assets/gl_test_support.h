@@ -16,14 +16,17 @@ using Colour = std::array<uint8_t, 3>;
 
 // The game's own window and context (off-screen), in the 2D overlay, cleared to `background`.
 inline bool openOverlay(Colour background = {0, 0, 0}) {
-    if (!glWindow.hasContext && !glWindow.create(1024, 768, "Araba Model Test", "GLWOY pencere")) return false;
+    if (!glWindow.hasContext && !glWindow.create(1024, 768, "Araba Model Test", "GLWOY pencere"))
+        return false;
     glClearColor(background[0] / 255.0f, background[1] / 255.0f, background[2] / 255.0f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glWindow.overlayMode(1);
     return true;
 }
 
-inline std::string tempPath(const std::string& name) { return ::testing::TempDir() + name; }
+inline std::string tempPath(const std::string& name) {
+    return ::testing::TempDir() + name;
+}
 
 // Writes a 24-bit bottom-up BMP of `rgb` (rows given top row first, tightly packed).
 inline bool writeBmp(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb) {

@@ -13,8 +13,8 @@ public:
     explicit GuardedBytes(const std::vector<uint8_t>& bytes) {
         pageSize = size_t(sysconf(_SC_PAGESIZE));
         dataPages = (bytes.size() + pageSize - 1) / pageSize + 1;
-        base = static_cast<uint8_t*>(
-            mmap(nullptr, (dataPages + 1) * pageSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        base = static_cast<uint8_t*>(mmap(nullptr, (dataPages + 1) * pageSize, PROT_READ | PROT_WRITE,
+                                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
         mprotect(base + dataPages * pageSize, pageSize, PROT_NONE);
         start = base + dataPages * pageSize - bytes.size();
         if (!bytes.empty()) std::memcpy(start, bytes.data(), bytes.size());

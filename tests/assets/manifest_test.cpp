@@ -1,4 +1,6 @@
 // loadAssets: every slot from its file, in the manifest's order, in complete, empty and damaged folders.
+#include "assets/manifest.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "assets/manifest.h"
 #include "gl_test_support.h"
 
 namespace {
@@ -20,8 +21,12 @@ struct Slot {
     Mesh* mesh;
 };
 
-Slot image(const char* path, TextureId* slot, bool clamped = false) { return {path, slot, clamped, nullptr}; }
-Slot model(const char* path, Mesh* slot) { return {path, nullptr, false, slot}; }
+Slot image(const char* path, TextureId* slot, bool clamped = false) {
+    return {path, slot, clamped, nullptr};
+}
+Slot model(const char* path, Mesh* slot) {
+    return {path, nullptr, false, slot};
+}
 
 // Every slot in the order loadAssets reads them.
 std::vector<Slot> manifest() {
@@ -79,9 +84,12 @@ void enterEmptyFolder(const char* name) {
     ASSERT_EQ(chdir(folder.c_str()), 0);
 }
 
-Colour colourOf(size_t slot) { return {uint8_t(slot * 6), uint8_t(255 - slot * 6), uint8_t(slot % 2 ? 200 : 20)}; }
+Colour colourOf(size_t slot) {
+    return {uint8_t(slot * 6), uint8_t(255 - slot * 6), uint8_t(slot % 2 ? 200 : 20)};
+}
 
-// A complete asset folder whose every file tells its slot: a one-colour image, a mesh whose first x is the index.
+// A complete asset folder whose every file tells its slot: a one-colour image, a mesh whose first x is the
+// index.
 void writeCompleteFolder() {
     std::vector<Slot> slots = manifest();
     for (size_t i = 0; i < slots.size(); ++i) {
@@ -108,8 +116,9 @@ TEST(LoadAssets, WithoutTheAssetFolderEveryFileIsReportedInOrder) {
     loadAssets();
     std::vector<std::string> expected, shown;
     for (const Slot& s : manifest()) {
-        expected.push_back(s.texture ? "Error: Failed to open DIB file " + std::string(s.path) + ".\n"
-                                     : "Araba Model Test: Failed to open mesh file " + std::string(s.path) + ".");
+        expected.push_back(s.texture
+                               ? "Error: Failed to open DIB file " + std::string(s.path) + ".\n"
+                               : "Araba Model Test: Failed to open mesh file " + std::string(s.path) + ".");
     }
     for (const RecordedMessage& m : scriptMessages()) shown.push_back(m.caption + ": " + m.text);
     EXPECT_EQ(shown, expected);

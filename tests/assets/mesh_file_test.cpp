@@ -1,4 +1,6 @@
 // The .bin mesh format: round trips, the byte layout, and damaged files.
+#include "assets/mesh_file.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -6,7 +8,6 @@
 #include <string>
 
 #include "allocation_hooks.h"
-#include "assets/mesh_file.h"
 #include "guarded_bytes.h"
 
 namespace {

@@ -1,9 +1,10 @@
 // The Mesh object: loading with its warnings, and drawing rendered headless with the state it leaves.
+#include "assets/mesh.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "assets/mesh.h"
 #include "gl_test_support.h"
 
 namespace {
@@ -14,7 +15,9 @@ const Colour RED = {255, 0, 0}, GREEN = {0, 255, 0}, BLUE = {0, 0, 255}, WHITE =
 // 2 by 2 texels, sampled nearest: red top-left, green top-right, blue bottom-left, white bottom-right.
 TextureId cornersTexture() {
     std::string path = tempPath("corners.bmp");
-    writeBmp(path, 2, 2, paint(2, 2, [](int x, int y) { return y == 0 ? (x == 0 ? RED : GREEN) : (x == 0 ? BLUE : WHITE); }));
+    writeBmp(path, 2, 2, paint(2, 2, [](int x, int y) {
+                 return y == 0 ? (x == 0 ? RED : GREEN) : (x == 0 ? BLUE : WHITE);
+             }));
     TextureId texture = glWindow.loadClampedTexture(path.c_str());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -22,9 +25,9 @@ TextureId cornersTexture() {
 }
 
 struct Vertex {
-    float x, y;       // overlay pixels, y up
+    float x, y;  // overlay pixels, y up
     float s, t;
-    float nz;         // normal (0, 0, nz)
+    float nz;  // normal (0, 0, nz)
 };
 
 MeshGroup groupOf(std::initializer_list<Vertex> vertices) {
@@ -46,19 +49,22 @@ Mesh loaded(const MeshFile& file) {
 }
 
 // Overlay pixel (x, y up) to the picture's row from the top.
-Colour at(const Picture& p, int x, int y) { return pixel(p, x, p.height - 1 - y); }
+Colour at(const Picture& p, int x, int y) {
+    return pixel(p, x, p.height - 1 - y);
+}
 
 TEST(MeshDraw, CounterClockwiseTrianglesShowAndClockwiseOnesAreCulled) {
     ASSERT_TRUE(openOverlay());
     TextureId texture = cornersTexture();
     MeshFile file;
-    file.groups = {groupOf({{100, 100, .25f, .75f, 1}, {300, 100, .25f, .75f, 1}, {100, 300, .25f, .75f, 1}}),
-                   groupOf({{500, 100, .25f, .75f, 1}, {500, 300, .25f, .75f, 1}, {700, 100, .25f, .75f, 1}})};
+    file.groups = {
+        groupOf({{100, 100, .25f, .75f, 1}, {300, 100, .25f, .75f, 1}, {100, 300, .25f, .75f, 1}}),
+        groupOf({{500, 100, .25f, .75f, 1}, {500, 300, .25f, .75f, 1}, {700, 100, .25f, .75f, 1}})};
     Mesh mesh = loaded(file);
     mesh.draw(texture);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     Picture p = scriptReadPicture();
-    EXPECT_TRUE(near(at(p, 150, 150), RED));   // t = 0.75 is the top row of the picture
+    EXPECT_TRUE(near(at(p, 150, 150), RED));  // t = 0.75 is the top row of the picture
     EXPECT_TRUE(near(at(p, 550, 150), BLACK));
 }
 
@@ -66,8 +72,9 @@ TEST(MeshDraw, EachVertexTakesItsOwnTextureCoordinateAndNormal) {
     ASSERT_TRUE(openOverlay());
     TextureId texture = cornersTexture();
     MeshFile file;
-    file.groups = {groupOf({{100, 400, .25f, .25f, 1}, {300, 400, .75f, .75f, 1}, {100, 600, .75f, .75f, 1}}),
-                   groupOf({{500, 400, .75f, .25f, 1}, {700, 400, .75f, .25f, -1}, {500, 600, .75f, .25f, -1}})};
+    file.groups = {
+        groupOf({{100, 400, .25f, .25f, 1}, {300, 400, .75f, .75f, 1}, {100, 600, .75f, .75f, 1}}),
+        groupOf({{500, 400, .75f, .25f, 1}, {700, 400, .75f, .25f, -1}, {500, 600, .75f, .25f, -1}})};
     Mesh mesh = loaded(file);
     // A light straight from the viewer: normals towards it are lit, normals away are dark.
     const GLfloat direction[] = {0, 0, 1, 0}, white[] = {1, 1, 1, 1}, none[] = {0, 0, 0, 1};
@@ -100,7 +107,8 @@ TEST(MeshDraw, LeavesColourWhiteCullingOffAndTheTextureBound) {
         bool texturing, lighting, blending, depthTest, depthMask;
     };
     for (const Mesh* mesh : {&full, &empty}) {
-        for (Toggles t : {Toggles{true, false, true, false, false}, Toggles{false, true, false, true, true}}) {
+        for (Toggles t :
+             {Toggles{true, false, true, false, false}, Toggles{false, true, false, true, true}}) {
             auto set = [](GLenum cap, bool on) { on ? glEnable(cap) : glDisable(cap); };
             set(GL_TEXTURE_2D, t.texturing);
             set(GL_LIGHTING, t.lighting);
@@ -140,8 +148,11 @@ TEST(MeshDraw, EmptyGroupsAndLeftoverVerticesDrawNothingExtra) {
     TextureId texture = cornersTexture();
     MeshFile file;
     file.groups = {groupOf({}),
-                   groupOf({{100, 100, .75f, .25f, 1}, {300, 100, .75f, .25f, 1}, {100, 300, .75f, .25f, 1},
-                            {600, 100, .75f, .25f, 1}, {800, 100, .75f, .25f, 1}}),
+                   groupOf({{100, 100, .75f, .25f, 1},
+                            {300, 100, .75f, .25f, 1},
+                            {100, 300, .75f, .25f, 1},
+                            {600, 100, .75f, .25f, 1},
+                            {800, 100, .75f, .25f, 1}}),
                    groupOf({})};
     Mesh mesh = loaded(file);
     EXPECT_EQ(mesh.groupCount, 3);
@@ -155,7 +166,8 @@ TEST(MeshDraw, EmptyGroupsAndLeftoverVerticesDrawNothingExtra) {
 TEST(MeshDraw, AnUnreadTextureDrawsTheGeometryWithoutAnImage) {
     ASSERT_TRUE(openOverlay());
     MeshFile file;
-    file.groups = {groupOf({{100, 100, .25f, .75f, 1}, {300, 100, .25f, .75f, 1}, {100, 300, .25f, .75f, 1}})};
+    file.groups = {
+        groupOf({{100, 100, .25f, .75f, 1}, {300, 100, .25f, .75f, 1}, {100, 300, .25f, .75f, 1}})};
     Mesh mesh = loaded(file);
     glColor3f(0, 1, 0);
     mesh.draw(NO_TEXTURE);

@@ -1,8 +1,9 @@
 // Screen quads and the mouse cursor, rendered headless and read back.
+#include "assets/screen_sprites.h"
+
 #include <gtest/gtest.h>
 
 #include "assets/manifest.h"
-#include "assets/screen_sprites.h"
 #include "gl_test_support.h"
 #include "input/input_devices.h"
 
@@ -48,7 +49,7 @@ TEST(ScreenQuad, ShowsThePictureUprightOverItsRectangle) {
 TEST(ScreenQuad, TouchesTheWindowEdges) {
     ASSERT_TRUE(openOverlay());
     TextureId texture = quadrantTexture();
-    drawScreenQuad(texture, glWindow.height, 0, 0, 40, 40);                       // top-left corner
+    drawScreenQuad(texture, glWindow.height, 0, 0, 40, 40);                              // top-left corner
     drawScreenQuad(texture, glWindow.height, 984, float(glWindow.height - 40), 40, 40);  // bottom-right
     Picture p = scriptReadPicture();
     EXPECT_TRUE(near(pixel(p, 0, 0), RED));

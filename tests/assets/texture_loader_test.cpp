@@ -30,7 +30,9 @@ GLint parameter(GLenum name) {
 
 // Every pixel different, so that a row shifted by padding shows.
 std::vector<uint8_t> distinct(int width, int height) {
-    return paint(width, height, [](int x, int y) { return Colour{uint8_t(40 * x + 7), uint8_t(50 * y + 3), 99}; });
+    return paint(width, height, [](int x, int y) {
+        return Colour{uint8_t(40 * x + 7), uint8_t(50 * y + 3), 99};
+    });
 }
 
 ImageRecord decoded(const std::string& path) {
