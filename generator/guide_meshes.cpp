@@ -8,10 +8,10 @@
 
 MeshFile makeArrowMesh() {
     MeshBuilder mesh;
-    const float half = 1.2f;  // half the thickness
+    const float half = 1.0f;  // half the thickness
     // The outline in (x, z), going round the arrow: shaft at the back, head toward -z.
     const std::vector<std::pair<float, float>> outline = {
-        {-2.2f, 9.0f}, {2.2f, 9.0f}, {2.2f, -1.0f}, {6.5f, -1.0f}, {0.0f, -11.0f}, {-6.5f, -1.0f}, {-2.2f, -1.0f},
+        {-1.9f, 7.5f}, {1.9f, 7.5f}, {1.9f, -1.0f}, {5.5f, -1.0f}, {0.0f, -9.5f}, {-5.5f, -1.0f}, {-1.9f, -1.0f},
     };
     const Uv uv = {0.5f, 0.5f};  // the arrow is drawn with sphere-map coordinates
     for (float y : {half, -half}) {

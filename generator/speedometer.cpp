@@ -80,5 +80,9 @@ bool makeDialImage(const std::string& boldFontPath, Image* image) {
             figures.drawCentred(image, std::to_string(speed / 10), tx, ty + 5, {240, 240, 240});
         }
     }
+    // The unit in the part of the ring the needle never reaches.
+    auto [ux, uy] = polar(135, outer - 22);
+    figures.setPixelSize(14);
+    figures.drawCentred(image, "km/h", ux, uy + 5, {200, 205, 215});
     return true;
 }

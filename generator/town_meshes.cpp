@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr float GRASS_DROP = 0.25f;  // the grass lies a hair below the road, so their seams never show
+constexpr float GRASS_DROP = 0.25f;  // the grass lies a hair below the road...
+constexpr float GRASS_TUCK = 3.0f;   // ...and reaches a little under its kerbs, so no crack shows between them
 const Vec3 UP = {0, 1, 0};
 
 // A flat rectangle facing up at height y, with its own corner texture coordinates.
@@ -75,28 +76,37 @@ MeshFile makeGrassMesh() {
     const float h = STREET_WIDTH / 2;
     for (int i = 0; i + 1 < STREET_COLUMNS; ++i)
         for (int j = 0; j + 1 < STREET_ROWS; ++j) {
-            Rect block = {columnX(i) + h, rowZ(j) + h, columnX(i + 1) - h, rowZ(j + 1) - h};
+            const float in = h - GRASS_TUCK;
+            Rect block = {columnX(i) + in, rowZ(j) + in, columnX(i + 1) - in, rowZ(j + 1) - in};
             for (const Rect& piece : subtract(block, START_PLAZA)) grassPiece(&mesh, piece);
         }
     // The open country around the town, out toward the far plane.
-    for (const Rect& piece : subtract(GROUND_AREA, streetGridArea())) grassPiece(&mesh, piece);
+    Rect town = streetGridArea();
+    town = {town.x0 + GRASS_TUCK, town.z0 + GRASS_TUCK, town.x1 - GRASS_TUCK, town.z1 - GRASS_TUCK};
+    for (const Rect& piece : subtract(GROUND_AREA, town)) grassPiece(&mesh, piece);
     return mesh.build();
 }
 
 MeshFile makeLogoMesh() {
-    // A gantry over the start plaza, ahead of the cars, carrying the game's name on both faces;
-    // the legs stand between the third and fourth cars' lanes, so the cars drive past them.
+    // A gantry across the start plaza, ahead of the cars, its legs on the grass beside it. It carries
+    // the game's name twice, on both faces: one banner over the player's car, which the menu camera
+    // faces first, and one over the last car, so the pair sits square over the plaza.
     MeshBuilder mesh;
     const float z = -140;
-    boxWithUv(&mesh, {-156, 0, z - 5}, {-144, 88, z + 5}, LOGO_METAL_UV, SIDES_ONLY);
-    boxWithUv(&mesh, {144, 0, z - 5}, {156, 88, z + 5}, LOGO_METAL_UV, SIDES_ONLY);
-    boxWithUv(&mesh, {-162, 88, z - 7}, {162, 98, z + 7}, LOGO_METAL_UV);
-    for (float x : {-100.0f, 100.0f}) boxWithUv(&mesh, {x - 1, 86, z - 1}, {x + 1, 88, z + 1}, LOGO_METAL_UV, SIDES_ONLY);
+    const float left = START_PLAZA.x0 - 56, right = START_PLAZA.x1 + 56;
+    boxWithUv(&mesh, {left - 6, 0, z - 5}, {left + 6, 88, z + 5}, LOGO_METAL_UV, SIDES_ONLY);
+    boxWithUv(&mesh, {right - 6, 0, z - 5}, {right + 6, 88, z + 5}, LOGO_METAL_UV, SIDES_ONLY);
+    boxWithUv(&mesh, {left - 12, 88, z - 7}, {right + 12, 98, z + 7}, LOGO_METAL_UV);
     Uv banner[6][4];
     for (auto& face : banner) fillFaceUv(face, LOGO_METAL_UV);
     fillFaceUv(banner[BOX_BACK], LOGO_BANNER_UV);
     fillFaceUv(banner[BOX_FRONT], LOGO_BANNER_UV);
-    mesh.box({-120, 41, z - 2}, {120, 86, z + 2}, banner);
+    for (float centre : {0.0f, 360.0f}) {
+        // Hung 2 below the beam on two rods.
+        for (float x : {centre - 100, centre + 100})
+            boxWithUv(&mesh, {x - 1, 86, z - 1}, {x + 1, 88, z + 1}, LOGO_METAL_UV, SIDES_ONLY);
+        mesh.box({centre - 120, 41, z - 2}, {centre + 120, 86, z + 2}, banner);
+    }
     return mesh.build();
 }
 

@@ -1,0 +1,94 @@
+// The content tests' scene: the generated folder loaded and drawn the way the race draws it.
+#include "content_scene.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "assets/manifest.h"
+#include "race/mines.h"
+#include "race/taxi.h"
+#include "scene/scene_draw.h"
+#include "shell/gl_window.h"
+
+std::string assetFolder() {
+    const char* folder = std::getenv("ZARVOLA_ASSETS");
+    return folder ? folder : "";
+}
+
+bool openContentScene(std::string* failure) {
+    std::string doku = assetFolder();
+    if (doku.empty() || chdir((doku + "/..").c_str()) != 0) {
+        *failure = "no generated asset folder at '" + doku + "'";
+        return false;
+    }
+    if (!glWindow.create(1024, 768, "Araba Model Test", "GLWOY pencere")) {
+        *failure = "no off-screen window";
+        return false;
+    }
+    setupLighting();
+    loadAssets();
+    if (!scriptMessages().empty()) {
+        *failure = "loading showed: " + scriptMessages().front().text;
+        return false;
+    }
+    return true;
+}
+
+void drawRaceScene() {
+    drawTown();
+    // A few mines and the marker where the start view sees them.
+    const float minePlaces[3][2] = {{-60, -60}, {250, -90}, {420, -20}};
+    for (const auto& place : minePlaces) {
+        Mine mine = {40, 5, place[0], 0, place[1], 0};
+        drawMine(mine, RACE_TOWN_DROP);
+    }
+    drawCheckpointMarker(35, 180, -9, -240);
+    enableColourMaterial();
+    for (int car = 0; car < 7; ++car) {
+        Taxi taxi;
+        setupTaxi(taxi);
+        taxi.x = 60.0f * car;
+        drawTaxi(taxi, car);
+    }
+    Taxi player;
+    setupTaxi(player);
+    drawGuideArrow(player, 0);
+}
+
+void applyView(const ChaseView& view) {
+    const float pitch = view.pitch * 0.017453292f;
+    const float eye[3] = {view.x, view.height + 20, view.z + view.distance};
+    gluLookAt(eye[0], eye[1], eye[2], eye[0], eye[1] + std::sin(pitch), eye[2] - std::cos(pitch), 0, 1, 0);
+}
+
+void applyView(const FreeView& view) {
+    gluLookAt(view.eye[0], view.eye[1], view.eye[2], view.target[0], view.target[1], view.target[2], view.up[0],
+              view.up[1], view.up[2]);
+}
+
+template <typename View>
+Picture renderScene(const View& view, bool withSpeedometer, float speed) {
+    glClearColor(0.5f, 0.6f, 0.8f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_2D);
+    applyView(view);
+    drawRaceScene();
+    if (withSpeedometer) drawSpeedometer(speed);
+    glFinish();
+    return scriptReadPicture();
+}
+
+template Picture renderScene<ChaseView>(const ChaseView&, bool, float);
+template Picture renderScene<FreeView>(const FreeView&, bool, float);
+
+void keepPicture(const Picture& picture, const std::string& name) {
+    writePng(picture, ::testing::TempDir() + "content-" + name + ".png");
+}

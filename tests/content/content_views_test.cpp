@@ -1,0 +1,148 @@
+// Looks at the generated content through the game's own drawing: taxi, town and speedometer.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "content_scene.h"
+#include "scene/scene_draw.h"
+
+namespace {
+
+constexpr float PI = 3.14159265f;
+// The needle's pivot on the 1024 by 768 screen: (800, -600) at depth 1500 under a 60-degree view.
+const float PIVOT_X = 512.0f * (1.0f + 800.0f / 1500.0f / std::tan(PI / 6) * 768.0f / 1024.0f);
+const float PIVOT_Y = 384.0f * (1.0f + 600.0f / 1500.0f / std::tan(PI / 6));
+
+int countPixels(const Picture& picture, int x0, int y0, int x1, int y1,
+                const std::function<bool(const uint8_t*)>& wanted) {
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) count += wanted(picture.at(x, y));
+    return count;
+}
+
+bool isPaintYellow(const uint8_t* p) { return p[0] > 170 && p[1] > 120 && p[2] < 90 && p[0] > p[2] + 100; }
+bool isGrass(const uint8_t* p) { return p[1] > p[0] + 15 && p[1] > p[2] + 15; }
+bool isAsphalt(const uint8_t* p) {
+    return std::abs(p[0] - p[1]) < 12 && std::abs(p[1] - p[2]) < 14 && p[0] > 20 && p[0] < 120;
+}
+bool isSky(const uint8_t* p) { return p[0] == 128 && p[1] == 153 && p[2] == 204; }
+bool isNeedle(const uint8_t* p) { return p[0] > 240 && p[1] < 20 && p[2] < 20; }
+
+class ContentViews : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string failure;
+        if (!openContentScene(&failure)) FAIL() << failure;
+    }
+};
+
+TEST_F(ContentViews, TaxiSeenFromBehindFillsTheLowerMiddleInYellowOnTheRoad) {
+    struct Case {
+        const char* name;
+        ChaseView view;
+        int minYellow;  // pixels of paint in the middle third of the lower half
+    };
+    const Case cases[] = {
+        {"taxi-mode3", {0, 30, 100, 0, -15}, 3000},
+        {"taxi-mode4", {0, 30, 70, -5, -15}, 5000},
+        {"taxi-mode5", {0, 30, 25, -20, 0}, 8000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Picture picture = renderScene(c.view);
+        keepPicture(picture, c.name);
+        EXPECT_GT(countPixels(picture, 341, 384, 683, 768, isPaintYellow), c.minYellow);
+        // The road shows below the horizon on both sides of the car, and nothing is sky down there.
+        EXPECT_GT(countPixels(picture, 0, 600, 300, 768, isAsphalt) + countPixels(picture, 0, 600, 300, 768, isGrass),
+                  300 * 168 / 2);
+        EXPECT_EQ(countPixels(picture, 0, 600, 1024, 768, isSky), 0);
+    }
+}
+
+TEST_F(ContentViews, TaxiFromAboveShowsBodyRoofSignAndNeighbours) {
+    Picture picture = renderScene(FreeView{{-70, 55, 110}, {40, -20, 20}, {0, 1, 0}});
+    keepPicture(picture, "taxi-above");
+    EXPECT_GT(countPixels(picture, 0, 0, 1024, 768, isPaintYellow), 20000);
+}
+
+TEST_F(ContentViews, TownFromAboveIsStreetsBetweenGrassBlocks) {
+    struct Case {
+        const char* name;
+        FreeView view;
+    };
+    const Case cases[] = {
+        {"town-above", {{1900, 5000, 2600}, {1900, -27, 2600}, {0, 0, -1}}},
+        {"town-start-high", {{180, 420, 180}, {180, -27, -300}, {0, 1, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Picture picture = renderScene(c.view);
+        keepPicture(picture, c.name);
+        const int total = 1024 * 768;
+        int grass = countPixels(picture, 0, 0, 1024, 768, isGrass);
+        int asphalt = countPixels(picture, 0, 0, 1024, 768, isAsphalt);
+        EXPECT_GT(grass, total / 4);
+        EXPECT_GT(asphalt, total / 10);
+        EXPECT_EQ(countPixels(picture, 0, 0, 1024, 768, isSky), 0);
+    }
+}
+
+TEST_F(ContentViews, StreetLevelLooksDownTheStreetToTheStartGantry) {
+    Picture street = renderScene(FreeView{{180, -5, 900}, {180, -5, -500}, {0, 1, 0}});
+    keepPicture(street, "street-level");
+    // The street runs into the distance in the middle; sky above the horizon.
+    EXPECT_GT(countPixels(street, 412, 500, 612, 768, isAsphalt), 200 * 268 / 2);
+    EXPECT_GT(countPixels(street, 0, 0, 1024, 200, isSky), 1024 * 200 / 2);
+    // The menu's first view: level, 28 above its road, 100 from the origin, looking along -z.
+    Picture menu = renderScene(FreeView{{0, 1, 100}, {0, 1, 0}, {0, 1, 0}});
+    keepPicture(menu, "menu-view");
+    EXPECT_GT(countPixels(menu, 0, 0, 1024, 768, isPaintYellow), 10000);
+}
+
+TEST_F(ContentViews, NeedleTurnsInsideTheDialHoleAtTheAngleOfItsSpeed) {
+    for (float speed : {0.0f, 300.0f, 800.0f, 1591.0f}) {
+        SCOPED_TRACE(speed);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        drawSpeedometer(speed);
+        glFinish();
+        Picture picture = scriptReadPicture();
+        keepPicture(picture, "speedometer-" + std::to_string(int(speed)));
+        int needle = 0, outside = 0;
+        float tipDistance = 0, tipAngle = 0;
+        for (int y = 500; y < 768; ++y)
+            for (int x = 700; x < 1024; ++x) {
+                if (!isNeedle(picture.at(x, y))) continue;
+                float dx = x + 0.5f - PIVOT_X, dy = PIVOT_Y - (y + 0.5f);
+                float d = std::hypot(dx, dy);
+                ++needle;
+                if (d > 70) ++outside;
+                if (d > tipDistance) {
+                    tipDistance = d;
+                    tipAngle = std::atan2(dy, dx) * 180 / PI;
+                }
+            }
+        EXPECT_GT(needle, 80);
+        EXPECT_EQ(outside, 0);
+        EXPECT_GT(tipDistance, 45);
+        float expected = 30 - speed * 0.1f;
+        float error = std::remainder(tipAngle - expected, 360.0f);
+        EXPECT_LT(std::fabs(error), 4.0f) << "tip at " << tipAngle;
+        // The dial's ring is centred on the pivot: it covers every direction at the same distance.
+        for (int k = 0; k < 16; ++k) {
+            float a = 2 * PI * k / 16;
+            const uint8_t* ring = picture.at(int(PIVOT_X + 84 * std::cos(a)), int(PIVOT_Y - 84 * std::sin(a)));
+            EXPECT_GT(ring[0] + ring[1] + ring[2], 30) << "ring gap toward " << k * 22.5f << " degrees";
+            const uint8_t* beyond = picture.at(int(PIVOT_X + 106 * std::cos(a)), int(PIVOT_Y - 106 * std::sin(a)));
+            EXPECT_EQ(beyond[0] + beyond[1] + beyond[2], 0) << "dial too big toward " << k * 22.5f << " degrees";
+        }
+    }
+    Picture corner = renderScene(ChaseView{0, 30, 100, 0, -15}, true, 640);
+    keepPicture(corner, "speedometer-in-race");
+}
+
+}  // namespace
