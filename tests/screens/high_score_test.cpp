@@ -1,0 +1,143 @@
+// The high-score file: its 36-byte layout, short and long reads, and a save that never loses the old record.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "screens/high_score.h"
+#include "support/test_art.h"
+
+namespace {
+
+std::vector<uint8_t> fileBytes(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeBytes(const char* path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+HighScoreRecord record(const char* name, int32_t checkPoints, int32_t cash) {
+    HighScoreRecord r = {};
+    std::strncpy(r.playerName, name, sizeof r.playerName);
+    r.checkPoints = checkPoints;
+    r.cash = cash;
+    return r;
+}
+
+// 36 bytes: the name field, then the two numbers little-endian.
+std::vector<uint8_t> fileOf(const char* name, uint32_t checkPoints, uint32_t cash) {
+    std::vector<uint8_t> bytes(36, 0);
+    std::memcpy(bytes.data(), name, std::strlen(name));
+    for (int i = 0; i < 4; ++i) {
+        bytes[28 + i] = uint8_t(checkPoints >> (8 * i));
+        bytes[32 + i] = uint8_t(cash >> (8 * i));
+    }
+    return bytes;
+}
+
+}  // namespace
+
+TEST(HighScoreFile, IsExactlyOneLittleEndianRecord) {
+    TempFolder folder;
+    highScore = record("ALI", 0x01020304, -2);
+    ASSERT_TRUE(writeHighScore(HIGH_SCORE_PATH));
+    EXPECT_EQ(fileBytes(HIGH_SCORE_PATH), fileOf("ALI", 0x01020304, 0xFFFFFFFEu));
+    EXPECT_FALSE(std::filesystem::exists("doku/skor.ytl.new")) << "no temporary file is left behind";
+
+    highScore = {};
+    readHighScore(HIGH_SCORE_PATH);
+    EXPECT_STREQ(highScore.playerName, "ALI");
+    EXPECT_EQ(highScore.checkPoints, 0x01020304);
+    EXPECT_EQ(highScore.cash, -2);
+}
+
+TEST(HighScoreFile, ASaveReplacesTheOldRecordAndCreatesAMissingFile) {
+    TempFolder folder;
+    highScore = record("FIRST", 1, 1);
+    ASSERT_TRUE(writeHighScore(HIGH_SCORE_PATH));
+    highScore = record("SECOND", 2, 2);
+    ASSERT_TRUE(writeHighScore(HIGH_SCORE_PATH));
+    EXPECT_EQ(fileBytes(HIGH_SCORE_PATH), fileOf("SECOND", 2, 2));
+}
+
+TEST(HighScoreFile, ShortLongAndMissingFilesReadOverTheFrontOfTheRecord) {
+    struct Case {
+        const char* what;
+        size_t size;  // bytes of a 40-byte file to keep; SIZE_MAX for no file
+        const char* name;
+        int32_t checkPoints;
+        int32_t cash;
+    };
+    // The file holds "NEWNAME", 0x11111111, 0x22222222 and four more bytes; the record held "OLD", 5, 6.
+    const Case cases[] = {
+        {"missing", SIZE_MAX, "OLD", 5, 6},
+        {"empty", 0, "OLD", 5, 6},
+        {"half a name", 2, "NED", 5, 6},
+        {"name and two bytes of a number", 30, "NEWNAME", 0x1111, 6},
+        {"whole", 36, "NEWNAME", 0x11111111, 0x22222222},
+        {"longer", 40, "NEWNAME", 0x11111111, 0x22222222},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        std::vector<uint8_t> bytes = fileOf("NEWNAME", 0x11111111, 0x22222222);
+        bytes.insert(bytes.end(), {0x33, 0x33, 0x33, 0x33});
+        if (c.size != SIZE_MAX) writeBytes(HIGH_SCORE_PATH, std::vector<uint8_t>(bytes.begin(), bytes.begin() + c.size));
+        highScore = record("OLD", 5, 6);
+        readHighScore(HIGH_SCORE_PATH);
+        EXPECT_STREQ(highScore.playerName, c.name) << c.what;
+        EXPECT_EQ(highScore.checkPoints, c.checkPoints) << c.what;
+        EXPECT_EQ(highScore.cash, c.cash) << c.what;
+    }
+}
+
+TEST(HighScoreFile, ASaveThatFailsHalfWayKeepsTheOldRecord) {
+    TempFolder folder;
+    const std::vector<uint8_t> old = fileOf("KEEPME", 7, 8);
+    writeBytes(HIGH_SCORE_PATH, old);
+    highScore = record("LOSTNAME", 9, 9);
+
+    // Files may not grow past 10 bytes: the write stops a third of the way into the record, as on a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 10;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool written = writeHighScore(HIGH_SCORE_PATH);
+    setrlimit(RLIMIT_FSIZE, &saved);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(fileBytes(HIGH_SCORE_PATH), old);
+    EXPECT_FALSE(std::filesystem::exists("doku/skor.ytl.new"));
+}
+
+TEST(HighScoreFile, ASaveThatCannotStartOrFinishKeepsTheOldRecord) {
+    struct Case {
+        const char* what;
+        const char* directory;  // a folder put where the save needs a file
+        const char* path;       // what is saved to
+    };
+    const Case cases[] = {
+        {"the temporary file cannot be made", "doku/skor.ytl.new", HIGH_SCORE_PATH},
+        {"the record cannot take its name", "doku/folder", "doku/folder"},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        std::filesystem::create_directory(c.directory);
+        std::filesystem::create_directory(std::string(c.directory) + "/inside");
+        const std::vector<uint8_t> old = fileOf("KEEPME", 7, 8);
+        writeBytes(HIGH_SCORE_PATH, old);
+        highScore = record("LOSTNAME", 9, 9);
+        EXPECT_FALSE(writeHighScore(c.path)) << c.what;
+        EXPECT_EQ(fileBytes(HIGH_SCORE_PATH), old) << c.what;
+        EXPECT_TRUE(std::filesystem::is_directory(c.directory)) << c.what;
+        EXPECT_FALSE(std::filesystem::exists("doku/folder.new")) << c.what;
+    }
+}
