@@ -181,3 +181,26 @@ TEST(LoadAssets, ADamagedFileEmptiesOnlyItsSlot) {
 }
 
 }  // namespace
+
+namespace {
+
+// The folder the content generator writes; built with the game, so a test-only build may lack it.
+TEST(LoadAssets, TheGeneratedAssetFolderLoadsWithoutAMessage) {
+    const char* assets = std::getenv("ZARVOLA_ASSETS");
+    if (!assets || !std::filesystem::is_directory(assets))
+        GTEST_SKIP() << "no generated asset folder; build zarvola_assets";
+    ASSERT_EQ(chdir(std::filesystem::path(assets).parent_path().c_str()), 0);
+    ASSERT_TRUE(openOverlay());
+    scriptClearMessages();
+    loadAssets();
+    for (const RecordedMessage& m : scriptMessages()) ADD_FAILURE() << m.caption << ": " << m.text;
+    for (const Slot& s : manifest()) {
+        if (s.texture) {
+            EXPECT_TRUE(*s.texture != NO_TEXTURE && glIsTexture(*s.texture)) << s.path;
+        } else {
+            EXPECT_GT(s.mesh->groupCount, 0) << s.path;
+        }
+    }
+}
+
+}  // namespace
