@@ -18,10 +18,28 @@ void checkShape(BmpResult result, const ImageRecord& image) {
     }
 }
 
+// Pictures the header declares between one and sixteen million pixels run the same code as small ones
+// but each costs a large allocation and fill; the fuzzer would chase them and slow to a crawl. Areas
+// past the decoder's limit stay in, as the limit check itself must be fuzzed.
+bool slowButNothingNew(const uint8_t* data, size_t size) {
+    size_t base = size >= 2 && data[0] == 'B' && data[1] == 'M' ? 14 : 0;
+    if (size < base + 12) return false;
+    uint32_t infoSize = readU32(data + base);
+    int64_t width, height;
+    if (infoSize == 12) {
+        width = data[base + 4] | data[base + 5] << 8, height = data[base + 6] | data[base + 7] << 8;
+    } else {
+        width = readI32(data + base + 4), height = readI32(data + base + 8);
+    }
+    int64_t area = (width < 0 ? -width : width) * (height < 0 ? -height : height);
+    return area > (int64_t(1) << 20) && area <= BMP_MAX_PIXELS;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     removeScratchAtExit();
+    if (slowButNothingNew(data, size)) return -1;  // -1: libFuzzer keeps it out of the corpus
     ImageRecord image;
     image.width = 7;  // stale contents must not survive a failed decode
     image.pixels.assign(12, 1);
