@@ -1,6 +1,8 @@
-// Fuzz target for the .bin mesh reader: acceptance by the file's own size rule, values as stored, and a faithful re-encoding.
+// Fuzz target for the .bin mesh reader: acceptance by the file's own size rule, values as stored, a faithful re-encoding, and the Mesh loader's one warning.
 #include <cstring>
+#include <string>
 
+#include "assets/mesh.h"
 #include "assets/mesh_file.h"
 #include "fuzz_support.h"
 #include "platform/script.h"
@@ -32,7 +34,25 @@ bool wellFormed(const uint8_t* data, size_t size, std::vector<int64_t>* counts, 
 
 }  // namespace
 
+// The Mesh object loads the same bytes from a file: the same groups, or one warning naming the file.
+void checkLoader(const uint8_t* data, size_t size, bool expected, size_t groups) {
+    scriptClearMessages();
+    Mesh loaded;
+    const char* path = writeScratch(data, size);
+    FUZZ_CHECK(loaded.loadFromFile(path) == expected);
+    FUZZ_CHECK(loaded.groupCount == int32_t(loaded.groups.size()));
+    if (expected) {
+        FUZZ_CHECK(loaded.groups.size() == groups && scriptMessages().empty());
+    } else {
+        FUZZ_CHECK(loaded.groups.empty());
+        FUZZ_CHECK(scriptMessages().size() == 1);
+        FUZZ_CHECK(scriptMessages()[0].text == "Damaged mesh file " + std::string(path) + ".");
+    }
+    scriptClearMessages();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    removeScratchAtExit();
     MeshFile mesh;
     mesh.groups.resize(2);  // stale groups must not survive a failed parse
     MeshReadResult result = parseMeshFile(data, size, &mesh);
@@ -40,6 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int64_t total = 0;
     bool expected = wellFormed(data, size, &counts, &total);
     FUZZ_CHECK((result == MESH_READ_OK) == expected);
+    checkLoader(data, size, expected, counts.size());
     if (result != MESH_READ_OK) {
         FUZZ_CHECK(result == MESH_READ_DAMAGED);
         FUZZ_CHECK(mesh.groups.empty());
