@@ -10,7 +10,7 @@
 #include "screens/buttons.h"
 #include "shell/gl_window.h"
 
-const char* const HUD_CREDIT = "Created by the Zarvola team";
+const char* const HUD_CREDIT = "Created by Zarvola team";
 
 namespace {
 

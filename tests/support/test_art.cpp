@@ -71,6 +71,7 @@ void useTestScreenTextures() {
 }
 
 Rgb pixelAt(const Picture& picture, int x, int yFromTop) {
+    if (x < 0 || yFromTop < 0 || x >= picture.width || yFromTop >= picture.height) return OUTSIDE_PICTURE;
     const uint8_t* p = picture.at(x, yFromTop);
     return {p[0], p[1], p[2]};
 }

@@ -43,4 +43,7 @@ constexpr Rgb BUTTON_HOT_COLOUR = {200, 0, 0};
 constexpr Rgb PANEL_COLOUR = {128, 128, 128};
 constexpr Rgb WHITE = {255, 255, 255};
 
+// What pixelAt answers for a place outside the picture.
+constexpr Rgb OUTSIDE_PICTURE = {255, 0, 255};
+
 Rgb pixelAt(const Picture& picture, int x, int yFromTop);

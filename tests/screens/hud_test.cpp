@@ -1,0 +1,204 @@
+// The HUD: its texts with printf's formats, and where drawHud puts them on a real picture.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "race/opponents.h"
+#include "race/race_clock.h"
+#include "race/taxi.h"
+#include "scene/camera.h"
+#include "screens/hud.h"
+#include "shell/gl_window.h"
+#include "support/test_art.h"
+
+namespace {
+
+// A race in progress: the player on 3, six named opponents on 0 to 5, the player watched.
+class Hud : public testing::Test {
+protected:
+    void SetUp() override {
+        playerTaxi = {};
+        playerTaxi.checkpoints = 3;
+        opponentTable.count = OPPONENT_SLOTS;
+        const char* names[OPPONENT_SLOTS] = {"Ada", "Bora", "Cem", "Deniz", "Ece", "Filiz"};
+        for (int32_t i = 0; i < OPPONENT_SLOTS; ++i) {
+            std::strcpy(opponentTable.entries[i].name, names[i]);
+            opponentTable.entries[i].taxi = {};
+            opponentTable.entries[i].taxi.checkpoints = i;
+        }
+        viewTarget = 0;
+        glWindow.clock.fps = 61.4f;
+        glWindow.clock.slowMotion = 0;
+        speedometerValue = 754.0f;
+        raceClock.remaining = 349.0f;
+    }
+
+    std::vector<HudLine> lines() {
+        HudLine out[HUD_MAX_LINES];
+        const int32_t count = formatHudLines(out);
+        return std::vector<HudLine>(out, out + count);
+    }
+
+    const HudLine* find(const std::vector<HudLine>& all, float x, float y) {
+        for (const HudLine& line : all)
+            if (line.x == x && line.y == y) return &line;
+        return nullptr;
+    }
+
+    std::string textAt(float x, float y) {
+        const std::vector<HudLine> all = lines();
+        const HudLine* line = find(all, x, y);
+        return line ? line->text : "<none>";
+    }
+};
+
+int barEnd(const Picture& picture, int x, int y) {
+    while (x < picture.width && pixelAt(picture, x, y) == WHITE) ++x;
+    return x;
+}
+
+}  // namespace
+
+TEST_F(Hud, PrintsEveryLineInOrderWithItsFormat) {
+    const std::vector<HudLine> all = lines();
+    struct Expected {
+        float x, y;
+        TextStyle style;
+        std::string text;
+    };
+    const Expected expected[] = {
+        {750, 15, 3, HUD_CREDIT},
+        {15, 15, 3, "Fps : 61"},
+        {15, 35, 3, "C-Camera,K-Horn,L.CTRL-Slow motion"},
+        {15, 55, 3, "V- Other Car view"},
+        {15, 75, 3, "Oyuncu : 3"},
+        {15, 95, 3, "Ada : 0"},
+        {15, 115, 3, "Bora : 1"},
+        {15, 135, 3, "Cem : 2"},
+        {15, 155, 3, "Deniz : 3"},
+        {15, 175, 3, "Ece : 4"},
+        {15, 195, 3, "Filiz : 5"},
+        {15, 300, 1, "OYUNCU"},
+        {15, 350, 1, "  3"},
+        {870, 700, 3, "75"},
+        {470, 15, 3, "Time : 349"},
+    };
+    ASSERT_EQ(all.size(), std::size(expected));
+    for (size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(all[i].x, expected[i].x) << i;
+        EXPECT_EQ(all[i].y, expected[i].y) << i;
+        EXPECT_EQ(all[i].style, expected[i].style) << i;
+        EXPECT_EQ(all[i].text, expected[i].text) << i;
+    }
+    EXPECT_EQ(std::string(HUD_CREDIT).rfind("Created by ", 0), 0u);
+    EXPECT_LE(750 + (std::strlen(HUD_CREDIT) - 1) * 10 + 16, 1024u) << "the credit fits on the screen";
+}
+
+TEST_F(Hud, NumbersRoundAsPrintfRoundsThem) {
+    struct Case {
+        float speed, fps, remaining;
+        const char* speedText;
+        const char* fpsText;
+        const char* timeText;
+    };
+    const Case cases[] = {
+        {754, 59.5f, 350, "75", "Fps : 60", "Time : 350"},
+        {755, 60.49f, 0, "76", "Fps : 60", "Time : 0"},
+        {0, 0, 1, "0", "Fps : 0", "Time : 1"},
+        {-40, 1000.7f, 12.5f, "-4", "Fps : 1001", "Time : 12"},
+        {3004, 7.5f, 0.5f, "300", "Fps : 8", "Time : 0"},
+    };
+    for (const Case& c : cases) {
+        speedometerValue = c.speed;
+        glWindow.clock.fps = c.fps;
+        raceClock.remaining = c.remaining;
+        EXPECT_EQ(textAt(870, 700), c.speedText) << "speed " << c.speed;
+        EXPECT_EQ(textAt(15, 15), c.fpsText) << "fps " << c.fps;
+        EXPECT_EQ(textAt(470, 15), c.timeText) << "time " << c.remaining;
+    }
+}
+
+TEST_F(Hud, TheLargeLinesFollowTheWatchedCar) {
+    struct Case {
+        uint32_t viewTarget;
+        const char* label;
+        const char* count;
+    };
+    const Case cases[] = {{0, "OYUNCU", "  3"}, {1, "Ada", "  0"}, {3, "Cem", "  2"}, {6, "Filiz", "  5"}};
+    for (const Case& c : cases) {
+        viewTarget = c.viewTarget;
+        EXPECT_EQ(textAt(15, 300), c.label) << "view " << c.viewTarget;
+        EXPECT_EQ(textAt(15, 350), c.count) << "view " << c.viewTarget;
+    }
+}
+
+TEST_F(Hud, StandingsFollowTheTableCountAndNamesPrintLiterally) {
+    opponentTable.count = 0;
+    std::vector<HudLine> all = lines();
+    for (const HudLine& line : all) EXPECT_FALSE(line.x == 15 && line.y >= 95 && line.y <= 195) << line.text;
+    EXPECT_NE(find(all, 15, 300), nullptr) << "the other lines keep their places";
+    EXPECT_NE(find(all, 470, 15), nullptr);
+
+    opponentTable.count = 2;
+    std::memset(opponentTable.entries[1].name, 'Z', OPPONENT_NAME_SIZE - 1);
+    opponentTable.entries[1].name[OPPONENT_NAME_SIZE - 1] = 0;
+    std::strcpy(opponentTable.entries[0].name, "100%s%d");
+    viewTarget = 1;
+    EXPECT_EQ(textAt(15, 95), "100%s%d : 0");
+    EXPECT_EQ(textAt(15, 115), std::string(OPPONENT_NAME_SIZE - 1, 'Z') + " : 1");
+    EXPECT_EQ(textAt(15, 300), "100%s%d");
+}
+
+TEST_F(Hud, SlowMotionNoticeOnlyWhileSlowMotionIsOn) {
+    EXPECT_EQ(textAt(350, 50), "<none>");
+    glWindow.clock.slowMotion = 1;
+    EXPECT_EQ(textAt(350, 50), "SLOW MOTION!!!");
+    const std::vector<HudLine> all = lines();
+    EXPECT_EQ(find(all, 350, 50)->style, 1);
+}
+
+// Drawn for real with a font of solid glyphs, each line is a white bar whose ends and rows tell its place.
+TEST_F(Hud, DrawsEveryLineAtItsPlace) {
+    ASSERT_TRUE(scriptEnsureGl(1024, 768));
+    glWindow.width = 1024;
+    glWindow.height = 768;
+    bitmapFont.build();
+    useSolidFont();
+
+    struct Bar {
+        int x, y;
+        float scale;
+        int glyphs;
+    };
+    const int credit = int(std::strlen(HUD_CREDIT));
+    const Bar bars[] = {
+        {750, 15, 1, credit}, {15, 15, 1, 8},   {15, 35, 1, 34},  {15, 55, 1, 17},   {15, 75, 1, 10},
+        {15, 95, 1, 7},       {15, 115, 1, 8},  {15, 135, 1, 7},  {15, 155, 1, 9},   {15, 175, 1, 7},
+        {15, 195, 1, 9},      {15, 300, 1.8f, 6}, {15, 350, 1.8f, 3}, {870, 700, 1, 2}, {470, 15, 1, 10},
+    };
+    for (int slow = 0; slow < 2; ++slow) {
+        glWindow.clock.slowMotion = uint8_t(slow);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glWindow.overlayMode(1);
+        drawHud();
+        glWindow.overlayMode(0);
+        const Picture p = scriptReadPicture();
+        ASSERT_EQ(p.width, 1024);
+        if (!slow) {
+            for (const Bar& b : bars) {
+                const float end = b.x + (b.glyphs - 1) * 10 * b.scale + 16 * b.scale;
+                EXPECT_NEAR(barEnd(p, b.x, b.y - 3), end, 1.0f) << "line at " << b.x << ", " << b.y;
+                EXPECT_NE(pixelAt(p, b.x + 2, b.y + 2), WHITE) << "below the line at " << b.x << ", " << b.y;
+                const int above = b.y - int(16 * b.scale) - 2;
+                if (above >= 0) EXPECT_NE(pixelAt(p, b.x + 2, above), WHITE) << "above the line at " << b.x << ", " << b.y;
+            }
+        }
+        // "SLOW MOTION!!!" in the large size at (350, 50).
+        const Rgb notice = pixelAt(p, 400, 45);
+        EXPECT_EQ(notice == WHITE, slow == 1) << "slow motion " << slow;
+        if (slow) EXPECT_NEAR(barEnd(p, 350, 45), 350 + 13 * 18 + 28.8f, 1.0f);
+    }
+}
