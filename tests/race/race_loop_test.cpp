@@ -1,0 +1,247 @@
+// Whole races through the real loop: scripted journals, and a 350-second race steered toward the checkpoints.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/script.h"
+#include "race/checkpoints.h"
+#include "race/mines.h"
+#include "race/opponents.h"
+#include "race/race_clock.h"
+#include "race/race_frame.h"
+#include "race/random.h"
+#include "race/taxi.h"
+#include "scene/camera.h"
+#include "shell/game_state.h"
+#include "shell/gl_window.h"
+#include "shell/startup.h"
+#include "support/game_run.h"
+#include "support/journal_builder.h"
+
+namespace {
+
+constexpr uint32_t FRAME_MS = 20;
+
+// A working folder of its own with a checkpoint file of 50 places spread over the map.
+class RaceFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = ::testing::TempDir() + "zarvola_race_" + std::to_string(getpid());
+        ASSERT_EQ(std::system(("mkdir -p " + dir + "/doku/harita").c_str()), 0);
+        std::FILE* file = std::fopen((dir + "/doku/harita/check.p").c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        const int32_t count = 0;  // the places stand in the head
+        std::fwrite(&count, sizeof count, 1, file);
+        for (int i = 0; i < CHECKPOINT_SLOTS; ++i) {
+            const float point[3] = {-1800.0f + float((i * 1237) % 7400), 10.0f,
+                                    -2500.0f + float((i * 2851) % 10300)};
+            std::fwrite(point, sizeof point, 1, file);
+        }
+        std::fclose(file);
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+    }
+    std::string dir;
+};
+
+std::vector<int32_t> withoutRepeats(const std::vector<int32_t>& states) {
+    std::vector<int32_t> out;
+    for (int32_t s : states)
+        if (out.empty() || out.back() != s) out.push_back(s);
+    return out;
+}
+
+class RaceEnd : public RaceFolder, public ::testing::WithParamInterface<int> {};
+
+// One frame per real second: the clock runs out in the 350th race frame.
+TEST_P(RaceEnd, TimeUpInTheFrameOfAnEscapeReleaseEndsTheRaceInsteadOfPausing) {
+    const int releaseRaceFrame = GetParam();
+    JournalBuilder j(1000, 1000);
+    j.tap(SCAN_ENTER).frames(1);  // frames 0-1 in the menu, frame 2 is NEW_RACE
+    j.frames(releaseRaceFrame - 2).tap(SCAN_ESCAPE).frames(3);
+    GameRun run = runGame(j.journal());
+    const int releaseFrame = 2 + releaseRaceFrame;
+    ASSERT_GT(int(run.statesBeforeFrame.size()), releaseFrame + 1);
+    EXPECT_EQ(run.statesBeforeFrame[3], RACING);
+    EXPECT_EQ(run.statesBeforeFrame[releaseFrame], RACING);
+    if (releaseRaceFrame == 350) {
+        EXPECT_EQ(run.statesBeforeFrame[releaseFrame + 1], RACE_END);
+        EXPECT_EQ(raceClock.remaining, 0.0f);
+    } else {
+        EXPECT_EQ(run.statesBeforeFrame[releaseFrame + 1], PAUSED);
+        EXPECT_EQ(raceClock.remaining, float(350 - releaseRaceFrame));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ReleaseFrames, RaceEnd, ::testing::Values(349, 350));
+
+TEST_F(RaceFolder, HoldingUpThroughTheLoopDrivesThePlayerAndTheClockReadsThreeFortyNine) {
+    JournalBuilder j(1000, FRAME_MS);
+    j.tap(SCAN_ENTER).frames(1).hold(SCAN_UP).frames(50);
+    GameRun run = runGame(j.journal());
+    EXPECT_EQ(withoutRepeats(run.statesBeforeFrame), (std::vector<int32_t>{MENU, NEW_RACE, RACING}));
+    EXPECT_EQ(raceClock.remaining, 349.0f);  // 50 frames of 20 ms: only the first frame's tick
+    EXPECT_LT(playerTaxi.speedX, -200.0f);
+    EXPECT_LT(playerTaxi.z, 0.0f);
+    // The opponents chase the first checkpoint of the file: they have left their places.
+    for (const Opponent& entry : opponentTable.entries) EXPECT_NE(entry.taxi.speedX, 0.0f) << entry.name;
+}
+
+TEST_F(RaceFolder, LeftCtrlSlowsTheCarsFromTheFrameAfterItGoesDown) {
+    JournalBuilder j(1000, FRAME_MS);
+    j.tap(SCAN_ENTER).frames(1).hold(SCAN_UP).frames(10).hold(SCAN_LEFT_CTRL).frames(5);
+    std::vector<float> speeds;  // the player's speedX after each drawn frame's physics
+    scriptOnSwap([&speeds](int) { speeds.push_back(playerTaxi.speedX); });
+    GameRun run = runGame(j.journal());
+    scriptOnSwap(nullptr);
+    // Swaps: two menu frames, then race frames 1 to 15 (Ctrl down from race frame 11).
+    ASSERT_EQ(speeds.size(), 17u);
+    auto gain = [&speeds](int raceFrame) { return speeds[size_t(raceFrame) + 1] - speeds[size_t(raceFrame)]; };
+    // Frame times come from float seconds of the clock, so they are 20 ms only to a few ulps.
+    EXPECT_NEAR(gain(10), -300.0f * 0.02f, 1e-4f);
+    EXPECT_NEAR(gain(11), -300.0f * 0.02f, 1e-4f);  // the frame that reads Ctrl still moves at full rate
+    EXPECT_NEAR(gain(12), -300.0f * 0.002f, 1e-4f);
+    EXPECT_NEAR(gain(15), -300.0f * 0.002f, 1e-4f);
+}
+
+// The keys of one frame, chosen from what the game shows before that frame: Enter to start the race,
+// then Up held throughout with Left or Right toward the active checkpoint.
+JournalFrame chooseKeys(int frame) {
+    JournalFrame keys;
+    if (gameState == MENU) {
+        if (frame == 0) keys.keyboard[SCAN_ENTER] = 0x80;  // released in frame 1: NEW_RACE
+        return keys;
+    }
+    if (gameState != RACING) return keys;
+    keys.keyboard[SCAN_UP] = 0x80;
+    const CheckpointPoint& target = activeCheckpoint();
+    const double dx = double(target.x) - playerTaxi.x;
+    const double dz = double(target.z) - playerTaxi.z;
+    // A heading h faces (-sin h, -cos h).
+    double diff = std::atan2(-dx, -dz) * 180.0 / M_PI - playerTaxi.heading;
+    while (diff > 180.0) diff -= 360.0;
+    while (diff <= -180.0) diff += 360.0;
+    // A point inside the turning circle (radius about 270) cannot be reached by turning toward it:
+    // drive on straight until it is far enough to come round to.
+    const bool reachable = std::hypot(dx, dz) > 550.0 || std::fabs(diff) < 45.0;
+    if (reachable && diff > 3.0) keys.keyboard[SCAN_LEFT] = 0x80;
+    if (reachable && diff < -3.0) keys.keyboard[SCAN_RIGHT] = 0x80;
+    return keys;
+}
+
+struct RaceResult {
+    int32_t player = -1;
+    int32_t opponents[OPPONENT_SLOTS] = {-1, -1, -1, -1, -1, -1};
+    int32_t finalState = 0;
+    int racingFrames = 0;
+};
+
+RaceResult currentResult(const std::vector<int32_t>& statesBeforeFrame) {
+    RaceResult result;
+    result.player = playerTaxi.checkpoints;
+    for (int i = 0; i < OPPONENT_SLOTS; ++i) result.opponents[i] = opponentTable.entries[i].taxi.checkpoints;
+    result.finalState = gameState;
+    for (int32_t s : statesBeforeFrame) result.racingFrames += s == RACING;
+    return result;
+}
+
+// Plays a race in closed loop, one pass of the game's loop per frame exactly as gameMain makes them,
+// and records every frame it hands the platform. Stops two frames after the race is judged.
+Journal driveRace(uint32_t stepMs, int maxFrames, RaceResult* result) {
+    Journal recorded;
+    std::vector<int32_t> states;
+    uint32_t clockMs = 1000;
+    JournalFrame frame = chooseKeys(0);
+    frame.clockMs = clockMs;
+    // Start-up reads the clock of the first frame, as it does in a replay.
+    scriptLoad(Journal{{frame}});
+    if (!startUp(1024, 768)) return recorded;
+    int judgedAt = -1;
+    for (int k = 0; k < maxFrames && (judgedAt < 0 || k < judgedAt + 2); ++k) {
+        if (k > 0) {
+            frame = chooseKeys(k);
+            frame.clockMs = clockMs;
+        }
+        recorded.frames.push_back(frame);
+        scriptLoad(Journal{{frame}});
+        states.push_back(gameState);
+        WindowEvent event;
+        while (platformPollEvent(&event)) windowProc(event);
+        runFrame();
+        if (judgedAt < 0 && (gameState == NAME_ENTRY || gameState == GAME_OVER)) judgedAt = k;
+        clockMs += stepMs;
+    }
+    *result = currentResult(states);
+    return recorded;
+}
+
+std::string describe(const RaceResult& r) {
+    std::string text = "player " + std::to_string(r.player) + ", opponents";
+    for (int32_t count : r.opponents) text += " " + std::to_string(count);
+    return text;
+}
+
+TEST_F(RaceFolder, AWholeRaceSteeredTowardTheCheckpointsEndsByTheClockAndIsJudgedByTheRules) {
+    // 100 ms frames: 350 game seconds in about 3500 frames.
+    constexpr uint32_t STEP_MS = 100;
+    constexpr int MAX_FRAMES = 3600;
+    const std::string journalPath = dir + "/race.journal";
+    const std::string resultPath = dir + "/race.result";
+
+    // The closed-loop drive runs in a child process, so that the replay below starts from load state.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        RaceResult driven;
+        const Journal journal = driveRace(STEP_MS, MAX_FRAMES, &driven);
+        std::FILE* out = std::fopen(resultPath.c_str(), "wb");
+        const bool written = out && std::fwrite(&driven, sizeof driven, 1, out) == 1;
+        if (out) std::fclose(out);
+        _exit(written && saveJournal(journal, journalPath) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the driving run failed";
+    RaceResult driven;
+    std::FILE* in = std::fopen(resultPath.c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    ASSERT_EQ(std::fread(&driven, sizeof driven, 1, in), 1u);
+    std::fclose(in);
+    Journal journal;
+    ASSERT_TRUE(loadJournal(&journal, journalPath));
+
+    // The recorded journal replayed through the real loop.
+    GameRun run = runGame(journal);
+    const RaceResult replayed = currentResult(run.statesBeforeFrame);
+    std::printf("race of 350 s in %u ms frames: %s\n", STEP_MS, describe(replayed).c_str());
+    RecordProperty("standings", describe(replayed));
+
+    // Whole seconds: the first race frame ticks, then every tenth frame, so 1 + 349 · 10 race frames.
+    EXPECT_EQ(replayed.racingFrames, 3491);
+    EXPECT_EQ(raceClock.remaining, 0.0f);
+    const std::vector<int32_t> flow = withoutRepeats(run.statesBeforeFrame);
+    ASSERT_GE(flow.size(), 5u);
+    EXPECT_EQ(std::vector<int32_t>(flow.begin(), flow.begin() + 4),
+              (std::vector<int32_t>{MENU, NEW_RACE, RACING, RACE_END}));
+    bool playerWins = true;
+    for (int32_t count : replayed.opponents) playerWins = playerWins && count <= replayed.player;
+    EXPECT_EQ(flow[4], playerWins ? NAME_ENTRY : GAME_OVER);
+    EXPECT_EQ(checkpointTracker.playerWins, playerWins ? 1 : 0);
+
+    // The replay is the drive, frame for frame.
+    EXPECT_EQ(describe(replayed), describe(driven));
+    EXPECT_EQ(replayed.racingFrames, driven.racingFrames);
+    EXPECT_EQ(replayed.finalState, driven.finalState);
+    int total = replayed.player;
+    for (int32_t count : replayed.opponents) total += count;
+    EXPECT_GT(total, 0);
+    EXPECT_GT(replayed.player, 0) << "the steering never reached a checkpoint";
+}
+
+}  // namespace
