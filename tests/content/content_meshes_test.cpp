@@ -1,0 +1,327 @@
+// Every generated mesh: the file's size rule, whole finite triangles, winding that matches its normals
+// and faces outward, and the places and sizes the game's drawing relies on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <numeric>
+
+#include "content_files.h"
+
+namespace {
+
+using V = std::array<double, 3>;
+
+V at(const float* p) { return {p[0], p[1], p[2]}; }
+V sub(V a, V b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+V add(V a, V b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
+V mul(V a, double k) { return {a[0] * k, a[1] * k, a[2] * k}; }
+double dot(V a, V b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+V cross(V a, V b) { return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]}; }
+double norm(V a) { return std::sqrt(dot(a, a)); }
+
+// The normal of the counter-clockwise winding: the side from which the game shows the triangle.
+V windingNormal(const Triangle& t) { return cross(sub(at(t.p[1]), at(t.p[0])), sub(at(t.p[2]), at(t.p[0]))); }
+V centroid(const Triangle& t) { return mul(add(add(at(t.p[0]), at(t.p[1])), at(t.p[2])), 1.0 / 3); }
+
+// Moller-Trumbore: does the ray from `origin` along `direction` cross the triangle ahead of it?
+bool rayHits(V origin, V direction, const Triangle& t) {
+    V a = at(t.p[0]), e1 = sub(at(t.p[1]), a), e2 = sub(at(t.p[2]), a);
+    V h = cross(direction, e2);
+    double det = dot(e1, h);
+    if (std::fabs(det) < 1e-12) return false;
+    V s = sub(origin, a);
+    double u = dot(s, h) / det;
+    if (u < 0 || u > 1) return false;
+    V q = cross(s, e1);
+    double v = dot(direction, q) / det;
+    if (v < 0 || u + v > 1) return false;
+    return dot(e2, q) / det > 1e-9;
+}
+
+// Triangles joined by shared corners form one shell (a box, a wheel, the body...).
+std::vector<int> shellsOf(const std::vector<Triangle>& triangles) {
+    std::vector<int> parent(triangles.size());
+    std::iota(parent.begin(), parent.end(), 0);
+    std::function<int(int)> root = [&](int i) { return parent[i] == i ? i : parent[i] = root(parent[i]); };
+    std::map<std::array<float, 3>, int> owner;
+    for (size_t i = 0; i < triangles.size(); ++i)
+        for (const float* p : triangles[i].p) {
+            std::array<float, 3> key = {p[0], p[1], p[2]};
+            auto [it, fresh] = owner.emplace(key, int(i));
+            if (!fresh) parent[root(int(i))] = root(it->second);
+        }
+    std::vector<int> shell(triangles.size());
+    for (size_t i = 0; i < triangles.size(); ++i) shell[i] = root(int(i));
+    return shell;
+}
+
+// How a mesh's faces must point.
+enum Facing {
+    SOLID,        // closed shapes: every face looks out of its own shell
+    UP,           // ground: every face looks up
+    TOWARD_VIEWER,  // the speedometer, drawn in eye space: every face looks along +z
+    BACKWARD,     // rear lamps: every face looks along +z, out of the car's tail
+    FRONT_BACK,   // the lettering: faces look along -z or +z, away from the sign's middle
+    OUT_OF_CAR,   // glass: away from the cabin's middle
+};
+
+struct MeshCase {
+    const char* path;
+    Facing facing;
+};
+
+const MeshCase MESH_CASES[] = {
+    {"harita/yol/yol.bin", UP},
+    {"harita/yol/cim.bin", UP},
+    {"harita/yol/logo.bin", SOLID},
+    {"harita/yol/cit.bin", SOLID},
+    {"harita/yol/mayin.bin", SOLID},
+    {"araba/taksi/taksi_body.bin", SOLID},
+    {"araba/taksi/sagteker.bin", SOLID},
+    {"araba/taksi/solteker.bin", SOLID},
+    {"araba/taksi/parca/yazi.bin", FRONT_BACK},
+    {"araba/taksi/parca/stopsol.bin", BACKWARD},
+    {"araba/taksi/parca/stopsag.bin", BACKWARD},
+    {"araba/taksi/parca/bstopsol.bin", BACKWARD},
+    {"araba/taksi/parca/bstopsag.bin", BACKWARD},
+    {"araba/taksi/parca/tampon.bin", SOLID},
+    {"araba/taksi/parca/cam.bin", OUT_OF_CAR},
+    {"araba/taksi/parca/ystopsol.bin", BACKWARD},
+    {"araba/taksi/parca/ystopsag.bin", BACKWARD},
+    {"araba/extra/yon.bin", SOLID},
+    {"araba/extra/topla.bin", SOLID},
+    {"araba/extra/ibre.bin", TOWARD_VIEWER},
+    {"araba/extra/iyuv.bin", TOWARD_VIEWER},
+};
+
+struct Bounds {
+    V lo = {1e30, 1e30, 1e30}, hi = {-1e30, -1e30, -1e30};
+};
+
+Bounds boundsOf(const std::vector<Triangle>& triangles) {
+    Bounds b;
+    for (const Triangle& t : triangles)
+        for (const float* p : t.p)
+            for (int k = 0; k < 3; ++k) {
+                b.lo[size_t(k)] = std::min(b.lo[size_t(k)], double(p[k]));
+                b.hi[size_t(k)] = std::max(b.hi[size_t(k)], double(p[k]));
+            }
+    return b;
+}
+
+std::vector<Triangle> loadTriangles(const std::string& path) {
+    MeshFile mesh;
+    EXPECT_TRUE(readAssetMesh(path, &mesh)) << path;
+    return trianglesOf(mesh);
+}
+
+int triangleCount(const std::string& path) { return int(loadTriangles(path).size()); }
+
+TEST(ContentMeshes, EveryManifestMeshIsCoveredByACase) {
+    for (const std::string& path : MANIFEST_MESHES)
+        EXPECT_TRUE(std::any_of(std::begin(MESH_CASES), std::end(MESH_CASES),
+                                [&](const MeshCase& c) { return path == c.path; }))
+            << path;
+}
+
+TEST(ContentMeshes, FilesKeepTheSizeRuleAndHoldWholeFiniteTriangles) {
+    for (const MeshCase& c : MESH_CASES) {
+        SCOPED_TRACE(c.path);
+        std::vector<uint8_t> bytes = readAssetBytes(c.path);
+        MeshFile mesh;
+        ASSERT_EQ(parseMeshFile(bytes.data(), bytes.size(), &mesh), MESH_READ_OK);
+        ASSERT_FALSE(mesh.groups.empty());
+        size_t vertices = 0;
+        for (const MeshGroup& group : mesh.groups) {
+            EXPECT_GT(group.vertexCount(), 0);
+            EXPECT_EQ(group.vertexCount() % 3, 0);
+            vertices += size_t(group.vertexCount());
+            for (const std::vector<float>* values : {&group.positions, &group.normals, &group.texCoords})
+                for (float v : *values) ASSERT_TRUE(std::isfinite(v));
+        }
+        EXPECT_EQ(bytes.size(), 20 + 48 * mesh.groups.size() + 44 * vertices);
+    }
+}
+
+TEST(ContentMeshes, WindingAgreesWithTheNormalsAndFacesTheRightWay) {
+    for (const MeshCase& c : MESH_CASES) {
+        SCOPED_TRACE(c.path);
+        std::vector<Triangle> triangles = loadTriangles(c.path);
+        Bounds b = boundsOf(triangles);
+        V middle = mul(add(b.lo, b.hi), 0.5);
+        std::vector<int> shell = shellsOf(triangles);
+        int wrong = 0;
+        for (size_t i = 0; i < triangles.size(); ++i) {
+            const Triangle& t = triangles[i];
+            V face = windingNormal(t);
+            ASSERT_GT(norm(face), 1e-6) << "a triangle without area";
+            // Lighting and reflections use the stored normals: they must lie on the visible side.
+            for (const float* n : t.n) EXPECT_GT(dot(at(n), face), 0) << "normal against the winding";
+            V c0 = centroid(t);
+            switch (c.facing) {
+                case UP: wrong += face[1] <= 0; break;
+                case TOWARD_VIEWER:
+                case BACKWARD: wrong += face[2] <= 0 || std::fabs(face[0]) + std::fabs(face[1]) > 1e-6; break;
+                case FRONT_BACK: wrong += (c0[2] - middle[2]) * face[2] <= 0; break;
+                case OUT_OF_CAR: {
+                    const V cabin = {0.5, 2.5, 3.0};
+                    wrong += dot(sub(c0, cabin), face) <= 0;
+                    break;
+                }
+                case SOLID: {
+                    // Outward: a ray leaving the face crosses its own shell an even number of times.
+                    V direction = mul(face, 1 / norm(face));
+                    V origin = add(c0, mul(direction, 1e-4));
+                    int crossings = 0;
+                    for (size_t j = 0; j < triangles.size(); ++j)
+                        if (j != i && shell[j] == shell[i]) crossings += rayHits(origin, direction, triangles[j]);
+                    wrong += crossings % 2;
+                    break;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "triangles facing the wrong way";
+    }
+}
+
+TEST(ContentMeshes, RaceSceneStaysWellUnderTenThousandTriangles) {
+    const int town = triangleCount("harita/yol/yol.bin") + triangleCount("harita/yol/cim.bin") +
+                     triangleCount("harita/yol/logo.bin") + triangleCount("harita/yol/cit.bin");
+    int taxi = triangleCount("araba/taksi/taksi_body.bin") + 2 * triangleCount("araba/taksi/sagteker.bin") +
+               2 * triangleCount("araba/taksi/solteker.bin") + triangleCount("araba/taksi/parca/cam.bin") +
+               triangleCount("araba/taksi/parca/yazi.bin");
+    for (const char* lamp : {"stopsol", "stopsag", "bstopsol", "bstopsag", "ystopsol", "ystopsag"})
+        taxi += triangleCount(std::string("araba/taksi/parca/") + lamp + ".bin");
+    const int extras = triangleCount("araba/extra/yon.bin") + triangleCount("araba/extra/topla.bin") +
+                       triangleCount("araba/extra/ibre.bin") + triangleCount("araba/extra/iyuv.bin");
+    const int scene = town + 50 * triangleCount("harita/yol/mayin.bin") + 7 * taxi + extras;
+    EXPECT_LT(scene, 8000) << "town " << town << ", taxi " << taxi;
+}
+
+// Rotates (y, z) about x, then (x, y) about z, by degrees: the body's pitch and roll.
+V tilt(V p, double pitch, double roll) {
+    double a = pitch * M_PI / 180, b = roll * M_PI / 180;
+    V q = {p[0], p[1] * std::cos(a) - p[2] * std::sin(a), p[1] * std::sin(a) + p[2] * std::cos(a)};
+    return {q[0] * std::cos(b) - q[1] * std::sin(b), q[0] * std::sin(b) + q[1] * std::cos(b), q[2]};
+}
+
+TEST(ContentMeshes, TaxiBodyHasTheCarsSizeAndStaysAboveTheRoadWhenTilted) {
+    std::vector<Triangle> body = loadTriangles("araba/taksi/taksi_body.bin");
+    Bounds b = boundsOf(body);
+    const double road = -12;  // the road lies 12 below the body origin
+    EXPECT_NEAR(b.lo[2], -28, 1.5);
+    EXPECT_NEAR(b.hi[2], 22, 1.5);
+    EXPECT_NEAR(b.hi[0] - b.lo[0], 22, 2);
+    EXPECT_GE(b.lo[1], road + 3);
+    // Well below the guide arrow, 20 above the body origin, and the close camera, 15 above it.
+    EXPECT_LT(b.hi[1], 12);
+    for (double pitch : {-5.0, 5.0})
+        for (double roll : {-5.0, 5.0})
+            for (const Triangle& t : body)
+                for (const float* p : t.p) ASSERT_GT(tilt(at(p), pitch, roll)[1], road) << pitch << " " << roll;
+}
+
+TEST(ContentMeshes, WheelsAreCentredOnTheirHubsAndMeetTheRoad) {
+    for (const char* path : {"araba/taksi/sagteker.bin", "araba/taksi/solteker.bin"}) {
+        SCOPED_TRACE(path);
+        Bounds b = boundsOf(loadTriangles(path));
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(b.lo[size_t(k)] + b.hi[size_t(k)], 0, 0.01) << "axis " << k;
+        // The hubs sit 8 below the body origin, which is 12 above the road: a radius of 4.
+        EXPECT_NEAR(-8 + b.lo[1], -12, 0.3);
+        EXPECT_NEAR(b.hi[1] - b.lo[1], b.hi[2] - b.lo[2], 0.5) << "round in the wheel's plane";
+        EXPECT_LT(b.hi[0] - b.lo[0], b.hi[1] - b.lo[1]) << "thinner across than tall";
+    }
+}
+
+TEST(ContentMeshes, LetteringLandsOnTheRoofSignWhereTheGameScalesAndShiftsIt) {
+    Bounds body = boundsOf(loadTriangles("araba/taksi/taksi_body.bin"));
+    std::vector<Triangle> letters = loadTriangles("araba/taksi/parca/yazi.bin");
+    ASSERT_FALSE(letters.empty());
+    for (const Triangle& t : letters)
+        for (const float* p : t.p) {
+            V drawn = add(mul(at(p), 1.1), {-0.1, -0.8, 0.3});
+            // On the roof, inside the car's outline from above, above the roof line.
+            EXPECT_GT(drawn[1], 6);
+            EXPECT_LT(drawn[1], body.hi[1] + 0.01);
+            EXPECT_GT(drawn[0], body.lo[0]);
+            EXPECT_LT(drawn[0], body.hi[0]);
+            EXPECT_GT(drawn[2], -5);
+            EXPECT_LT(drawn[2], 10);
+        }
+}
+
+TEST(ContentMeshes, RearLampsSitOnTheTailAndTheirSides) {
+    struct Case {
+        const char* path;
+        bool right;
+    };
+    const Case cases[] = {
+        {"araba/taksi/parca/stopsag.bin", true},   {"araba/taksi/parca/stopsol.bin", false},
+        {"araba/taksi/parca/bstopsag.bin", true},  {"araba/taksi/parca/bstopsol.bin", false},
+        {"araba/taksi/parca/ystopsag.bin", true},  {"araba/taksi/parca/ystopsol.bin", false},
+    };
+    Bounds body = boundsOf(loadTriangles("araba/taksi/taksi_body.bin"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Bounds b = boundsOf(loadTriangles(c.path));
+        EXPECT_GE(b.lo[2], body.hi[2]) << "in front of the tail, not inside it";
+        EXPECT_LT(b.hi[2], body.hi[2] + 0.3);
+        EXPECT_EQ(b.lo[0] > 0.5, c.right);
+        EXPECT_EQ(b.hi[0] < 0.5, !c.right);
+    }
+}
+
+TEST(ContentMeshes, ArrowPointsAlongMinusZAndMarkerAndMineSitWhereDrawn) {
+    std::vector<Triangle> arrow = loadTriangles("araba/extra/yon.bin");
+    Bounds a = boundsOf(arrow);
+    EXPECT_GT(-a.lo[2], a.hi[2]) << "the head reaches further forward than the tail back";
+    for (const Triangle& t : arrow)
+        for (const float* p : t.p) {
+            if (p[2] == float(a.lo[2])) {
+                EXPECT_NEAR(p[0], 0, 0.01) << "the tip on the centre line";
+            }
+        }
+    EXPECT_LT(a.hi[1] - a.lo[1], 4);
+
+    Bounds marker = boundsOf(loadTriangles("araba/extra/topla.bin"));
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(marker.lo[size_t(k)] + marker.hi[size_t(k)], 0, 0.05);
+
+    // The mine lies on the road (its origin) and is about as wide as its hit radius of 5.
+    Bounds mine = boundsOf(loadTriangles("harita/yol/mayin.bin"));
+    EXPECT_GE(mine.lo[1], 0);
+    EXPECT_LT(mine.lo[1], 1.5);
+    EXPECT_GT(mine.hi[0], 3.5);
+    EXPECT_LT(mine.hi[0], 8);
+}
+
+TEST(ContentMeshes, TownLiesFlatAtRoadHeightInsideItsFence) {
+    for (const Triangle& t : loadTriangles("harita/yol/yol.bin"))
+        for (const float* p : t.p) ASSERT_EQ(p[1], 0.0f);
+    for (const Triangle& t : loadTriangles("harita/yol/cim.bin"))
+        for (const float* p : t.p) {
+            ASSERT_LT(p[1], 0.0f);
+            ASSERT_GT(p[1], -1.0f);
+        }
+    // The road and grass reach every place a car or a mine can be.
+    Bounds road = boundsOf(loadTriangles("harita/yol/yol.bin"));
+    Bounds grass = boundsOf(loadTriangles("harita/yol/cim.bin"));
+    EXPECT_LT(std::min(road.lo[0], grass.lo[0]), -2100);
+    EXPECT_GT(std::max(road.hi[0], grass.hi[0]), 5860);
+    EXPECT_LT(std::min(road.lo[2], grass.lo[2]), -2780);
+    EXPECT_GT(std::max(road.hi[2], grass.hi[2]), 8020);
+    // The fence, drawn 50 lower than the road: from under the road to about 80 above it, outside
+    // the rectangle the cars keep to, far enough that a car's nose at the edge stays inside.
+    Bounds fence = boundsOf(loadTriangles("harita/yol/cit.bin"));
+    EXPECT_LT(fence.lo[1], 50);
+    EXPECT_NEAR(fence.hi[1], 130, 10);
+    EXPECT_LT(fence.lo[0], -2050 - 28);
+    EXPECT_GT(fence.hi[0], 5860 + 28);
+    EXPECT_LT(fence.lo[2], -2780 - 28);
+    EXPECT_GT(fence.hi[2], 8020 + 28);
+}
+
+}  // namespace
