@@ -9,8 +9,11 @@
 
 namespace {
 
-constexpr float GRASS_DROP = 0.25f;  // the grass lies a hair below the road...
-constexpr float GRASS_TUCK = 3.0f;   // ...and reaches a little under its kerbs, so no crack shows between them
+// The grass lies a hair below the road and reaches under its kerbs, so that a low eye looking past a
+// road's edge still meets grass: from 27 above the road, a line of sight grazing the edge 6000 away
+// (the far plane) sinks GRASS_DROP lower within 6000 / 27 * GRASS_DROP = 11 units.
+constexpr float GRASS_DROP = 0.05f;
+constexpr float GRASS_TUCK = 12.0f;
 const Vec3 UP = {0, 1, 0};
 
 // A flat rectangle facing up at height y, with its own corner texture coordinates.

@@ -1,5 +1,6 @@
 // The checkpoint file, the sounds and the music, and that the generator writes the same bytes every run.
 #include <dlfcn.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <lame/lame.h>
 
@@ -209,7 +210,8 @@ TEST(ContentData, TwoGeneratorRunsWriteIdenticalFolders) {
     ASSERT_TRUE(std::filesystem::exists(generator)) << generator;
     const std::string fonts = " /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"
                               " /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-    const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "content-runs";
+    const std::filesystem::path root =
+        std::filesystem::path(::testing::TempDir()) / ("content-runs-" + std::to_string(getpid()));
     std::filesystem::remove_all(root);
     for (const char* run : {"a", "b"})
         ASSERT_EQ(std::system((generator + " " + (root / run).string() + fonts).c_str()), 0);

@@ -97,10 +97,22 @@ TEST_F(ContentViews, StreetLevelLooksDownTheStreetToTheStartGantry) {
     // The street runs into the distance in the middle; sky above the horizon.
     EXPECT_GT(countPixels(street, 412, 500, 612, 768, isAsphalt), 200 * 268 / 2);
     EXPECT_GT(countPixels(street, 0, 0, 1024, 200, isSky), 1024 * 200 / 2);
-    // The menu's first view: level, 28 above its road, 100 from the origin, looking along -z.
-    Picture menu = renderScene(FreeView{{0, 1, 100}, {0, 1, 0}, {0, 1, 0}});
-    keepPicture(menu, "menu-view");
-    EXPECT_GT(countPixels(menu, 0, 0, 1024, 768, isPaintYellow), 10000);
+}
+
+TEST_F(ContentViews, MenuOrbitSeesTheLogoFirstAndTheTownAllRound) {
+    // The menu camera: level, 28 above its road (1 above the race's), circling the origin at radius 100.
+    for (int angle : {0, 90, 180, 270}) {
+        SCOPED_TRACE(angle);
+        float a = (90 - angle) * PI / 180;
+        float eye[3] = {100 * std::cos(a), 1, 100 * std::sin(a)};
+        Picture menu = renderScene(FreeView{{eye[0], eye[1], eye[2]}, {0, 1, 0}, {0, 1, 0}});
+        keepPicture(menu, "menu-orbit-" + std::to_string(angle));
+        EXPECT_EQ(countPixels(menu, 0, 400, 1024, 768, isSky), 0);
+        if (angle == 0) {
+            // The banner's letters, above the taxis.
+            EXPECT_GT(countPixels(menu, 0, 0, 1024, 384, isPaintYellow), 10000);
+        }
+    }
 }
 
 TEST_F(ContentViews, NeedleTurnsInsideTheDialHoleAtTheAngleOfItsSpeed) {
