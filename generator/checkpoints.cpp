@@ -26,8 +26,10 @@ std::vector<Vec3> chooseCheckpoints() {
         size_t best = 0;
         for (size_t k = 0; k < candidates.size(); ++k) {
             const Vec3& c = candidates[k];
-            if (!MAP_AREA.contains(c.x, c.z)) nearest[k] = -1;
-            else nearest[k] = std::min(nearest[k], std::hypot(c.x - last.x, c.z - last.z));
+            if (!MAP_AREA.contains(c.x, c.z))
+                nearest[k] = -1;
+            else
+                nearest[k] = std::min(nearest[k], std::hypot(c.x - last.x, c.z - last.z));
             // Ties go to the earliest candidate, so the choice never depends on rounding noise alone.
             if (nearest[k] > nearest[best]) best = k;
         }

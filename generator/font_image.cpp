@@ -22,13 +22,20 @@ char32_t unicodeOfCp1254(unsigned char byte) {
     if (byte < 0xA0) return HIGH_CONTROLS[byte - 0x80];
     // Latin-1 above 0xA0, except the six Turkish letters.
     switch (byte) {
-        case 0xD0: return 0x011E;  // G breve
-        case 0xDD: return 0x0130;  // I with dot
-        case 0xDE: return 0x015E;  // S cedilla
-        case 0xF0: return 0x011F;  // g breve
-        case 0xFD: return 0x0131;  // dotless i
-        case 0xFE: return 0x015F;  // s cedilla
-        default: return byte;
+        case 0xD0:
+            return 0x011E;  // G breve
+        case 0xDD:
+            return 0x0130;  // I with dot
+        case 0xDE:
+            return 0x015E;  // S cedilla
+        case 0xF0:
+            return 0x011F;  // g breve
+        case 0xFD:
+            return 0x0131;  // dotless i
+        case 0xFE:
+            return 0x015F;  // s cedilla
+        default:
+            return byte;
     }
 }
 

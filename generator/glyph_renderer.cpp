@@ -23,7 +23,9 @@ void GlyphRenderer::setPixelSize(int pixels) {
     if (face_) FT_Set_Pixel_Sizes(face_, 0, FT_UInt(pixels));
 }
 
-bool GlyphRenderer::hasGlyph(char32_t code) { return face_ && FT_Get_Char_Index(face_, FT_ULong(code)) != 0; }
+bool GlyphRenderer::hasGlyph(char32_t code) {
+    return face_ && FT_Get_Char_Index(face_, FT_ULong(code)) != 0;
+}
 
 float GlyphRenderer::drawChar(Image* image, char32_t code, float penX, float baselineY, Colour c) {
     if (!face_) return 0;
@@ -53,6 +55,7 @@ void GlyphRenderer::drawText(Image* image, const std::string& text, float penX, 
     for (unsigned char ch : text) penX += drawChar(image, ch, penX, baselineY, c);
 }
 
-void GlyphRenderer::drawCentred(Image* image, const std::string& text, float centreX, float baselineY, Colour c) {
+void GlyphRenderer::drawCentred(Image* image, const std::string& text, float centreX, float baselineY,
+                                Colour c) {
     drawText(image, text, std::round(centreX - textWidth(text) / 2), baselineY, c);
 }

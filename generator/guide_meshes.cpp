@@ -11,7 +11,8 @@ MeshFile makeArrowMesh() {
     const float half = 1.0f;  // half the thickness
     // The outline in (x, z), going round the arrow: shaft at the back, head toward -z.
     const std::vector<std::pair<float, float>> outline = {
-        {-1.9f, 7.5f}, {1.9f, 7.5f}, {1.9f, -1.0f}, {5.5f, -1.0f}, {0.0f, -9.5f}, {-5.5f, -1.0f}, {-1.9f, -1.0f},
+        {-1.9f, 7.5f}, {1.9f, 7.5f},   {1.9f, -1.0f},  {5.5f, -1.0f},
+        {0.0f, -9.5f}, {-5.5f, -1.0f}, {-1.9f, -1.0f},
     };
     const Uv uv = {0.5f, 0.5f};  // the arrow is drawn with sphere-map coordinates
     for (float y : {half, -half}) {
@@ -32,7 +33,8 @@ MeshFile makeArrowMesh() {
         // The outside of an edge is on its right when the outline turns positively in (x, z).
         float ex = x1 - x0, ez = z1 - z0;
         Vec3 out = area > 0 ? Vec3{ez, 0, -ex} : Vec3{-ez, 0, ex};
-        mesh.facingQuad({x0, -half, z0}, {x1, -half, z1}, {x1, half, z1}, {x0, half, z0}, uv, uv, uv, uv, out);
+        mesh.facingQuad({x0, -half, z0}, {x1, -half, z1}, {x1, half, z1}, {x0, half, z0}, uv, uv, uv, uv,
+                        out);
     }
     return mesh.build();
 }

@@ -11,7 +11,9 @@ Colour mix(Colour a, Colour b, float k) {
     return {a.r + (b.r - a.r) * k, a.g + (b.g - a.g) * k, a.b + (b.b - a.b) * k};
 }
 
-Colour scaled(Colour c, float k) { return {c.r * k, c.g * k, c.b * k}; }
+Colour scaled(Colour c, float k) {
+    return {c.r * k, c.g * k, c.b * k};
+}
 
 Image::Image(int width, int height, Colour fill)
     : width_(width), height_(height), pixels_(size_t(width) * height, fill) {}
@@ -32,7 +34,9 @@ void Image::fillRect(int x0, int y0, int x1, int y1, Colour c) {
         for (int x = std::max(x0, 0); x < std::min(x1, width_); ++x) pixels_[size_t(y) * width_ + x] = c;
 }
 
-void Image::fillDisc(float cx, float cy, float radius, Colour c) { fillRing(cx, cy, -1.0f, radius, c); }
+void Image::fillDisc(float cx, float cy, float radius, Colour c) {
+    fillRing(cx, cy, -1.0f, radius, c);
+}
 
 void Image::fillRing(float cx, float cy, float inner, float outer, Colour c) {
     int x0 = int(std::floor(cx - outer - 1)), x1 = int(std::ceil(cx + outer + 1));

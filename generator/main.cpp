@@ -33,7 +33,9 @@ struct Output {
         std::fprintf(stderr, "zarvola_generator: could not write %s\n", path(relative).c_str());
         ++failures;
     }
-    void picture(const std::string& relative, const Image& image) { check(writeBmp(path(relative), image), relative); }
+    void picture(const std::string& relative, const Image& image) {
+        check(writeBmp(path(relative), image), relative);
+    }
     void picture(const std::string& relative, const std::function<bool(Image*)>& make) {
         Image image(1, 1);
         check(make(&image) && writeBmp(path(relative), image), relative);
@@ -61,7 +63,8 @@ void writeTown(Output& out) {
 
 void writeTaxi(Output& out) {
     for (int livery = 0; livery < LIVERY_COUNT; ++livery) {
-        std::string name = livery == 0 ? "araba/taksi/taksi.bmp" : "araba/taksi/taksi" + std::to_string(livery) + ".bmp";
+        std::string name =
+            livery == 0 ? "araba/taksi/taksi.bmp" : "araba/taksi/taksi" + std::to_string(livery) + ".bmp";
         out.picture(name, [&](Image* image) { return makeTaxiImage(livery, out.boldFont, image); });
     }
     out.picture("araba/taksi/stop.bmp", makeLampImage());
@@ -106,7 +109,8 @@ void writeSounds(Output& out) {
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: zarvola_generator <doku folder> <monospaced font.ttf> <bold font.ttf>\n");
+        std::fprintf(stderr,
+                     "usage: zarvola_generator <doku folder> <monospaced font.ttf> <bold font.ttf>\n");
         return 2;
     }
     Output out{argv[1], argv[2], argv[3]};

@@ -66,7 +66,8 @@ void MeshBuilder::box(Vec3 lo, Vec3 hi, const Uv faceUv[6][4], unsigned faces) {
     for (int f = 0; f < 6; ++f) {
         if (!(faces & (1u << f))) continue;
         const Vec3* q = corners[f];
-        facingQuad(q[0], q[1], q[2], q[3], faceUv[f][0], faceUv[f][1], faceUv[f][2], faceUv[f][3], outward[f]);
+        facingQuad(q[0], q[1], q[2], q[3], faceUv[f][0], faceUv[f][1], faceUv[f][2], faceUv[f][3],
+                   outward[f]);
     }
 }
 

@@ -10,7 +10,9 @@
 // from outside, starting at the corner that is lowest on the picture's left.
 enum BoxFace { BOX_RIGHT, BOX_LEFT, BOX_TOP, BOX_BOTTOM, BOX_BACK, BOX_FRONT };
 constexpr unsigned ALL_BOX_FACES = 0x3F;
-constexpr unsigned boxFaceBit(BoxFace face) { return 1u << face; }
+constexpr unsigned boxFaceBit(BoxFace face) {
+    return 1u << face;
+}
 
 // The game culls the faces that are clockwise on screen, so a face is wound counter-clockwise
 // as seen from the side its normal points to.

@@ -6,7 +6,8 @@
 
 namespace {
 
-// Calls `paint(dx, dy, d)` for every pixel, with dx, dy from -1 to 1 (dy up) and d the distance from the centre.
+// Calls `paint(dx, dy, d)` for every pixel, with dx, dy from -1 to 1 (dy up) and d the distance from the
+// centre.
 template <typename Paint>
 Image sphereMap(int size, Paint paint) {
     Image image(size, size);
@@ -24,7 +25,8 @@ Image makeShineImage() {
     // Glass is added over the dark windows, so the picture is mostly dim: a pale sky in the upper
     // half, a dark street below, and one sharp highlight.
     return sphereMap(128, [](float dx, float dy, float d) {
-        Colour c = dy > 0 ? mix(Colour{60, 70, 90}, Colour{120, 140, 170}, dy) : mix(Colour{30, 30, 32}, Colour{8, 8, 10}, -dy);
+        Colour c = dy > 0 ? mix(Colour{60, 70, 90}, Colour{120, 140, 170}, dy)
+                          : mix(Colour{30, 30, 32}, Colour{8, 8, 10}, -dy);
         float highlight = std::max(0.0f, 1.0f - std::hypot(dx + 0.35f, dy - 0.45f) / 0.18f);
         c = mix(c, Colour{255, 255, 250}, highlight * highlight);
         return d > 1 ? Colour{8, 8, 10} : c;

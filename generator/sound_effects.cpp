@@ -68,7 +68,8 @@ std::vector<float> makeSwish() {
         low += f * band;
         float whoosh = band * std::sin(3.14159265f * k) * 0.6f;
         float chimeEnv = t < 0.15f ? 0.0f : std::exp(-(t - 0.15f) * 9.0f);
-        float chime = (std::sin(TWO_PI * 1318.5f * t) + 0.5f * std::sin(TWO_PI * 1975.5f * t)) * chimeEnv * 0.5f;
+        float chime =
+            (std::sin(TWO_PI * 1318.5f * t) + 0.5f * std::sin(TWO_PI * 1975.5f * t)) * chimeEnv * 0.5f;
         out[size_t(i)] = (whoosh + chime) * envelope(t, length, 0.01f, 0.05f);
     }
     normalise(&out, 0.75f);

@@ -26,7 +26,8 @@ MeshFile makeNeedleMesh() {
     const float k = unitsPerPixel(NEEDLE_AT.z);
     const float length = NEEDLE_PIXELS * k, tail = 10 * k, half = 3 * k;
     const Uv uv = {0, 0};  // drawn untextured
-    mesh.facingQuad({length, 0, 0}, {0, half, 0}, {-tail, 0, 0}, {0, -half, 0}, uv, uv, uv, uv, TOWARD_VIEWER);
+    mesh.facingQuad({length, 0, 0}, {0, half, 0}, {-tail, 0, 0}, {0, -half, 0}, uv, uv, uv, uv,
+                    TOWARD_VIEWER);
     return mesh.build();
 }
 
@@ -74,7 +75,8 @@ bool makeDialImage(const std::string& boldFontPath, Image* image) {
         const float w = major ? 1.6f : 1.0f, nx = -std::sin(a) * w, ny = -std::cos(a) * w;
         auto [x0, y0] = polar(d, r0);
         auto [x1, y1] = polar(d, r1);
-        image->fillPolygon({x0 + nx, y0 + ny, x1 + nx, y1 + ny, x1 - nx, y1 - ny, x0 - nx, y0 - ny}, {240, 240, 240});
+        image->fillPolygon({x0 + nx, y0 + ny, x1 + nx, y1 + ny, x1 - nx, y1 - ny, x0 - nx, y0 - ny},
+                           {240, 240, 240});
         if (major) {
             auto [tx, ty] = polar(d, outer - 32);
             figures.drawCentred(image, std::to_string(speed / 10), tx, ty + 5, {240, 240, 240});

@@ -16,13 +16,16 @@ constexpr float DIAL_OUTER_PIXELS = 100, DIAL_INNER_PIXELS = 68, NEEDLE_PIXELS =
 // The point of the dial mesh that lands on the needle's pivot on screen: the needle's eye-space
 // direction scaled to the dial's depth, less the dial's own position.
 constexpr Vec3 dialCentre() {
-    return {NEEDLE_AT.x * (DIAL_AT.z / NEEDLE_AT.z) - DIAL_AT.x, NEEDLE_AT.y * (DIAL_AT.z / NEEDLE_AT.z) - DIAL_AT.y, 0};
+    return {NEEDLE_AT.x * (DIAL_AT.z / NEEDLE_AT.z) - DIAL_AT.x,
+            NEEDLE_AT.y * (DIAL_AT.z / NEEDLE_AT.z) - DIAL_AT.y, 0};
 }
 
 // World units per screen pixel at eye-space depth `depth` (negative) for a 768-pixel-high view.
 float unitsPerPixel(float depth);
 // The needle's angle, counter-clockwise from +x in degrees, as the game turns it for a speed.
-inline float needleDegrees(float speed) { return 30.0f - speed * 0.1f; }
+inline float needleDegrees(float speed) {
+    return 30.0f - speed * 0.1f;
+}
 
 // Points along +x from its pivot at the origin, flat, facing the viewer.
 MeshFile makeNeedleMesh();

@@ -19,25 +19,37 @@ std::vector<Station> lowerBodyStations() {
     const float f = FRONT_HUB_Z, r = REAR_HUB_Z;
     // The ends rise a little under the bumpers, so a 5-degree pitch keeps them off the road.
     return {
-        {BODY_FRONT_Z, -7.0f, -2.6f}, {f - h, -8.0f, -2.2f}, {f - 3, a, -2.0f}, {f + 3, a, -1.7f},
-        {f + h, b, -1.5f}, {CABIN_BASE_FRONT_Z, b, BELT_Y}, {r - h, b, BELT_Y}, {r - 3, a, BELT_Y},
-        {CABIN_BASE_REAR_Z, a, BELT_Y}, {r + 3, a, -1.1f}, {r + h, -8.0f, -1.2f}, {BODY_REAR_Z, -7.0f, -1.4f},
+        {BODY_FRONT_Z, -7.0f, -2.6f},
+        {f - h, -8.0f, -2.2f},
+        {f - 3, a, -2.0f},
+        {f + 3, a, -1.7f},
+        {f + h, b, -1.5f},
+        {CABIN_BASE_FRONT_Z, b, BELT_Y},
+        {r - h, b, BELT_Y},
+        {r - 3, a, BELT_Y},
+        {CABIN_BASE_REAR_Z, a, BELT_Y},
+        {r + 3, a, -1.1f},
+        {r + h, -8.0f, -1.2f},
+        {BODY_REAR_Z, -7.0f, -1.4f},
     };
 }
 
 Uv sideUv(float z, float y) {
     UvRect uv = ATLAS_SIDE.uv();
-    return uv.at((z - BODY_FRONT_Z) / (BODY_REAR_Z - BODY_FRONT_Z), (y - UNDERSIDE_Y) / (BELT_Y - UNDERSIDE_Y));
+    return uv.at((z - BODY_FRONT_Z) / (BODY_REAR_Z - BODY_FRONT_Z),
+                 (y - UNDERSIDE_Y) / (BELT_Y - UNDERSIDE_Y));
 }
 
 Uv topUv(float x, float z) {
     UvRect uv = ATLAS_TOP.uv();
-    return uv.at((x - BODY_LEFT_X) / (BODY_RIGHT_X - BODY_LEFT_X), (BODY_REAR_Z - z) / (BODY_REAR_Z - BODY_FRONT_Z));
+    return uv.at((x - BODY_LEFT_X) / (BODY_RIGHT_X - BODY_LEFT_X),
+                 (BODY_REAR_Z - z) / (BODY_REAR_Z - BODY_FRONT_Z));
 }
 
 Uv cabinSideUv(float z, float y) {
     UvRect uv = ATLAS_CABIN_SIDE.uv();
-    return uv.at((z - CABIN_BASE_FRONT_Z) / (CABIN_BASE_REAR_Z - CABIN_BASE_FRONT_Z), (y - BELT_Y) / (ROOF_Y - BELT_Y));
+    return uv.at((z - CABIN_BASE_FRONT_Z) / (CABIN_BASE_REAR_Z - CABIN_BASE_FRONT_Z),
+                 (y - BELT_Y) / (ROOF_Y - BELT_Y));
 }
 
 void lowerBody(MeshBuilder* mesh) {
@@ -50,8 +62,8 @@ void lowerBody(MeshBuilder* mesh) {
         const Station& q = stations[i + 1];
         for (float x : {xl, xr})
             mesh->facingQuad({x, p.bottom, p.z}, {x, q.bottom, q.z}, {x, q.top, q.z}, {x, p.top, p.z},
-                             sideUv(p.z, p.bottom), sideUv(q.z, q.bottom), sideUv(q.z, q.top), sideUv(p.z, p.top),
-                             {x > 0 ? 1.0f : -1.0f, 0, 0});
+                             sideUv(p.z, p.bottom), sideUv(q.z, q.bottom), sideUv(q.z, q.top),
+                             sideUv(p.z, p.top), {x > 0 ? 1.0f : -1.0f, 0, 0});
         // Bonnet and boot; beside the cabin only the narrow ledges show.
         const Vec3 up = {0, q.z - p.z, -(q.top - p.top)};
         const bool underCabin = p.z >= CABIN_BASE_FRONT_Z && q.z <= CABIN_BASE_REAR_Z;
@@ -59,8 +71,8 @@ void lowerBody(MeshBuilder* mesh) {
             underCabin ? std::vector<std::pair<float, float>>{{xl, cabinLeft}, {cabinRight, xr}}
                        : std::vector<std::pair<float, float>>{{xl, xr}};
         for (auto [x0, x1] : spans)
-            mesh->facingQuad({x0, p.top, p.z}, {x1, p.top, p.z}, {x1, q.top, q.z}, {x0, q.top, q.z}, topUv(x0, p.z),
-                             topUv(x1, p.z), topUv(x1, q.z), topUv(x0, q.z), up);
+            mesh->facingQuad({x0, p.top, p.z}, {x1, p.top, p.z}, {x1, q.top, q.z}, {x0, q.top, q.z},
+                             topUv(x0, p.z), topUv(x1, p.z), topUv(x1, q.z), topUv(x0, q.z), up);
         const Vec3 down = {0, -(q.z - p.z), q.bottom - p.bottom};
         mesh->facingQuad({xl, p.bottom, p.z}, {xr, p.bottom, p.z}, {xr, q.bottom, q.z}, {xl, q.bottom, q.z},
                          under.at(0, 0), under.at(1, 0), under.at(1, 1), under.at(0, 1), down);
@@ -76,7 +88,8 @@ void lowerBody(MeshBuilder* mesh) {
 }
 
 void cabin(MeshBuilder* mesh) {
-    const float zf = CABIN_BASE_FRONT_Z, zrf = CABIN_ROOF_FRONT_Z, zrr = CABIN_ROOF_REAR_Z, zr = CABIN_BASE_REAR_Z;
+    const float zf = CABIN_BASE_FRONT_Z, zrf = CABIN_ROOF_FRONT_Z, zrr = CABIN_ROOF_REAR_Z,
+                zr = CABIN_BASE_REAR_Z;
     const float bl = cabinSideX(BELT_Y, false), br = cabinSideX(BELT_Y, true);
     const float tl = cabinSideX(ROOF_Y, false), tr = cabinSideX(ROOF_Y, true);
     const float yb = BELT_Y, yt = ROOF_Y;
@@ -91,8 +104,8 @@ void cabin(MeshBuilder* mesh) {
                      glass.at(1, 1), glass.at(0, 1), {0, zrf - zf, -(yt - yb)});
     mesh->facingQuad({bl, yb, zr}, {br, yb, zr}, {tr, yt, zrr}, {tl, yt, zrr}, glass.at(0, 0), glass.at(1, 0),
                      glass.at(1, 1), glass.at(0, 1), {0, zr - zrr, yt - yb});
-    mesh->facingQuad({tl, yt, zrf}, {tr, yt, zrf}, {tr, yt, zrr}, {tl, yt, zrr}, topUv(tl, zrf), topUv(tr, zrf),
-                     topUv(tr, zrr), topUv(tl, zrr), {0, 1, 0});
+    mesh->facingQuad({tl, yt, zrf}, {tr, yt, zrf}, {tr, yt, zrr}, {tl, yt, zrr}, topUv(tl, zrf),
+                     topUv(tr, zrf), topUv(tr, zrr), topUv(tl, zrr), {0, 1, 0});
 }
 
 void roofSign(MeshBuilder* mesh) {
@@ -104,7 +117,8 @@ void roofSign(MeshBuilder* mesh) {
 }
 
 // A flat rectangle of constant z facing +z (`back`) or -z, with the whole `uv` rectangle upright.
-void upright(MeshBuilder* mesh, float x0, float x1, float y0, float y1, float z, bool back, const UvRect& uv) {
+void upright(MeshBuilder* mesh, float x0, float x1, float y0, float y1, float z, bool back,
+             const UvRect& uv) {
     // Seen from behind, +x is to the right; seen from ahead, to the left.
     float left = back ? x0 : x1, right = back ? x1 : x0;
     mesh->facingQuad({left, y0, z}, {right, y0, z}, {right, y1, z}, {left, y1, z}, uv.at(0, 0), uv.at(1, 0),
@@ -163,8 +177,8 @@ MeshFile makeWheelMesh(bool right) {
         // Both faces carry the hubcap; the outer one is the one seen from beside the car.
         for (float x : {outer, inner}) {
             auto capUv = [&](float y, float z) { return hub.at(0.5f + z / (2 * r), 0.5f + y / (2 * r)); };
-            mesh.facingTriangle({x, 0, 0}, {x, y0, z0}, {x, y1, z1}, capUv(0, 0), capUv(y0, z0), capUv(y1, z1),
-                                {x, 0, 0});
+            mesh.facingTriangle({x, 0, 0}, {x, y0, z0}, {x, y1, z1}, capUv(0, 0), capUv(y0, z0),
+                                capUv(y1, z1), {x, 0, 0});
         }
     }
     return mesh.build();
@@ -177,15 +191,17 @@ MeshFile makeGlassMesh() {
     for (bool right : {false, true})
         for (bool front : {true, false}) {
             std::vector<Vec3> corners;
-            for (auto [z, y] : windowOutline(front)) corners.push_back({cabinSideX(y, right) + (right ? lift : -lift), y, z});
+            for (auto [z, y] : windowOutline(front))
+                corners.push_back({cabinSideX(y, right) + (right ? lift : -lift), y, z});
             Vec3 outward = {right ? 1.0f : -1.0f, 0.13f, 0};
-            mesh.facingQuad(corners[0], corners[1], corners[2], corners[3], uv.at(0, 0), uv.at(1, 0), uv.at(1, 1),
-                            uv.at(0, 1), outward);
+            mesh.facingQuad(corners[0], corners[1], corners[2], corners[3], uv.at(0, 0), uv.at(1, 0),
+                            uv.at(1, 1), uv.at(0, 1), outward);
         }
     // Windscreen and rear window: the cabin's slanted faces, inset from their edges.
     const float in = 0.9f;
     for (bool front : {true, false}) {
-        float zb = front ? CABIN_BASE_FRONT_Z : CABIN_BASE_REAR_Z, zt = front ? CABIN_ROOF_FRONT_Z : CABIN_ROOF_REAR_Z;
+        float zb = front ? CABIN_BASE_FRONT_Z : CABIN_BASE_REAR_Z,
+              zt = front ? CABIN_ROOF_FRONT_Z : CABIN_ROOF_REAR_Z;
         float yb = BELT_Y + in, yt = ROOF_Y - in * 0.7f;
         auto zAt = [&](float y) { return zb + (zt - zb) * (y - BELT_Y) / (ROOF_Y - BELT_Y); };
         Vec3 slope = {0, ROOF_Y - BELT_Y, zt - zb};
@@ -203,7 +219,8 @@ MeshFile makeGlassMesh() {
 MeshFile makeLetteringMesh() {
     MeshBuilder mesh;
     // Where the letters must appear, just off the sign's front and back faces...
-    const float x0 = SIGN_LOW.x + 0.5f, x1 = SIGN_HIGH.x - 0.5f, y0 = SIGN_LOW.y + 0.6f, y1 = SIGN_HIGH.y - 0.5f;
+    const float x0 = SIGN_LOW.x + 0.5f, x1 = SIGN_HIGH.x - 0.5f, y0 = SIGN_LOW.y + 0.6f,
+                y1 = SIGN_HIGH.y - 0.5f;
     const float off = 0.1f;
     // ...undone by the game's scale and shift, which it applies before drawing them.
     auto local = [](Vec3 p) { return (p - LETTERING_SHIFT) * (1.0f / LETTERING_SCALE); };
@@ -211,8 +228,9 @@ MeshFile makeLetteringMesh() {
     for (bool back : {false, true}) {
         float z = back ? SIGN_HIGH.z + off : SIGN_LOW.z - off;
         float left = back ? x0 : x1, right = back ? x1 : x0;
-        mesh.facingQuad(local({left, y0, z}), local({right, y0, z}), local({right, y1, z}), local({left, y1, z}),
-                        uv.at(0, 0), uv.at(1, 0), uv.at(1, 1), uv.at(0, 1), {0, 0, back ? 1.0f : -1.0f});
+        mesh.facingQuad(local({left, y0, z}), local({right, y0, z}), local({right, y1, z}),
+                        local({left, y1, z}), uv.at(0, 0), uv.at(1, 0), uv.at(1, 1), uv.at(0, 1),
+                        {0, 0, back ? 1.0f : -1.0f});
     }
     return mesh.build();
 }
@@ -224,14 +242,16 @@ MeshFile makeLampMesh(LampKind kind, bool right) {
     const UvRect whole = {0, 0, 1, 1};
     switch (kind) {
         case STOP_LAMP:
-            upright(&mesh, STOP_LAMP_X[side][0], STOP_LAMP_X[side][1], LAMP_LOW_Y, LAMP_HIGH_Y, z, true, whole);
+            upright(&mesh, STOP_LAMP_X[side][0], STOP_LAMP_X[side][1], LAMP_LOW_Y, LAMP_HIGH_Y, z, true,
+                    whole);
             break;
         case BRAKE_LAMP:
-            upright(&mesh, BRAKE_LAMP_X[side][0], BRAKE_LAMP_X[side][1], LAMP_LOW_Y, LAMP_HIGH_Y, z, true, whole);
+            upright(&mesh, BRAKE_LAMP_X[side][0], BRAKE_LAMP_X[side][1], LAMP_LOW_Y, LAMP_HIGH_Y, z, true,
+                    whole);
             break;
         case HANDBRAKE_LAMP:
-            upright(&mesh, HANDBRAKE_LAMP_X[side][0], HANDBRAKE_LAMP_X[side][1], HANDBRAKE_LOW_Y, HANDBRAKE_HIGH_Y,
-                    z, true, whole);
+            upright(&mesh, HANDBRAKE_LAMP_X[side][0], HANDBRAKE_LAMP_X[side][1], HANDBRAKE_LOW_Y,
+                    HANDBRAKE_HIGH_Y, z, true, whole);
             break;
     }
     return mesh.build();
@@ -241,7 +261,9 @@ MeshFile makeBumperMesh() {
     MeshBuilder mesh;
     Uv faces[6][4];
     for (auto& face : faces) fillFaceUv(face, ATLAS_BUMPER.uv());
-    mesh.box({BODY_LEFT_X - 0.3f, -7.2f, BODY_FRONT_Z - 0.6f}, {BODY_RIGHT_X + 0.3f, -5.2f, BODY_FRONT_Z + 1.0f}, faces);
-    mesh.box({BODY_LEFT_X - 0.3f, -7.2f, BODY_REAR_Z - 1.0f}, {BODY_RIGHT_X + 0.3f, -5.2f, BODY_REAR_Z + 0.6f}, faces);
+    mesh.box({BODY_LEFT_X - 0.3f, -7.2f, BODY_FRONT_Z - 0.6f},
+             {BODY_RIGHT_X + 0.3f, -5.2f, BODY_FRONT_Z + 1.0f}, faces);
+    mesh.box({BODY_LEFT_X - 0.3f, -7.2f, BODY_REAR_Z - 1.0f},
+             {BODY_RIGHT_X + 0.3f, -5.2f, BODY_REAR_Z + 0.6f}, faces);
     return mesh.build();
 }

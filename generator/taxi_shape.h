@@ -11,7 +11,8 @@ constexpr float UNDERSIDE_Y = -8.5f;  // 3.5 above the road
 constexpr float BELT_Y = -1;          // where the windows start
 constexpr float ROOF_Y = 6.5f;
 constexpr float CABIN_BELT_INSET = 1.2f, CABIN_ROOF_INSET = 2.2f;  // the cabin narrows toward the roof
-constexpr float CABIN_BASE_FRONT_Z = -11, CABIN_ROOF_FRONT_Z = -4, CABIN_ROOF_REAR_Z = 10, CABIN_BASE_REAR_Z = 16;
+constexpr float CABIN_BASE_FRONT_Z = -11, CABIN_ROOF_FRONT_Z = -4, CABIN_ROOF_REAR_Z = 10,
+                CABIN_BASE_REAR_Z = 16;
 
 constexpr float HUB_Y = -8, FRONT_HUB_Z = -22, REAR_HUB_Z = 15, RIGHT_HUB_X = 11, LEFT_HUB_X = -10;
 constexpr float WHEEL_RADIUS = 4, WHEEL_WIDTH = 3.6f;
@@ -30,7 +31,7 @@ constexpr float A_PILLAR_WIDTH = 1.2f, C_PILLAR_WIDTH = 1.5f;
 
 // Rear lamps on the tail, x ranges at y from LAMP_LOW_Y to LAMP_HIGH_Y.
 constexpr float LAMP_LOW_Y = -4.2f, LAMP_HIGH_Y = -2.2f;
-constexpr float STOP_LAMP_X[2][2] = {{7.5f, 10.5f}, {-9.5f, -6.5f}};   // right, left
+constexpr float STOP_LAMP_X[2][2] = {{7.5f, 10.5f}, {-9.5f, -6.5f}};  // right, left
 constexpr float BRAKE_LAMP_X[2][2] = {{5.0f, 7.3f}, {-6.3f, -4.0f}};
 constexpr float HANDBRAKE_LAMP_X[2][2] = {{6.0f, 10.5f}, {-9.5f, -5.0f}};  // on the bumper, lower
 constexpr float HANDBRAKE_LOW_Y = -6.8f, HANDBRAKE_HIGH_Y = -5.6f;

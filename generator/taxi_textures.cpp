@@ -36,7 +36,9 @@ struct Frame {
     float py(float v) const { return rect.y1 - (v - v0) / (v1 - v0) * (rect.y1 - rect.y0); }
 };
 
-void fill(Image* image, const AtlasRect& r, Colour c) { image->fillRect(r.x0, r.y0, r.x1, r.y1, c); }
+void fill(Image* image, const AtlasRect& r, Colour c) {
+    image->fillRect(r.x0, r.y0, r.x1, r.y1, c);
+}
 
 // A soft top-to-bottom shading: paint catches the sky on top.
 void shade(Image* image, const AtlasRect& r, float top, float bottom) {
@@ -58,8 +60,8 @@ void paintSide(Image* image, const Livery& livery) {
         for (float z = BODY_FRONT_Z + 2; z < BODY_REAR_Z - 2; z += square * 1.6f, ++n)
             for (int row = 0; row < 2; ++row) {
                 Colour c = (n + row) % 2 ? livery.stripe : Colour{240, 240, 236};
-                image->fillRect(int(f.px(z)), int(f.py(bandLow + (row + 1) * square)), int(f.px(z + square * 1.6f)),
-                                int(f.py(bandLow + row * square)), c);
+                image->fillRect(int(f.px(z)), int(f.py(bandLow + (row + 1) * square)),
+                                int(f.px(z + square * 1.6f)), int(f.py(bandLow + row * square)), c);
             }
     } else {
         image->fillRect(0, int(f.py(bandHigh)), ATLAS_SIDE.x1, int(f.py(bandLow)), livery.stripe);
@@ -73,7 +75,8 @@ void paintSide(Image* image, const Livery& livery) {
         image->fillRect(int(f.px(z)), int(f.py(-2.2f)), int(f.px(z + 1.4f)), int(f.py(-2.7f)), seam);
     // Corner lamps at both ends.
     image->fillRect(0, int(f.py(-2.0f)), int(f.px(BODY_FRONT_Z + 1.2f)), int(f.py(-3.6f)), {255, 170, 40});
-    image->fillRect(int(f.px(BODY_REAR_Z - 1.0f)), int(f.py(-2.2f)), ATLAS_SIDE.x1, int(f.py(-4.2f)), {170, 20, 15});
+    image->fillRect(int(f.px(BODY_REAR_Z - 1.0f)), int(f.py(-2.2f)), ATLAS_SIDE.x1, int(f.py(-4.2f)),
+                    {170, 20, 15});
 }
 
 void paintCabinSide(Image* image, const Livery& livery) {
@@ -89,8 +92,8 @@ void paintCabinSide(Image* image, const Livery& livery) {
     };
     pane(aPillarZ(low) + A_PILLAR_WIDTH - 0.15f, B_PILLAR_FRONT_Z + 0.15f, B_PILLAR_FRONT_Z + 0.15f,
          aPillarZ(high) + A_PILLAR_WIDTH - 0.15f);
-    pane(B_PILLAR_REAR_Z - 0.15f, cPillarZ(low) - C_PILLAR_WIDTH + 0.15f, cPillarZ(high) - C_PILLAR_WIDTH + 0.15f,
-         B_PILLAR_REAR_Z - 0.15f);
+    pane(B_PILLAR_REAR_Z - 0.15f, cPillarZ(low) - C_PILLAR_WIDTH + 0.15f,
+         cPillarZ(high) - C_PILLAR_WIDTH + 0.15f, B_PILLAR_REAR_Z - 0.15f);
     // The pillars in black, like window rubbers, for a cleaner line.
     image->fillRect(int(f.px(B_PILLAR_FRONT_Z + 0.15f)), int(f.py(high)), int(f.px(B_PILLAR_REAR_Z - 0.15f)),
                     int(f.py(low)), {30, 30, 32});
@@ -110,7 +113,8 @@ void paintFront(Image* image, const Livery& livery) {
     shade(image, r, 1.05f, 0.85f);
     const int w = r.x1 - r.x0, h = r.y1 - r.y0;
     // Grille, headlamps, bumper: the picture's left is the car's right side.
-    image->fillRect(r.x0 + w * 30 / 100, r.y0 + h * 25 / 100, r.x0 + w * 70 / 100, r.y0 + h * 60 / 100, {25, 25, 28});
+    image->fillRect(r.x0 + w * 30 / 100, r.y0 + h * 25 / 100, r.x0 + w * 70 / 100, r.y0 + h * 60 / 100,
+                    {25, 25, 28});
     for (int bar = 0; bar < 4; ++bar) {
         int y = r.y0 + h * 29 / 100 + bar * h * 8 / 100;
         image->fillRect(r.x0 + w * 31 / 100, y, r.x0 + w * 69 / 100, y + 2, {150, 150, 155});
@@ -118,7 +122,8 @@ void paintFront(Image* image, const Livery& livery) {
     for (int side = 0; side < 2; ++side) {
         int x0 = side ? r.x0 + w * 76 / 100 : r.x0 + w * 5 / 100;
         image->fillRect(x0, r.y0 + h * 18 / 100, x0 + w * 19 / 100, r.y0 + h * 52 / 100, {250, 250, 235});
-        image->fillRect(x0 + 2, r.y0 + h * 22 / 100, x0 + w * 19 / 100 - 2, r.y0 + h * 48 / 100, {255, 255, 250});
+        image->fillRect(x0 + 2, r.y0 + h * 22 / 100, x0 + w * 19 / 100 - 2, r.y0 + h * 48 / 100,
+                        {255, 255, 250});
     }
     image->fillRect(r.x0, r.y0 + h * 66 / 100, r.x1, r.y0 + h * 88 / 100, {70, 70, 74});
 }
@@ -146,7 +151,8 @@ void paintGlassAndWheels(Image* image) {
     fill(image, g, GLASS);
     for (int y = g.y0; y < g.y1; ++y)
         for (int x = g.x0; x < g.x1; ++x)
-            if ((x - g.x0) + (y - g.y0) / 2 > 70 && (x - g.x0) + (y - g.y0) / 2 < 82) image->set(x, y, {45, 52, 66});
+            if ((x - g.x0) + (y - g.y0) / 2 > 70 && (x - g.x0) + (y - g.y0) / 2 < 82)
+                image->set(x, y, {45, 52, 66});
     const AtlasRect& t = ATLAS_TYRE;
     fill(image, t, RUBBER);
     for (int y = t.y0; y < t.y1; y += 6) image->fillRect(t.x0 + 8, y, t.x1 - 8, y + 2, {45, 45, 48});
@@ -201,7 +207,9 @@ Image makeLampImage() {
             float glow = std::max(0.0f, 1.0f - d);
             // A faceted lens: a fine diamond pattern over a bright centre.
             float facet = ((x / 4 + y / 4) % 2) ? 1.0f : 0.88f;
-            image.set(x, y, {(140 + 115 * glow) * facet, (10 + 70 * glow * glow) * facet, (8 + 50 * glow * glow) * facet});
+            image.set(x, y,
+                      {(140 + 115 * glow) * facet, (10 + 70 * glow * glow) * facet,
+                       (8 + 50 * glow * glow) * facet});
         }
     return image;
 }

@@ -4,9 +4,9 @@
 #include <lame/lame.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
-#include <array>
 #include <functional>
 #include <memory>
 
@@ -43,7 +43,8 @@ public:
 
     StereoSamples finish() {
         float peak = 0;
-        for (size_t i = 0; i < left_.size(); ++i) peak = std::max({peak, std::fabs(left_[i]), std::fabs(right_[i])});
+        for (size_t i = 0; i < left_.size(); ++i)
+            peak = std::max({peak, std::fabs(left_[i]), std::fabs(right_[i])});
         StereoSamples out;
         out.left.resize(left_.size());
         out.right.resize(right_.size());
@@ -60,7 +61,9 @@ private:
     std::vector<float> left_, right_;
 };
 
-int stepStart(int bar, int step) { return (bar * STEPS_PER_BAR + step) * STEP_SAMPLES; }
+int stepStart(int bar, int step) {
+    return (bar * STEPS_PER_BAR + step) * STEP_SAMPLES;
+}
 
 float kick(float t) {
     // A sine that falls from 150 Hz to 45 Hz: the thump; its phase starts at 0, so no click.
@@ -122,7 +125,9 @@ std::function<float(float)> stab(float frequency, float decay) {
     };
 }
 
-float semitones(float root, int steps) { return root * std::pow(2.0f, steps / 12.0f); }
+float semitones(float root, int steps) {
+    return root * std::pow(2.0f, steps / 12.0f);
+}
 
 }  // namespace
 
@@ -138,17 +143,21 @@ StereoSamples makeTechnoLoop() {
         const float root = CHORD_ROOTS[chord];
 
         for (int beat = 0; beat < 4; ++beat) {
-            if (!breakdown || (bar == 15 && beat >= 2)) mix.add(stepStart(bar, beat * 4), 0.45f, 1.0f, 0.0f, kick);
+            if (!breakdown || (bar == 15 && beat >= 2))
+                mix.add(stepStart(bar, beat * 4), 0.45f, 1.0f, 0.0f, kick);
         }
         if (withClap)
             for (int step : {4, 12})
-                mix.add(stepStart(bar, step), 0.25f, 0.45f, 0.1f, [&](float t) { return clap(t, &clapNoise); });
+                mix.add(stepStart(bar, step), 0.25f, 0.45f, 0.1f,
+                        [&](float t) { return clap(t, &clapNoise); });
         for (int step = 0; step < STEPS_PER_BAR; ++step) {
             bool offBeat = step % 4 == 2;
             if (offBeat)
-                mix.add(stepStart(bar, step), 0.12f, 0.28f, -0.3f, noiseHit(0x4A70u + bar * 16 + step, 28.0f, 0.93f));
+                mix.add(stepStart(bar, step), 0.12f, 0.28f, -0.3f,
+                        noiseHit(0x4A70u + bar * 16 + step, 28.0f, 0.93f));
             else if (busyHats && step % 2 == 1)
-                mix.add(stepStart(bar, step), 0.05f, 0.12f, 0.35f, noiseHit(0x4B00u + bar * 16 + step, 70.0f, 0.95f));
+                mix.add(stepStart(bar, step), 0.05f, 0.12f, 0.35f,
+                        noiseHit(0x4B00u + bar * 16 + step, 70.0f, 0.95f));
         }
         // The bass plays the sixteenths between the kicks, leaving the last one free so the bar breathes.
         if (!breakdown)
@@ -196,8 +205,9 @@ std::vector<unsigned char> encodeMp3(const StereoSamples& samples) {
     std::vector<unsigned char> buffer(size_t(chunk) * 5 / 4 + 7200);
     for (int at = 0; at < total; at += chunk) {
         int n = std::min(chunk, total - at);
-        int written = lame_encode_buffer_ieee_float(lame, &samples.left[size_t(at)], &samples.right[size_t(at)], n,
-                                                    buffer.data(), int(buffer.size()));
+        int written =
+            lame_encode_buffer_ieee_float(lame, &samples.left[size_t(at)], &samples.right[size_t(at)], n,
+                                          buffer.data(), int(buffer.size()));
         if (written < 0) {
             lame_close(lame);
             return {};
@@ -208,7 +218,8 @@ std::vector<unsigned char> encodeMp3(const StereoSamples& samples) {
     if (flushed > 0) out.insert(out.end(), buffer.begin(), buffer.begin() + flushed);
     // The first frame was held empty for the info frame, which is only known now.
     size_t tagSize = lame_get_lametag_frame(lame, buffer.data(), buffer.size());
-    if (tagSize > 0 && tagSize <= out.size()) std::copy(buffer.begin(), buffer.begin() + long(tagSize), out.begin());
+    if (tagSize > 0 && tagSize <= out.size())
+        std::copy(buffer.begin(), buffer.begin() + long(tagSize), out.begin());
     lame_close(lame);
     return out;
 }

@@ -3,8 +3,12 @@
 
 #include <algorithm>
 
-float columnX(int i) { return FIRST_COLUMN_X + float(i) * COLUMN_SPACING; }
-float rowZ(int j) { return FIRST_ROW_Z + float(j) * ROW_SPACING; }
+float columnX(int i) {
+    return FIRST_COLUMN_X + float(i) * COLUMN_SPACING;
+}
+float rowZ(int j) {
+    return FIRST_ROW_Z + float(j) * ROW_SPACING;
+}
 
 Rect streetGridArea() {
     const float h = STREET_WIDTH / 2;

@@ -8,12 +8,12 @@ struct Rect {
     bool contains(float x, float z) const { return x >= x0 && x <= x1 && z >= z0 && z <= z1; }
 };
 
-constexpr float STREET_WIDTH = 140;    // kerb to kerb: two 60-unit lanes and painted kerbs
+constexpr float STREET_WIDTH = 140;  // kerb to kerb: two 60-unit lanes and painted kerbs
 constexpr float KERB_WIDTH = 10;
-constexpr int STREET_COLUMNS = 12;     // streets running along z, at x = FIRST_COLUMN_X + i * COLUMN_SPACING
+constexpr int STREET_COLUMNS = 12;  // streets running along z, at x = FIRST_COLUMN_X + i * COLUMN_SPACING
 constexpr float FIRST_COLUMN_X = -1920;
 constexpr float COLUMN_SPACING = 700;
-constexpr int STREET_ROWS = 14;        // streets running along x, at z = FIRST_ROW_Z + j * ROW_SPACING
+constexpr int STREET_ROWS = 14;  // streets running along x, at z = FIRST_ROW_Z + j * ROW_SPACING
 constexpr float FIRST_ROW_Z = -2700;
 constexpr float ROW_SPACING = 820;
 

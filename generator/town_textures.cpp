@@ -51,7 +51,8 @@ Image makeRoadImage() {
     image.fillRect(kerb + 4, 0, kerb + 7, size, PAINT);
     image.fillRect(half - kerb - 7, 0, half - kerb - 4, size, PAINT);
     const int dash = size / 4;  // two dashes per repeat
-    for (int y = dash / 2; y < size; y += 2 * dash) image.fillRect(half / 2 - 2, y, half / 2 + 3, y + dash, PAINT);
+    for (int y = dash / 2; y < size; y += 2 * dash)
+        image.fillRect(half / 2 - 2, y, half / 2 + 3, y + dash, PAINT);
 
     // The junction: zebra crossings on its four sides and kerb stones at its corners.
     paintAsphalt(&image, half, 0, size, half, 23);
@@ -78,7 +79,8 @@ Image makeRoadImage() {
     const int lineTop = py(-14), lineBottom = py(-30);
     for (int x = half + 6, k = 0; x < size - 6; x += 6, ++k)
         for (int row = 0; row < 2; ++row) {
-            int y0 = lineTop + row * (lineBottom - lineTop) / 2, y1 = lineTop + (row + 1) * (lineBottom - lineTop) / 2;
+            int y0 = lineTop + row * (lineBottom - lineTop) / 2,
+                y1 = lineTop + (row + 1) * (lineBottom - lineTop) / 2;
             image.fillRect(x, y0, x + 6, y1, (k + row) % 2 ? Colour{20, 20, 20} : PAINT);
         }
     for (int car = 0; car < 7; ++car) {

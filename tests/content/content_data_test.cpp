@@ -1,8 +1,8 @@
 // The checkpoint file, the sounds and the music, and that the generator writes the same bytes every run.
 #include <dlfcn.h>
-#include <unistd.h>
 #include <gtest/gtest.h>
 #include <lame/lame.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,8 +16,8 @@
 namespace {
 
 float floatAt(const std::vector<uint8_t>& bytes, size_t offset) {
-    uint32_t bits = uint32_t(bytes[offset]) | uint32_t(bytes[offset + 1]) << 8 | uint32_t(bytes[offset + 2]) << 16 |
-                    uint32_t(bytes[offset + 3]) << 24;
+    uint32_t bits = uint32_t(bytes[offset]) | uint32_t(bytes[offset + 1]) << 8 |
+                    uint32_t(bytes[offset + 2]) << 16 | uint32_t(bytes[offset + 3]) << 24;
     float value;
     std::memcpy(&value, &bits, 4);
     return value;
@@ -70,7 +70,8 @@ TEST(ContentData, CheckpointsLieOnRoadsAllOverTheTownAndTheFirstIsClearOfTheStar
         EXPECT_LT(y, -27 + 30);
         // On the road, with road all round it as far as a car must come to score.
         for (float dx : {-25.0f, 0.0f, 25.0f})
-            for (float dz : {-25.0f, 0.0f, 25.0f}) EXPECT_TRUE(onRoadMesh(road, x + dx, z + dz)) << dx << "," << dz;
+            for (float dz : {-25.0f, 0.0f, 25.0f})
+                EXPECT_TRUE(onRoadMesh(road, x + dx, z + dz)) << dx << "," << dz;
         if (i < 48) {
             minX = std::min(minX, x);
             maxX = std::max(maxX, x);
@@ -100,7 +101,8 @@ bool parseWav(const std::vector<uint8_t>& b, Wav* wav) {
         return false;
     size_t at = 12;
     while (at + 8 <= b.size()) {
-        uint32_t size = uint32_t(b[at + 4]) | uint32_t(b[at + 5]) << 8 | uint32_t(b[at + 6]) << 16 | uint32_t(b[at + 7]) << 24;
+        uint32_t size = uint32_t(b[at + 4]) | uint32_t(b[at + 5]) << 8 | uint32_t(b[at + 6]) << 16 |
+                        uint32_t(b[at + 7]) << 24;
         if (at + 8 + size > b.size()) return false;
         const uint8_t* c = b.data() + at + 8;
         if (std::memcmp(b.data() + at, "fmt ", 4) == 0) {
@@ -110,7 +112,8 @@ bool parseWav(const std::vector<uint8_t>& b, Wav* wav) {
             wav->bits = c[14] | c[15] << 8;
         } else if (std::memcmp(b.data() + at, "data", 4) == 0) {
             if (wav->bits != 16) return false;
-            for (uint32_t k = 0; k + 1 < size; k += 2) wav->samples.push_back(int16_t(c[k] | c[k + 1] << 8) / 32768.0f);
+            for (uint32_t k = 0; k + 1 < size; k += 2)
+                wav->samples.push_back(int16_t(c[k] | c[k + 1] << 8) / 32768.0f);
         }
         at += 8 + size + (size & 1);
     }
@@ -148,10 +151,13 @@ TEST(ContentData, EffectsAreShortCleanPcmSounds) {
 struct Mp3Decoder {
     void* library = dlopen("libmp3lame.so.0", RTLD_NOW);
     hip_t (*init)() = library ? reinterpret_cast<hip_t (*)()>(dlsym(library, "hip_decode_init")) : nullptr;
-    int (*decode)(hip_t, unsigned char*, size_t, short*, short*) =
-        library ? reinterpret_cast<int (*)(hip_t, unsigned char*, size_t, short*, short*)>(dlsym(library, "hip_decode"))
-                : nullptr;
-    int (*exit)(hip_t) = library ? reinterpret_cast<int (*)(hip_t)>(dlsym(library, "hip_decode_exit")) : nullptr;
+    int (*decode)(hip_t, unsigned char*, size_t, short*,
+                  short*) = library
+                                ? reinterpret_cast<int (*)(hip_t, unsigned char*, size_t, short*, short*)>(
+                                      dlsym(library, "hip_decode"))
+                                : nullptr;
+    int (*exit)(hip_t) = library ? reinterpret_cast<int (*)(hip_t)>(dlsym(library, "hip_decode_exit"))
+                                 : nullptr;
     ~Mp3Decoder() {
         if (library) dlclose(library);
     }
@@ -208,8 +214,9 @@ std::string generatorPath() {
 TEST(ContentData, TwoGeneratorRunsWriteIdenticalFolders) {
     const std::string generator = generatorPath();
     ASSERT_TRUE(std::filesystem::exists(generator)) << generator;
-    const std::string fonts = " /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"
-                              " /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    const std::string fonts =
+        " /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"
+        " /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     const std::filesystem::path root =
         std::filesystem::path(::testing::TempDir()) / ("content-runs-" + std::to_string(getpid()));
     std::filesystem::remove_all(root);
@@ -236,9 +243,9 @@ TEST(ContentData, TwoGeneratorRunsWriteIdenticalFolders) {
         EXPECT_FALSE(a.empty());
         EXPECT_TRUE(a == b) << "runs differ";
         std::vector<uint8_t> built = readAssetBytes(path);
-        EXPECT_TRUE(std::equal(a.begin(), a.end(), built.begin(), built.end(),
-                               [](char x, uint8_t y) { return uint8_t(x) == y; }))
-            << "differs from the build's folder";
+        EXPECT_TRUE(std::equal(a.begin(), a.end(), built.begin(), built.end(), [](char x, uint8_t y) {
+            return uint8_t(x) == y;
+        })) << "differs from the build's folder";
     }
     EXPECT_FALSE(std::filesystem::exists(root / "a" / "skor.ytl")) << "the game writes the high score itself";
     std::filesystem::remove_all(root);

@@ -6,12 +6,13 @@
 #include "content_scene.h"
 
 const std::vector<std::string> MANIFEST_PICTURES = {
-    "harita/yol/yol.bmp",      "harita/yol/cim.bmp",      "harita/harita.bmp",       "harita/yol/logo.bmp",
-    "gui/dugmeb.bmp",          "gui/dugmec.bmp",          "gui/mouse.bmp",           "gui/mousem.bmp",
-    "gui/arka.bmp",            "araba/taksi/taksi.bmp",   "araba/taksi/taksi1.bmp",  "araba/taksi/taksi2.bmp",
-    "araba/taksi/taksi3.bmp",  "araba/taksi/taksi4.bmp",  "araba/taksi/taksi5.bmp",  "araba/taksi/taksi6.bmp",
-    "araba/taksi/stop.bmp",    "efek/spec.bmp",           "araba/extra/yon.bmp",     "araba/extra/topla.bmp",
-    "font.bmp",
+    "harita/yol/yol.bmp",     "harita/yol/cim.bmp",     "harita/harita.bmp",
+    "harita/yol/logo.bmp",    "gui/dugmeb.bmp",         "gui/dugmec.bmp",
+    "gui/mouse.bmp",          "gui/mousem.bmp",         "gui/arka.bmp",
+    "araba/taksi/taksi.bmp",  "araba/taksi/taksi1.bmp", "araba/taksi/taksi2.bmp",
+    "araba/taksi/taksi3.bmp", "araba/taksi/taksi4.bmp", "araba/taksi/taksi5.bmp",
+    "araba/taksi/taksi6.bmp", "araba/taksi/stop.bmp",   "efek/spec.bmp",
+    "araba/extra/yon.bmp",    "araba/extra/topla.bmp",  "font.bmp",
 };
 
 const std::vector<std::string> MANIFEST_MESHES = {
@@ -48,7 +49,8 @@ std::vector<uint8_t> readAssetBytes(const std::string& relative) {
     if (!file) return bytes;
     uint8_t chunk[65536];
     size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + got);
     std::fclose(file);
     return bytes;
 }

@@ -15,17 +15,35 @@ namespace {
 
 using V = std::array<double, 3>;
 
-V at(const float* p) { return {p[0], p[1], p[2]}; }
-V sub(V a, V b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-V add(V a, V b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
-V mul(V a, double k) { return {a[0] * k, a[1] * k, a[2] * k}; }
-double dot(V a, V b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-V cross(V a, V b) { return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]}; }
-double norm(V a) { return std::sqrt(dot(a, a)); }
+V at(const float* p) {
+    return {p[0], p[1], p[2]};
+}
+V sub(V a, V b) {
+    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+V add(V a, V b) {
+    return {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
+}
+V mul(V a, double k) {
+    return {a[0] * k, a[1] * k, a[2] * k};
+}
+double dot(V a, V b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+V cross(V a, V b) {
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+double norm(V a) {
+    return std::sqrt(dot(a, a));
+}
 
 // The normal of the counter-clockwise winding: the side from which the game shows the triangle.
-V windingNormal(const Triangle& t) { return cross(sub(at(t.p[1]), at(t.p[0])), sub(at(t.p[2]), at(t.p[0]))); }
-V centroid(const Triangle& t) { return mul(add(add(at(t.p[0]), at(t.p[1])), at(t.p[2])), 1.0 / 3); }
+V windingNormal(const Triangle& t) {
+    return cross(sub(at(t.p[1]), at(t.p[0])), sub(at(t.p[2]), at(t.p[0])));
+}
+V centroid(const Triangle& t) {
+    return mul(add(add(at(t.p[0]), at(t.p[1])), at(t.p[2])), 1.0 / 3);
+}
 
 // Moller-Trumbore: does the ray from `origin` along `direction` cross the triangle ahead of it?
 bool rayHits(V origin, V direction, const Triangle& t) {
@@ -61,12 +79,12 @@ std::vector<int> shellsOf(const std::vector<Triangle>& triangles) {
 
 // How a mesh's faces must point.
 enum Facing {
-    SOLID,        // closed shapes: every face looks out of its own shell
-    UP,           // ground: every face looks up
+    SOLID,          // closed shapes: every face looks out of its own shell
+    UP,             // ground: every face looks up
     TOWARD_VIEWER,  // the speedometer, drawn in eye space: every face looks along +z
-    BACKWARD,     // rear lamps: every face looks along +z, out of the car's tail
-    FRONT_BACK,   // the lettering: faces look along -z or +z, away from the sign's middle
-    OUT_OF_CAR,   // glass: away from the cabin's middle
+    BACKWARD,       // rear lamps: every face looks along +z, out of the car's tail
+    FRONT_BACK,     // the lettering: faces look along -z or +z, away from the sign's middle
+    OUT_OF_CAR,     // glass: away from the cabin's middle
 };
 
 struct MeshCase {
@@ -119,13 +137,15 @@ std::vector<Triangle> loadTriangles(const std::string& path) {
     return trianglesOf(mesh);
 }
 
-int triangleCount(const std::string& path) { return int(loadTriangles(path).size()); }
+int triangleCount(const std::string& path) {
+    return int(loadTriangles(path).size());
+}
 
 TEST(ContentMeshes, EveryManifestMeshIsCoveredByACase) {
     for (const std::string& path : MANIFEST_MESHES)
-        EXPECT_TRUE(std::any_of(std::begin(MESH_CASES), std::end(MESH_CASES),
-                                [&](const MeshCase& c) { return path == c.path; }))
-            << path;
+        EXPECT_TRUE(std::any_of(std::begin(MESH_CASES), std::end(MESH_CASES), [&](const MeshCase& c) {
+            return path == c.path;
+        })) << path;
 }
 
 TEST(ContentMeshes, FilesKeepTheSizeRuleAndHoldWholeFiniteTriangles) {
@@ -163,10 +183,16 @@ TEST(ContentMeshes, WindingAgreesWithTheNormalsAndFacesTheRightWay) {
             for (const float* n : t.n) EXPECT_GT(dot(at(n), face), 0) << "normal against the winding";
             V c0 = centroid(t);
             switch (c.facing) {
-                case UP: wrong += face[1] <= 0; break;
+                case UP:
+                    wrong += face[1] <= 0;
+                    break;
                 case TOWARD_VIEWER:
-                case BACKWARD: wrong += face[2] <= 0 || std::fabs(face[0]) + std::fabs(face[1]) > 1e-6; break;
-                case FRONT_BACK: wrong += (c0[2] - middle[2]) * face[2] <= 0; break;
+                case BACKWARD:
+                    wrong += face[2] <= 0 || std::fabs(face[0]) + std::fabs(face[1]) > 1e-6;
+                    break;
+                case FRONT_BACK:
+                    wrong += (c0[2] - middle[2]) * face[2] <= 0;
+                    break;
                 case OUT_OF_CAR: {
                     const V cabin = {0.5, 2.5, 3.0};
                     wrong += dot(sub(c0, cabin), face) <= 0;
@@ -178,7 +204,8 @@ TEST(ContentMeshes, WindingAgreesWithTheNormalsAndFacesTheRightWay) {
                     V origin = add(c0, mul(direction, 1e-4));
                     int crossings = 0;
                     for (size_t j = 0; j < triangles.size(); ++j)
-                        if (j != i && shell[j] == shell[i]) crossings += rayHits(origin, direction, triangles[j]);
+                        if (j != i && shell[j] == shell[i])
+                            crossings += rayHits(origin, direction, triangles[j]);
                     wrong += crossings % 2;
                     break;
                 }
@@ -222,7 +249,8 @@ TEST(ContentMeshes, TaxiBodyHasTheCarsSizeAndStaysAboveTheRoadWhenTilted) {
     for (double pitch : {-5.0, 5.0})
         for (double roll : {-5.0, 5.0})
             for (const Triangle& t : body)
-                for (const float* p : t.p) ASSERT_GT(tilt(at(p), pitch, roll)[1], road) << pitch << " " << roll;
+                for (const float* p : t.p)
+                    ASSERT_GT(tilt(at(p), pitch, roll)[1], road) << pitch << " " << roll;
 }
 
 TEST(ContentMeshes, WheelsAreCentredOnTheirHubsAndMeetTheRoad) {
@@ -260,9 +288,9 @@ TEST(ContentMeshes, RearLampsSitOnTheTailAndTheirSides) {
         bool right;
     };
     const Case cases[] = {
-        {"araba/taksi/parca/stopsag.bin", true},   {"araba/taksi/parca/stopsol.bin", false},
-        {"araba/taksi/parca/bstopsag.bin", true},  {"araba/taksi/parca/bstopsol.bin", false},
-        {"araba/taksi/parca/ystopsag.bin", true},  {"araba/taksi/parca/ystopsol.bin", false},
+        {"araba/taksi/parca/stopsag.bin", true},  {"araba/taksi/parca/stopsol.bin", false},
+        {"araba/taksi/parca/bstopsag.bin", true}, {"araba/taksi/parca/bstopsol.bin", false},
+        {"araba/taksi/parca/ystopsag.bin", true}, {"araba/taksi/parca/ystopsol.bin", false},
     };
     Bounds body = boundsOf(loadTriangles("araba/taksi/taksi_body.bin"));
     for (const Case& c : cases) {

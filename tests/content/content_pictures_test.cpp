@@ -1,8 +1,8 @@
 // The generated pictures and the font, decoded by the game's BMP decoder and loaded by its loaders.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <functional>
 
 #include "assets/manifest.h"
@@ -26,7 +26,9 @@ double meanLight(const ImageRecord& image, int x0, int y0, int x1, int y1) {
     return sum / ((x1 - x0) * (y1 - y0));
 }
 
-bool powerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
+bool powerOfTwo(int v) {
+    return v > 0 && (v & (v - 1)) == 0;
+}
 
 TEST(ContentPictures, EveryPictureDecodesWithPowerOfTwoSides) {
     for (const std::string& path : MANIFEST_PICTURES) {
@@ -34,23 +36,40 @@ TEST(ContentPictures, EveryPictureDecodesWithPowerOfTwoSides) {
         ImageRecord image;
         ASSERT_TRUE(readAssetPicture(path, &image));
         // The clamped pictures are uploaded at their own size, which OpenGL 1.x wants in powers of two.
-        EXPECT_TRUE(powerOfTwo(image.width) && powerOfTwo(image.height)) << image.width << "x" << image.height;
+        EXPECT_TRUE(powerOfTwo(image.width) && powerOfTwo(image.height))
+            << image.width << "x" << image.height;
     }
 }
 
 TEST(ContentPictures, GameLoadsTheWholeFolderWithoutAMessage) {
     std::string failure;
     ASSERT_TRUE(openContentScene(&failure)) << failure;
-    for (TextureId texture : {roadTexture, grassTexture, mapTexture, logoTexture, buttonHotTexture, buttonTexture,
-                              cursorTexture, cursorMaskTexture, panelTexture, taxiModel.lightTexture,
-                              taxiModel.shineTexture, taxiModel.arrowTexture, taxiModel.markerTexture})
+    for (TextureId texture :
+         {roadTexture, grassTexture, mapTexture, logoTexture, buttonHotTexture, buttonTexture, cursorTexture,
+          cursorMaskTexture, panelTexture, taxiModel.lightTexture, taxiModel.shineTexture,
+          taxiModel.arrowTexture, taxiModel.markerTexture})
         EXPECT_NE(texture, NO_TEXTURE);
     for (TextureId texture : taxiModel.bodyTextures) EXPECT_NE(texture, NO_TEXTURE);
-    const Mesh* meshes[] = {&roadMesh, &grassMesh, &logoMesh, &fenceMesh, &mineMesh, &needleMesh, &dialMesh,
-                            &taxiModel.body, &taxiModel.rightWheel, &taxiModel.leftWheel, &taxiModel.lettering,
-                            &taxiModel.leftStopLight, &taxiModel.rightStopLight, &taxiModel.leftBrakeLight,
-                            &taxiModel.rightBrakeLight, &taxiModel.bumper, &taxiModel.glass,
-                            &taxiModel.leftHandbrakeLight, &taxiModel.rightHandbrakeLight, &taxiModel.arrow,
+    const Mesh* meshes[] = {&roadMesh,
+                            &grassMesh,
+                            &logoMesh,
+                            &fenceMesh,
+                            &mineMesh,
+                            &needleMesh,
+                            &dialMesh,
+                            &taxiModel.body,
+                            &taxiModel.rightWheel,
+                            &taxiModel.leftWheel,
+                            &taxiModel.lettering,
+                            &taxiModel.leftStopLight,
+                            &taxiModel.rightStopLight,
+                            &taxiModel.leftBrakeLight,
+                            &taxiModel.rightBrakeLight,
+                            &taxiModel.bumper,
+                            &taxiModel.glass,
+                            &taxiModel.leftHandbrakeLight,
+                            &taxiModel.rightHandbrakeLight,
+                            &taxiModel.arrow,
                             &taxiModel.marker};
     for (const Mesh* mesh : meshes) EXPECT_GT(mesh->groupCount, 0);
     EXPECT_TRUE(scriptMessages().empty());
@@ -90,7 +109,9 @@ TEST(ContentPictures, ButtonsAreDarkEnoughForWhiteLabelsAndThePanelShadesMildly)
         ImageRecord image;
         ASSERT_TRUE(readAssetPicture(path, &image));
         // Where the label is printed: the middle of the button.
-        EXPECT_LT(meanLight(image, image.width / 8, image.height / 4, image.width * 7 / 8, image.height * 3 / 4), 90)
+        EXPECT_LT(
+            meanLight(image, image.width / 8, image.height / 4, image.width * 7 / 8, image.height * 3 / 4),
+            90)
             << path;
     }
     ImageRecord rest, hot;
@@ -174,8 +195,8 @@ TEST(ContentPictures, FontHoldsCodePage1254GlyphsLightOnBlackInTheLeftOfTheirCel
         EXPECT_LT(rightmost, cell * 10 / 16);
     }
     // The Turkish letters are their own glyphs, not the Latin-1 letters at those codes.
-    const std::pair<int, int> differ[] = {{0xDD, 'I'}, {0xFD, 'i'}, {0xDE, 'S'}, {0xFE, 's'}, {0xD0, 'G'},
-                                          {0xF0, 'g'}, {0xDD, 0xCD}, {0xD0, 0xD1}};
+    const std::pair<int, int> differ[] = {{0xDD, 'I'}, {0xFD, 'i'}, {0xDE, 'S'},  {0xFE, 's'},
+                                          {0xD0, 'G'}, {0xF0, 'g'}, {0xDD, 0xCD}, {0xD0, 0xD1}};
     for (auto [a, b] : differ) EXPECT_NE(cellBytes(a), cellBytes(b)) << a << " and " << b;
     // Glyphs are light on black: the corners of a letter's cell stay black.
     const uint8_t* corner = pixel(font, 'A' % 16 * cell + cell - 1, 'A' / 16 * cell);

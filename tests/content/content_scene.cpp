@@ -67,8 +67,8 @@ void applyView(const ChaseView& view) {
 }
 
 void applyView(const FreeView& view) {
-    gluLookAt(view.eye[0], view.eye[1], view.eye[2], view.target[0], view.target[1], view.target[2], view.up[0],
-              view.up[1], view.up[2]);
+    gluLookAt(view.eye[0], view.eye[1], view.eye[2], view.target[0], view.target[1], view.target[2],
+              view.up[0], view.up[1], view.up[2]);
 }
 
 template <typename View>

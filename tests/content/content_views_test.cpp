@@ -24,13 +24,21 @@ int countPixels(const Picture& picture, int x0, int y0, int x1, int y1,
     return count;
 }
 
-bool isPaintYellow(const uint8_t* p) { return p[0] > 170 && p[1] > 120 && p[2] < 90 && p[0] > p[2] + 100; }
-bool isGrass(const uint8_t* p) { return p[1] > p[0] + 15 && p[1] > p[2] + 15; }
+bool isPaintYellow(const uint8_t* p) {
+    return p[0] > 170 && p[1] > 120 && p[2] < 90 && p[0] > p[2] + 100;
+}
+bool isGrass(const uint8_t* p) {
+    return p[1] > p[0] + 15 && p[1] > p[2] + 15;
+}
 bool isAsphalt(const uint8_t* p) {
     return std::abs(p[0] - p[1]) < 12 && std::abs(p[1] - p[2]) < 14 && p[0] > 20 && p[0] < 120;
 }
-bool isSky(const uint8_t* p) { return p[0] == 128 && p[1] == 153 && p[2] == 204; }
-bool isNeedle(const uint8_t* p) { return p[0] > 240 && p[1] < 20 && p[2] < 20; }
+bool isSky(const uint8_t* p) {
+    return p[0] == 128 && p[1] == 153 && p[2] == 204;
+}
+bool isNeedle(const uint8_t* p) {
+    return p[0] > 240 && p[1] < 20 && p[2] < 20;
+}
 
 class ContentViews : public ::testing::Test {
 protected:
@@ -57,7 +65,8 @@ TEST_F(ContentViews, TaxiSeenFromBehindFillsTheLowerMiddleInYellowOnTheRoad) {
         keepPicture(picture, c.name);
         EXPECT_GT(countPixels(picture, 341, 384, 683, 768, isPaintYellow), c.minYellow);
         // The road shows below the horizon on both sides of the car, and nothing is sky down there.
-        EXPECT_GT(countPixels(picture, 0, 600, 300, 768, isAsphalt) + countPixels(picture, 0, 600, 300, 768, isGrass),
+        EXPECT_GT(countPixels(picture, 0, 600, 300, 768, isAsphalt) +
+                      countPixels(picture, 0, 600, 300, 768, isGrass),
                   300 * 168 / 2);
         EXPECT_EQ(countPixels(picture, 0, 600, 1024, 768, isSky), 0);
     }
@@ -147,10 +156,13 @@ TEST_F(ContentViews, NeedleTurnsInsideTheDialHoleAtTheAngleOfItsSpeed) {
         // The dial's ring is centred on the pivot: it covers every direction at the same distance.
         for (int k = 0; k < 16; ++k) {
             float a = 2 * PI * k / 16;
-            const uint8_t* ring = picture.at(int(PIVOT_X + 84 * std::cos(a)), int(PIVOT_Y - 84 * std::sin(a)));
+            const uint8_t* ring =
+                picture.at(int(PIVOT_X + 84 * std::cos(a)), int(PIVOT_Y - 84 * std::sin(a)));
             EXPECT_GT(ring[0] + ring[1] + ring[2], 30) << "ring gap toward " << k * 22.5f << " degrees";
-            const uint8_t* beyond = picture.at(int(PIVOT_X + 106 * std::cos(a)), int(PIVOT_Y - 106 * std::sin(a)));
-            EXPECT_EQ(beyond[0] + beyond[1] + beyond[2], 0) << "dial too big toward " << k * 22.5f << " degrees";
+            const uint8_t* beyond =
+                picture.at(int(PIVOT_X + 106 * std::cos(a)), int(PIVOT_Y - 106 * std::sin(a)));
+            EXPECT_EQ(beyond[0] + beyond[1] + beyond[2], 0)
+                << "dial too big toward " << k * 22.5f << " degrees";
         }
     }
     Picture corner = renderScene(ChaseView{0, 30, 100, 0, -15}, true, 640);
