@@ -1,0 +1,294 @@
+// The frame benchmark: replays fixed journals through the game on the scripted backend and prints the
+// time of a bare frame, menu and race frames, start-up and the simulation, with their targets.
+#include <GL/gl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "input/input_devices.h"
+#include "platform/script.h"
+#include "race/checkpoints.h"
+#include "race/mines.h"
+#include "race/opponents.h"
+#include "race/race_clock.h"
+#include "race/race_frame.h"
+#include "race/taxi.h"
+#include "scene/bearing.h"
+#include "shell/game_state.h"
+#include "shell/gl_window.h"
+#include "shell/startup.h"
+#include "support/journal_builder.h"
+
+extern char** environ;
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+constexpr int WIDTH = 1024;
+constexpr int HEIGHT = 768;
+constexpr int WARM_FRAMES = 10;
+constexpr int DEFAULT_SAMPLES = 100;     // timed frames per kind (each paired with a timed bare frame)
+constexpr int DEFAULT_STARTUPS = 9;
+constexpr int SIM_STEPS_PER_SAMPLE = 20;  // one sample is too short for the clock alone
+constexpr int SIM_SAMPLES = 300;
+constexpr float SIM_DT = 0.02f;
+
+double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+struct Figures {
+    std::vector<double> seconds;
+
+    double at(double q) const {
+        std::vector<double> s = seconds;
+        std::sort(s.begin(), s.end());
+        if (s.empty()) return 0.0;
+        size_t i = size_t(q * double(s.size() - 1) + 0.5);
+        return s[std::min(i, s.size() - 1)];
+    }
+    double median() const { return at(0.5); }
+};
+
+// What the driver does with one journal frame.
+enum Role { ROLE_PLAIN, ROLE_FLOOR, ROLE_MENU, ROLE_RACE_CLOSE, ROLE_RACE_HIGH };
+// Each timed kind is paired with the bare frames run between its own frames, so load drift hits both.
+enum Kind { KIND_MENU, KIND_RACE_CLOSE, KIND_RACE_HIGH, KIND_COUNT };
+const char* const KIND_NAMES[KIND_COUNT] = {"menu frame", "race frame, camera mode 3", "race frame, camera mode 1"};
+
+struct Script {
+    JournalBuilder journal{1000, 20};
+    std::vector<Role> roles;
+
+    void add(Role role, int n = 1) {
+        journal.frames(n);
+        roles.insert(roles.end(), size_t(n), role);
+    }
+    void tap(int scan) {
+        journal.tap(scan);
+        roles.insert(roles.end(), 2, ROLE_PLAIN);
+    }
+    // Timed frames of one kind, each followed by a timed bare frame.
+    void timed(Role role, int samples) {
+        add(ROLE_PLAIN, WARM_FRAMES);
+        for (int i = 0; i < samples; ++i) {
+            add(role);
+            add(ROLE_FLOOR);
+        }
+    }
+};
+
+// Menu, then a race from the start grid in the start camera mode (3) and in the high view (1). The
+// race frames have a still clock, so every one shows the start grid: all seven taxis and the mines.
+Script benchScript(int samples) {
+    Script s;
+    s.timed(ROLE_MENU, samples);
+    s.tap(SCAN_ENTER);
+    s.journal.step(0);
+    s.add(ROLE_PLAIN);  // NEW_RACE
+    s.timed(ROLE_RACE_CLOSE, samples);
+    // C cycles 3, 4, 5, 0, 1.
+    for (int i = 0; i < 4; ++i) s.tap(SCAN_C);
+    s.timed(ROLE_RACE_HIGH, samples);
+    return s;
+}
+
+// A frame that only clears and swaps, as every game frame does around its own drawing.
+void floorFrame() {
+    glFinish();
+    glClearColor(0.5f, 0.6f, 0.8f, 1.0f);
+    glWindow.clear(false, true);
+    glWindow.swap();
+}
+
+// Hands the next journal frame's events to the game; false when the journal is used up.
+bool enterNextFrame() {
+    WindowEvent event;
+    while (platformPollEvent(&event)) {
+        if (event.type == WINDOW_EVENT_QUIT) return false;
+        windowProc(event);
+    }
+    return true;
+}
+
+// The simulation steps of one race frame, in the race frame's order, without its drawing.
+void simulateFrame(float dt) {
+    for (Mine& mine : mines) spinMine(mine, dt);
+    checkMineHits();
+    tickRaceClock(false);
+    stepCheckpoints();
+    const CheckpointPoint& point = activeCheckpoint();
+    spinMarker(dt);
+    bearingTo(point.x, point.z, playerTaxi.x, playerTaxi.z);
+    stepPlayerTaxi(playerTaxi, dt);
+    for (int32_t i = 0; i < opponentTable.count; ++i) stepOpponent(i, dt);
+}
+
+Figures measureSimulation() {
+    resetRace();
+    Figures f;
+    for (int i = 0; i < SIM_SAMPLES; ++i) {
+        Clock::time_point t0 = Clock::now();
+        for (int k = 0; k < SIM_STEPS_PER_SAMPLE; ++k) simulateFrame(SIM_DT);
+        f.seconds.push_back(secondsSince(t0) / SIM_STEPS_PER_SAMPLE);
+    }
+    return f;
+}
+
+// The child side of a start-up run: the whole game up to its first finished frame, whose end it
+// reports on `fd` as steady-clock nanoseconds.
+int startupChild(int fd) {
+    JournalBuilder journal;
+    journal.frames(2);
+    scriptLoad(journal.journal());
+    scriptOnFrameStart([fd](int frame) {
+        if (frame != 1) return;
+        glFinish();
+        long long ns = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+        ssize_t written = write(fd, &ns, sizeof ns);
+        _exit(written == sizeof ns ? 0 : 1);
+    });
+    gameMain();
+    return 1;  // never reached the second frame
+}
+
+// Times a fresh process of this program from its spawn to the end of its first swapped frame.
+bool measureStartup(const char* self, double* seconds) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    std::string fdText = std::to_string(fds[1]);
+    char* argv[] = {const_cast<char*>(self), const_cast<char*>("--startup-child"), fdText.data(), nullptr};
+    Clock::time_point t0 = Clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, self, nullptr, nullptr, argv, environ) != 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return false;
+    }
+    close(fds[1]);
+    long long ns = 0;
+    ssize_t got = read(fds[0], &ns, sizeof ns);
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (got != sizeof ns) return false;
+    Clock::time_point end{std::chrono::nanoseconds(ns)};
+    *seconds = std::chrono::duration<double>(end - t0).count();
+    return true;
+}
+
+void printRow(const char* name, const Figures& f, double floorMedian, int decimals = 3) {
+    std::printf("%-30s %9.*f %9.*f %9.*f %9.*f %9.*f", name, decimals, f.at(0.0) * 1e3, decimals, f.at(0.1) * 1e3,
+                decimals, f.median() * 1e3, decimals, f.at(0.9) * 1e3, decimals, f.at(1.0) * 1e3);
+    if (floorMedian > 0.0) std::printf("  %8.2fx", f.median() / floorMedian);
+    std::printf("\n");
+}
+
+void printTarget(const char* what, bool met, double value, const char* limit) {
+    std::printf("  %-4s %-44s %-14.4g (target %s)\n", met ? "PASS" : "MISS", what, value, limit);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Off screen and silent unless the caller chose otherwise; start-up children inherit this.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (argc == 3 && std::strcmp(argv[1], "--startup-child") == 0) return startupChild(std::atoi(argv[2]));
+
+    int samples = DEFAULT_SAMPLES;
+    int startups = DEFAULT_STARTUPS;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--frames") == 0) samples = std::max(1, std::atoi(argv[i + 1]));
+        if (std::strcmp(argv[i], "--startups") == 0) startups = std::max(1, std::atoi(argv[i + 1]));
+    }
+    if (access("doku", R_OK) != 0) {
+        std::fprintf(stderr, "bench_frames: run it from the folder that holds doku/ (the generated assets)\n");
+        return 1;
+    }
+
+    // Start-up first, while this process holds no context or audio thread to fork with.
+    Figures startup;
+    double ignored = 0.0;
+    measureStartup("/proc/self/exe", &ignored);  // warms the file cache and the driver's shader cache
+    for (int i = 0; i < startups; ++i) {
+        double s = 0.0;
+        if (measureStartup("/proc/self/exe", &s)) startup.seconds.push_back(s);
+    }
+
+    Script script = benchScript(samples);
+    scriptLoad(script.journal.journal());
+    if (!startUp(WIDTH, HEIGHT)) {
+        std::fprintf(stderr, "bench_frames: the game could not start\n");
+        return 1;
+    }
+    Figures floors[KIND_COUNT];
+    Figures frames[KIND_COUNT];
+    int32_t modeSeen[KIND_COUNT] = {-1, -1, -1};
+    bool stateRight = true;
+    Kind current = KIND_MENU;
+    for (Role role : script.roles) {
+        if (!enterNextFrame()) break;
+        if (role == ROLE_MENU) current = KIND_MENU;
+        if (role == ROLE_RACE_CLOSE) current = KIND_RACE_CLOSE;
+        if (role == ROLE_RACE_HIGH) current = KIND_RACE_HIGH;
+        if (role == ROLE_MENU && gameState != MENU) stateRight = false;
+        if ((role == ROLE_RACE_CLOSE || role == ROLE_RACE_HIGH) && gameState != RACING) stateRight = false;
+        // The game's frame starts with a glFinish too; this one keeps the last frame's drawing out of
+        // this frame's time, and the one after it keeps this frame's drawing in.
+        glFinish();
+        Clock::time_point t0 = Clock::now();
+        if (role == ROLE_FLOOR) floorFrame();
+        else runFrame();
+        glFinish();
+        double s = secondsSince(t0);
+        if (role == ROLE_FLOOR) floors[current].seconds.push_back(s);
+        else if (role != ROLE_PLAIN) {
+            frames[current].seconds.push_back(s);
+            modeSeen[current] = playerTaxi.cameraMode;
+        }
+    }
+    Figures simulation = measureSimulation();
+
+    Figures allFloors;
+    for (const Figures& f : floors) allFloors.seconds.insert(allFloors.seconds.end(), f.seconds.begin(), f.seconds.end());
+    std::printf("Frames at %dx%d on %s (%s), %d timed frames of each kind, each followed by a timed bare frame\n",
+                WIDTH, HEIGHT, reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                reinterpret_cast<const char*>(glGetString(GL_VERSION)), samples);
+    std::printf("%-30s %9s %9s %9s %9s %9s  %9s\n", "milliseconds", "min", "p10", "median", "p90", "max",
+                "/floor");
+    printRow("floor: clear and swap", allFloors, 0.0);
+    double ratio[KIND_COUNT];
+    for (int k = 0; k < KIND_COUNT; ++k) {
+        printRow(KIND_NAMES[k], frames[k], floors[k].median());
+        ratio[k] = frames[k].median() / floors[k].median();
+    }
+    printRow("simulation of one race frame", simulation, 0.0, 5);
+    std::printf("%-30s %9.1f %9.1f %9.1f %9.1f %9.1f   (%zu runs)\n", "start-up to first swap", startup.at(0.0) * 1e3,
+                startup.at(0.1) * 1e3, startup.median() * 1e3, startup.at(0.9) * 1e3, startup.at(1.0) * 1e3,
+                startup.seconds.size());
+    std::printf("(/floor: median over the median of the bare frames run between that kind's frames)\n");
+    if (!stateRight || modeSeen[KIND_RACE_CLOSE] != 3 || modeSeen[KIND_RACE_HIGH] != 1)
+        std::printf("WARNING: the replay did not reach the expected screens (camera modes seen %d and %d)\n",
+                    modeSeen[KIND_RACE_CLOSE], modeSeen[KIND_RACE_HIGH]);
+    if (!scriptMessages().empty())
+        std::printf("WARNING: the game showed %zu message boxes, the first: %s\n", scriptMessages().size(),
+                    scriptMessages().front().text.c_str());
+
+    std::printf("Targets:\n");
+    printTarget("race frame, mode 3, over the floor", ratio[KIND_RACE_CLOSE] <= 3.0, ratio[KIND_RACE_CLOSE], "<= 3");
+    printTarget("race frame, mode 1, over the floor", ratio[KIND_RACE_HIGH] <= 3.0, ratio[KIND_RACE_HIGH], "<= 3");
+    printTarget("menu frame over the floor", ratio[KIND_MENU] <= 3.0, ratio[KIND_MENU], "<= 3");
+    double simShare = simulation.median() / frames[KIND_RACE_CLOSE].median();
+    printTarget("simulation over the mode-3 race frame", simShare < 0.01, simShare, "< 0.01");
+    printTarget("start-up median, seconds", !startup.seconds.empty() && startup.median() < 0.5, startup.median(),
+                "< 0.5");
+    std::fflush(stdout);
+    glWindow.destroy();
+    return 0;
+}

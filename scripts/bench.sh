@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds the frame benchmark and the generated assets, then runs it from the folder that holds doku/.
+# Usage: scripts/bench.sh [build-dir] [--frames N] [--startups N]
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$root/build-bench"
+if [ $# -gt 0 ] && [ "${1#--}" = "$1" ]; then build="$1"; shift; fi
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j "$(nproc)" --target bench_frames zarvola_assets
+cd "$build/game"
+SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" \
+  "$build/bench/bench_frames" "$@"
