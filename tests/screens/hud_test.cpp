@@ -193,12 +193,16 @@ TEST_F(Hud, DrawsEveryLineAtItsPlace) {
                 EXPECT_NEAR(barEnd(p, b.x, b.y - 3), end, 1.0f) << "line at " << b.x << ", " << b.y;
                 EXPECT_NE(pixelAt(p, b.x + 2, b.y + 2), WHITE) << "below the line at " << b.x << ", " << b.y;
                 const int above = b.y - int(16 * b.scale) - 2;
-                if (above >= 0) EXPECT_NE(pixelAt(p, b.x + 2, above), WHITE) << "above the line at " << b.x << ", " << b.y;
+                if (above >= 0) {
+                    EXPECT_NE(pixelAt(p, b.x + 2, above), WHITE) << "above the line at " << b.x << ", " << b.y;
+                }
             }
         }
         // "SLOW MOTION!!!" in the large size at (350, 50).
         const Rgb notice = pixelAt(p, 400, 45);
         EXPECT_EQ(notice == WHITE, slow == 1) << "slow motion " << slow;
-        if (slow) EXPECT_NEAR(barEnd(p, 350, 45), 350 + 13 * 18 + 28.8f, 1.0f);
+        if (slow) {
+            EXPECT_NEAR(barEnd(p, 350, 45), 350 + 13 * 18 + 28.8f, 1.0f);
+        }
     }
 }
