@@ -57,7 +57,9 @@ bool loadCheckpointFile(const char* path) {
     return true;
 }
 
-const CheckpointPoint& activeCheckpoint() { return checkpointTracker.points[checkpointTracker.current]; }
+const CheckpointPoint& activeCheckpoint() {
+    return checkpointTracker.points[checkpointTracker.current];
+}
 
 static bool arrives(const Taxi& taxi, const CheckpointPoint& point) {
     return taxi.y == 0.0f &&

@@ -48,7 +48,8 @@ void checkMineHits() {
     for (int32_t m = 0; m < MINE_COUNT; ++m) {
         Mine& mine = mines[m];
         throwIfTouching(mine, playerTaxi);
-        for (int32_t j = 0; j < opponentTable.count; ++j) throwIfTouching(mine, opponentTable.entries[j].taxi);
+        for (int32_t j = 0; j < opponentTable.count; ++j)
+            throwIfTouching(mine, opponentTable.entries[j].taxi);
         if (mine.hit == 1) {
             relocateMine(m);
             mine.hit = 0;

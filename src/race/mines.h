@@ -8,12 +8,12 @@ constexpr float MINE_GROUND_OFFSET = -27.0f;  // the drawing's height offset
 constexpr float MINE_THROW_SPEED = 200.0f;    // upward speed of a thrown car
 
 struct Mine {
-    float spin;      // degrees about the vertical axis, 100 per second
-    float radius;    // hit radius
+    float spin;    // degrees about the vertical axis, 100 per second
+    float radius;  // hit radius
     float x;
-    float y;         // 0; the drawing adds MINE_GROUND_OFFSET
+    float y;  // 0; the drawing adds MINE_GROUND_OFFSET
     float z;
-    uint8_t hit;     // set only inside one checkMineHits call
+    uint8_t hit;  // set only inside one checkMineHits call
 };
 
 // The mines; given their start values and scattered at start-up, scattered again by every new race.

@@ -17,7 +17,7 @@ struct Driver {
 };
 
 const Driver DRIVERS[OPPONENT_SLOTS] = {
-    {"Zambilo", 750.0f}, {"Pukk", 930.0f},      {"Fendur", 910.0f},
+    {"Zambilo", 750.0f}, {"Pukk", 930.0f},       {"Fendur", 910.0f},
     {"Zembo", 950.0f},   {"Zip Toruk", 1000.0f}, {"Korvandi", 850.0f},
 };
 

@@ -13,7 +13,9 @@ void initRaceClock() {
     raceClock.checkpointTally = 0;
 }
 
-void resetRaceClock() { initRaceClock(); }
+void resetRaceClock() {
+    initRaceClock();
+}
 
 bool secondElapsed(bool slow) {
     const float t = float(platformMilliseconds());

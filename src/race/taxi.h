@@ -4,36 +4,36 @@
 #include <cstdint>
 
 struct Taxi {
-    float rollMax;             // upper limit of bodyRoll
-    float rollMin;             // lower limit of bodyRoll
-    float pitchMax;            // upper limit of bodyPitch
-    float pitchMin;            // lower limit of bodyPitch
+    float rollMax;   // upper limit of bodyRoll
+    float rollMin;   // lower limit of bodyRoll
+    float pitchMax;  // upper limit of bodyPitch
+    float pitchMin;  // lower limit of bodyPitch
     float x;
-    float y;                   // height above the ground; exactly 0 means on the ground
+    float y;  // height above the ground; exactly 0 means on the ground
     float z;
-    float speedX;              // drives the x displacement; negative is forward
-    float verticalSpeed;       // upward speed
-    float speedZ;              // drives the z displacement; equals speedX after every step
-    float heading;             // degrees in [0, 360]; 0 faces -z, 90 faces -x
-    float drawHeading;         // copy of heading for the drawing
-    float bodyRoll;            // degrees, sideways lean while steering
-    float bodyPitch;           // degrees, tilt while accelerating or braking
-    uint8_t pitchUpArmed;      // the pitch may still rise while accelerating
-    uint8_t pitchDownArmed;    // the pitch may still fall while braking; 0 lights the brake lights
-    uint8_t throttleActive;    // a throttle key is active; player only, never reset by setupTaxi
-    uint8_t handbrake;         // the handbrake key is active; player only
-    float tumbleAngle;         // degrees, applied by the drawing while airborne
-    float cameraHeight;        // extra chase-camera eye height for this car
-    float steer;               // front-wheel angle in degrees, positive steers left
-    float frontWheelSpin;      // degrees, unbounded
-    float rearWheelSpin;       // degrees, unbounded
-    float speed;               // magnitude of (speedX, speedZ), as the speedometer shows it
-    float maxSpeed;            // speed-limit parameter
-    float radius;              // collision radius against checkpoints, mines and cars
-    int32_t cameraMode;        // chase-camera mode 0..5
-    float cameraDistance;      // chase-camera eye distance behind the car
-    int32_t checkpoints;       // checkpoints reached in the current race
-    int32_t keepsSteering;     // opponents only: never snap the steering to 0 when on course
+    float speedX;            // drives the x displacement; negative is forward
+    float verticalSpeed;     // upward speed
+    float speedZ;            // drives the z displacement; equals speedX after every step
+    float heading;           // degrees in [0, 360]; 0 faces -z, 90 faces -x
+    float drawHeading;       // copy of heading for the drawing
+    float bodyRoll;          // degrees, sideways lean while steering
+    float bodyPitch;         // degrees, tilt while accelerating or braking
+    uint8_t pitchUpArmed;    // the pitch may still rise while accelerating
+    uint8_t pitchDownArmed;  // the pitch may still fall while braking; 0 lights the brake lights
+    uint8_t throttleActive;  // a throttle key is active; player only, never reset by setupTaxi
+    uint8_t handbrake;       // the handbrake key is active; player only
+    float tumbleAngle;       // degrees, applied by the drawing while airborne
+    float cameraHeight;      // extra chase-camera eye height for this car
+    float steer;             // front-wheel angle in degrees, positive steers left
+    float frontWheelSpin;    // degrees, unbounded
+    float rearWheelSpin;     // degrees, unbounded
+    float speed;             // magnitude of (speedX, speedZ), as the speedometer shows it
+    float maxSpeed;          // speed-limit parameter
+    float radius;            // collision radius against checkpoints, mines and cars
+    int32_t cameraMode;      // chase-camera mode 0..5
+    float cameraDistance;    // chase-camera eye distance behind the car
+    int32_t checkpoints;     // checkpoints reached in the current race
+    int32_t keepsSteering;   // opponents only: never snap the steering to 0 when on course
 };
 
 constexpr float MAP_MIN_X = -2050.0f;

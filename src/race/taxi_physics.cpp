@@ -136,8 +136,12 @@ float groundDistance(float ax, float az, float bx, float bz) {
     return std::sqrt(dx * dx + dz * dz);
 }
 
-static bool keyDown(KeyCode code) { return inputDevices.keyState(code) != KEY_STATE_UP; }
-static bool keyHeld(KeyCode code) { return inputDevices.keyState(code) == KEY_STATE_HELD; }
+static bool keyDown(KeyCode code) {
+    return inputDevices.keyState(code) != KEY_STATE_UP;
+}
+static bool keyHeld(KeyCode code) {
+    return inputDevices.keyState(code) == KEY_STATE_HELD;
+}
 
 static void steerPlayer(Taxi& taxi, float dt) {
     const bool moving = isMoving(taxi);

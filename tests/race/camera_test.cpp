@@ -1,4 +1,6 @@
 // The camera: yaw wrap and pitch clamp, the chase placement, the mode table and the C, V and Ctrl keys.
+#include "scene/camera.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,7 +8,6 @@
 #include "input/input_devices.h"
 #include "race/opponents.h"
 #include "race/taxi.h"
-#include "scene/camera.h"
 #include "shell/gl_window.h"
 
 namespace {
@@ -73,10 +74,10 @@ TEST_F(ChaseView, ModeTableSetsHeightDistanceAndPitch) {
         int32_t mode;
         float height, distance, pitch;
     };
-    for (const Case& c : {Case{0, 0.0f, 150.0f, 0.0f}, Case{1, 400.0f, 150.0f, -60.0f},
-                          Case{2, 500.0f, 1.0f, -89.0f}, Case{3, 0.0f, 100.0f, -15.0f},
-                          Case{4, -5.0f, 70.0f, -15.0f}, Case{5, -20.0f, 25.0f, 0.0f},
-                          Case{9, 0.0f, 150.0f, 0.0f}, Case{-1, 0.0f, 150.0f, 0.0f}}) {
+    for (const Case& c :
+         {Case{0, 0.0f, 150.0f, 0.0f}, Case{1, 400.0f, 150.0f, -60.0f}, Case{2, 500.0f, 1.0f, -89.0f},
+          Case{3, 0.0f, 100.0f, -15.0f}, Case{4, -5.0f, 70.0f, -15.0f}, Case{5, -20.0f, 25.0f, 0.0f},
+          Case{9, 0.0f, 150.0f, 0.0f}, Case{-1, 0.0f, 150.0f, 0.0f}}) {
         playerTaxi.cameraMode = c.mode;
         viewFrame();
         EXPECT_EQ(playerTaxi.cameraHeight, c.height) << "mode " << c.mode;

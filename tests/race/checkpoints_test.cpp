@@ -1,4 +1,6 @@
 // Checkpoints: the file and its damaged forms, arrivals, scoring order and the move to the next one.
+#include "race/checkpoints.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "race/checkpoints.h"
 #include "race/opponents.h"
 #include "race/random.h"
 #include "race/taxi.h"
@@ -44,7 +45,9 @@ struct FileCase {
     int32_t count;  // when accepted
 };
 
-void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FileCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CheckpointFile : public ::testing::TestWithParam<FileCase> {};
 
@@ -79,18 +82,18 @@ std::vector<unsigned char> truncated(std::vector<unsigned char> bytes, size_t si
 
 INSTANTIATE_TEST_SUITE_P(
     Files, CheckpointFile,
-    ::testing::Values(FileCase{"count_0", checkpointFile(0, 100.0f, 0, 0.0f), false, true, 0},
-                      FileCase{"count_3", checkpointFile(3, 100.0f, 3, 5000.0f), false, true, 3},
-                      FileCase{"count_50", checkpointFile(50, 100.0f, 50, 5000.0f), false, true, 50},
-                      FileCase{"extra_bytes_after", checkpointFile(2, 100.0f, 9, 5000.0f), false, true, 2},
-                      FileCase{"missing", {}, true, false, 0},
-                      FileCase{"empty", {}, false, false, 0},
-                      FileCase{"short_head", truncated(checkpointFile(0, 100.0f, 0, 0.0f), 603), false, false, 0},
-                      FileCase{"short_trailing", truncated(checkpointFile(3, 100.0f, 3, 5000.0f), 604 + 35),
-                               false, false, 0},
-                      FileCase{"count_51", checkpointFile(51, 100.0f, 51, 5000.0f), false, false, 0},
-                      FileCase{"count_negative", checkpointFile(-1, 100.0f, 0, 0.0f), false, false, 0},
-                      FileCase{"count_huge", checkpointFile(0x7FFFFFFF, 100.0f, 1, 5000.0f), false, false, 0}),
+    ::testing::Values(
+        FileCase{"count_0", checkpointFile(0, 100.0f, 0, 0.0f), false, true, 0},
+        FileCase{"count_3", checkpointFile(3, 100.0f, 3, 5000.0f), false, true, 3},
+        FileCase{"count_50", checkpointFile(50, 100.0f, 50, 5000.0f), false, true, 50},
+        FileCase{"extra_bytes_after", checkpointFile(2, 100.0f, 9, 5000.0f), false, true, 2},
+        FileCase{"missing", {}, true, false, 0}, FileCase{"empty", {}, false, false, 0},
+        FileCase{"short_head", truncated(checkpointFile(0, 100.0f, 0, 0.0f), 603), false, false, 0},
+        FileCase{"short_trailing", truncated(checkpointFile(3, 100.0f, 3, 5000.0f), 604 + 35), false, false,
+                 0},
+        FileCase{"count_51", checkpointFile(51, 100.0f, 51, 5000.0f), false, false, 0},
+        FileCase{"count_negative", checkpointFile(-1, 100.0f, 0, 0.0f), false, false, 0},
+        FileCase{"count_huge", checkpointFile(0x7FFFFFFF, 100.0f, 1, 5000.0f), false, false, 0}),
     [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
 
 TEST(CheckpointStartUp, InitReadsTheFileFromTheWorkingFolder) {

@@ -1,7 +1,8 @@
 // Mines: the random placement, the hit radius, several cars on one mine and one car on several mines.
+#include "race/mines.h"
+
 #include <gtest/gtest.h>
 
-#include "race/mines.h"
 #include "race/opponents.h"
 #include "race/random.h"
 #include "race/taxi.h"

@@ -1,4 +1,6 @@
 // The opponent drivers: the table, the pursuit step, the on-course band, pushes and the map edge.
+#include "race/opponents.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,7 +8,6 @@
 #include <string>
 
 #include "race/checkpoints.h"
-#include "race/opponents.h"
 #include "race/taxi.h"
 #include "scene/bearing.h"
 
@@ -21,8 +22,8 @@ TEST(OpponentTable, SetupFillsSixNamedDriversInARow) {
         int32_t keepsSteering;
         float x;
     };
-    const Row rows[6] = {{"Zambilo", 750.0f, 1, 60.0f},   {"Pukk", 930.0f, 0, 120.0f},
-                         {"Fendur", 910.0f, 0, 180.0f},   {"Zembo", 950.0f, 0, 240.0f},
+    const Row rows[6] = {{"Zambilo", 750.0f, 1, 60.0f},     {"Pukk", 930.0f, 0, 120.0f},
+                         {"Fendur", 910.0f, 0, 180.0f},     {"Zembo", 950.0f, 0, 240.0f},
                          {"Zip Toruk", 1000.0f, 0, 300.0f}, {"Korvandi", 850.0f, 0, 360.0f}};
     opponentTable.entries[2].taxi.checkpoints = 9;
     setupOpponents();
@@ -91,7 +92,9 @@ struct SteerCase {
     float steerAfter;
 };
 
-void PrintTo(const SteerCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SteerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // A car at the origin heading `bearing - d` toward a target that bears 225 (d > 0) or 45 (d <= 0).
 Taxi carWithBearingDifference(float d, float* tx, float* tz) {
@@ -260,7 +263,7 @@ TEST(Bearing, HeadingTowardTheTargetInEveryQuadrant) {
 
 TEST(Bearing, LevelPointsReturnTheLastResultOfAnyCaller) {
     lastBearing = 0.0f;
-    EXPECT_EQ(bearingTo(0.0f, 0.0f, 0.0f, 50.0f), 0.0f);   // nothing before: 0
+    EXPECT_EQ(bearingTo(0.0f, 0.0f, 0.0f, 50.0f), 0.0f);  // nothing before: 0
     EXPECT_EQ(bearingTo(0.0f, 0.0f, 50.0f, 0.0f), 0.0f);
     const float first = bearingTo(0.0f, 0.0f, 10.0f, 10.0f);
     EXPECT_EQ(bearingTo(7.0f, 3.0f, 7.0f, 90.0f), first);   // same x

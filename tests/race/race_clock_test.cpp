@@ -1,8 +1,9 @@
 // The race clock: whole seconds of the platform clock, one in ten in slow motion, one tick per frame.
+#include "race/race_clock.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/script.h"
-#include "race/race_clock.h"
 
 namespace {
 
@@ -35,12 +36,12 @@ TEST(RaceClock, TicksOncePerSecondOfRealTimeAndOncePerTenInSlowMotion) {
     };
     // In order: each row continues from the rows before it.
     const Step steps[] = {
-        {5000, false, 349.0f},   // the first frame after a reset ticks at once
-        {5999, false, 349.0f},   {6000, false, 348.0f},  {6500, false, 348.0f},
-        {9000, false, 347.0f},   // three seconds late still takes only one
-        {9999, false, 347.0f},   {10000, false, 346.0f},
-        {15000, true, 346.0f},   {19999, true, 346.0f},  {20000, true, 345.0f},
-        {29999, true, 345.0f},   {30000, false, 344.0f}, {30999, false, 344.0f},
+        {5000, false, 349.0f},  // the first frame after a reset ticks at once
+        {5999, false, 349.0f},  {6000, false, 348.0f},  {6500, false, 348.0f},
+        {9000, false, 347.0f},  // three seconds late still takes only one
+        {9999, false, 347.0f},  {10000, false, 346.0f}, {15000, true, 346.0f},
+        {19999, true, 346.0f},  {20000, true, 345.0f},  {29999, true, 345.0f},
+        {30000, false, 344.0f}, {30999, false, 344.0f},
     };
     for (const Step& s : steps) {
         setClock(s.ms);

@@ -102,7 +102,9 @@ TEST_F(RaceFolder, LeftCtrlSlowsTheCarsFromTheFrameAfterItGoesDown) {
     scriptOnSwap(nullptr);
     // Swaps: two menu frames, then race frames 1 to 15 (Ctrl down from race frame 11).
     ASSERT_EQ(speeds.size(), 17u);
-    auto gain = [&speeds](int raceFrame) { return speeds[size_t(raceFrame) + 1] - speeds[size_t(raceFrame)]; };
+    auto gain = [&speeds](int raceFrame) {
+        return speeds[size_t(raceFrame) + 1] - speeds[size_t(raceFrame)];
+    };
     // Frame times come from float seconds of the clock, so they are 20 ms only to a few ulps.
     EXPECT_NEAR(gain(10), -300.0f * 0.02f, 1e-4f);
     EXPECT_NEAR(gain(11), -300.0f * 0.02f, 1e-4f);  // the frame that reads Ctrl still moves at full rate

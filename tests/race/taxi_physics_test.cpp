@@ -134,8 +134,9 @@ TEST_F(PlayerTaxi, TurnRateGrowsWithSpeedUpToEightHundred) {
         float speedSign;  // -1 forward, +1 reverse, 0 mixed signs
         float degreesPerSecond;
     };
-    for (const Case& c : {Case{400.0f, -1.0f, 60.0f}, Case{799.0f, -1.0f, 119.85f}, Case{800.0f, -1.0f, 120.0f},
-                          Case{1500.0f, -1.0f, 120.0f}, Case{400.0f, 1.0f, -60.0f}, Case{400.0f, 0.0f, 0.0f}}) {
+    for (const Case& c :
+         {Case{400.0f, -1.0f, 60.0f}, Case{799.0f, -1.0f, 119.85f}, Case{800.0f, -1.0f, 120.0f},
+          Case{1500.0f, -1.0f, 120.0f}, Case{400.0f, 1.0f, -60.0f}, Case{400.0f, 0.0f, 0.0f}}) {
         setupTaxi(taxi);
         taxi.heading = 100.0f;
         taxi.steer = 60.0f;
@@ -163,10 +164,10 @@ TEST_F(PlayerTaxi, HandbrakeDeadBand) {
         float speedX, speedZ;
         float expected;
     };
-    for (const Case& c : {Case{-100.0f, -100.0f, -84.375f}, Case{-4.6875f, -4.6875f, 0.0f},
-                          Case{-4.6875f, -4.6876f, 10.9375f}, Case{4.6875f, 4.6875f, 0.0f},
-                          Case{20.0f, 20.0f, 4.375f}, Case{100.0f, -100.0f, 115.625f},
-                          Case{100.0f, 2.0f, 0.0f}}) {
+    for (const Case& c :
+         {Case{-100.0f, -100.0f, -84.375f}, Case{-4.6875f, -4.6875f, 0.0f},
+          Case{-4.6875f, -4.6876f, 10.9375f}, Case{4.6875f, 4.6875f, 0.0f}, Case{20.0f, 20.0f, 4.375f},
+          Case{100.0f, -100.0f, 115.625f}, Case{100.0f, 2.0f, 0.0f}}) {
         setupTaxi(taxi);
         taxi.y = 100.0f;
         taxi.speedX = c.speedX;
@@ -252,7 +253,9 @@ struct EdgeCase {
     float edge;
 };
 
-void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EdgeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MapEdge : public PlayerTaxi, public ::testing::WithParamInterface<EdgeCase> {};
 
@@ -271,13 +274,14 @@ TEST_P(MapEdge, DrivingIntoAnEdgeStopsTheCarOnIt) {
     EXPECT_LE(taxi.z, MAP_MAX_Z);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FourSides, MapEdge,
-    ::testing::Values(EdgeCase{"east", 5800.0f, 0.0f, 270.0f, true, MAP_MAX_X},
-                      EdgeCase{"west", -2000.0f, 0.0f, 90.0f, true, MAP_MIN_X},
-                      EdgeCase{"north", 0.0f, -2700.0f, 0.0f, false, MAP_MIN_Z},
-                      EdgeCase{"south", 0.0f, 7950.0f, 180.0f, false, MAP_MAX_Z}),
-    [](const ::testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(FourSides, MapEdge,
+                         ::testing::Values(EdgeCase{"east", 5800.0f, 0.0f, 270.0f, true, MAP_MAX_X},
+                                           EdgeCase{"west", -2000.0f, 0.0f, 90.0f, true, MAP_MIN_X},
+                                           EdgeCase{"north", 0.0f, -2700.0f, 0.0f, false, MAP_MIN_Z},
+                                           EdgeCase{"south", 0.0f, 7950.0f, 180.0f, false, MAP_MAX_Z}),
+                         [](const ::testing::TestParamInfo<EdgeCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(PlayerTaxi, EachFrameAtTheEdgeCostsFourHundredTimesDt) {
     taxi.x = 5859.0f;
@@ -294,9 +298,9 @@ TEST(PushSigns, ZeroDifferenceKeepsTheLastSign) {
         float x, z;
     };
     // Applied in order: each row's signs follow from the rows before it.
-    for (const Case& c : {Case{0.0f, 0.0f, 0.0f, 0.0f}, Case{5.0f, -2.0f, 1.0f, -1.0f},
-                          Case{0.0f, 0.0f, 1.0f, -1.0f}, Case{-0.5f, 0.0f, -1.0f, -1.0f},
-                          Case{0.0f, 3.0f, -1.0f, 1.0f}}) {
+    for (const Case& c :
+         {Case{0.0f, 0.0f, 0.0f, 0.0f}, Case{5.0f, -2.0f, 1.0f, -1.0f}, Case{0.0f, 0.0f, 1.0f, -1.0f},
+          Case{-0.5f, 0.0f, -1.0f, -1.0f}, Case{0.0f, 3.0f, -1.0f, 1.0f}}) {
         updatePushSigns(c.dx, c.dz);
         EXPECT_EQ(pushSigns.x, c.x) << c.dx << ", " << c.dz;
         EXPECT_EQ(pushSigns.z, c.z) << c.dx << ", " << c.dz;
