@@ -1,5 +1,6 @@
 // Fuzz target for the BMP decoder: the bytes entry point and the file loader with its one message box.
 #include <cstring>
+#include <vector>
 
 #include "assets/bmp_decoder.h"
 #include "fuzz_support.h"
@@ -45,6 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     image.pixels.assign(12, 1);
     BmpResult result = decodeBmp(data, size, &image);
     checkShape(result, image);
+
+    // Bytes after a whole picture are never read: with junk appended it decodes to the same picture.
+    if (result == BMP_OK) {
+        std::vector<uint8_t> longer(data, data + size);
+        longer.insert(longer.end(), {0x00, 0x01, 0xFF, 0x02, 0x00, 0x00, 0x00});
+        ImageRecord again;
+        FUZZ_CHECK(decodeBmp(longer.data(), longer.size(), &again) == BMP_OK);
+        FUZZ_CHECK(again.width == image.width && again.height == image.height && again.pixels == image.pixels);
+    }
 
     // The loader reads the same bytes from a file and must agree, raising exactly one box on failure.
     scriptClearMessages();
