@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -56,6 +57,7 @@ TEST_P(CheckpointFile, IsTakenWholeOrLeavesTheZeroedSlots) {
     initCheckpoints();  // no doku/ in the test's folder: all slots zero
     const std::string path = c.missing ? std::string("no/such/check.p") : writeFile(c.name, c.bytes);
     EXPECT_EQ(loadCheckpointFile(path.c_str()), c.accepted);
+    std::remove(path.c_str());
     if (!c.accepted) {
         EXPECT_EQ(checkpointTracker.count, 0);
         for (const CheckpointPoint& p : checkpointTracker.points) {
@@ -98,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CheckpointStartUp, InitReadsTheFileFromTheWorkingFolder) {
     const std::string dir = ::testing::TempDir() + "zarvola_startup_" + std::to_string(getpid());
-    ASSERT_EQ(system(("mkdir -p " + dir + "/doku/harita").c_str()), 0);
+    ASSERT_EQ(std::system(("mkdir -p " + dir + "/doku/harita").c_str()), 0);
     const std::string written = writeFile("init.p", checkpointFile(1, 100.0f, 1, 5000.0f));
     ASSERT_EQ(std::rename(written.c_str(), (dir + "/" + CHECKPOINT_PATH).c_str()), 0);
     ASSERT_EQ(chdir(dir.c_str()), 0);
@@ -113,6 +115,7 @@ TEST(CheckpointStartUp, InitReadsTheFileFromTheWorkingFolder) {
     EXPECT_EQ(checkpointTracker.count, 1);
     EXPECT_EQ(activeCheckpoint().x, 5000.0f);
     EXPECT_EQ(checkpointTracker.points[1].x, 101.0f);
+    EXPECT_EQ(std::system(("rm -rf " + dir).c_str()), 0);
 }
 
 class Arrivals : public ::testing::Test {

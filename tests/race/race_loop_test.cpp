@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -47,6 +48,7 @@ protected:
         std::fclose(file);
         ASSERT_EQ(chdir(dir.c_str()), 0);
     }
+    void TearDown() override { EXPECT_EQ(std::system(("rm -rf " + dir).c_str()), 0); }
     std::string dir;
 };
 
