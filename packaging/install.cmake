@@ -35,7 +35,6 @@ add_custom_target(zarvola_icons ALL DEPENDS ${icon_files})
 install(TARGETS zarvola RUNTIME DESTINATION ${ZARVOLA_GAME_DIR})
 install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/zarvola DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/zarvola.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/zarvola.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 # An install without the generated assets would only ever fail at launch; stop it here instead.
 install(CODE "
   if(NOT EXISTS \"${ZARVOLA_ASSET_SOURCE}\")
@@ -59,23 +58,27 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Zarvola team <zarvola@localhost>")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Libraries the game links are found by dpkg-shlibdeps; the Mesa drivers are loaded at run time, so they are named.
+# Libraries the game links are found by dpkg-shlibdeps. SDL loads libGL (GLX) and the Mesa drivers at run time,
+# where dpkg-shlibdeps cannot see them, so those are named.
 find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1-mesa-dri")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libgl1-mesa-dri")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6, libstdc++6, libgcc-s1, libsdl2-2.0-0, libsdl2-mixer-2.0-0, libgl1, libglu1-mesa, libpng16-16, libgl1-mesa-dri")
+    "libc6, libstdc++6, libgcc-s1, libsdl2-2.0-0, libsdl2-mixer-2.0-0, libopengl0, libgl1, libglu1-mesa, libgl1-mesa-dri")
 endif()
+# Installs and packages are made from a built tree (scripts/setup.sh); without this, cpack would first rebuild
+# every target of the project, tests included.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 include(CPack)
 
 if(ZARVOLA_TESTS)
   set(install_test_env "SDL_AUDIODRIVER=dummy;LC_ALL=C")
-  foreach(test install_and_launch launcher_errors debian_package)
-    add_test(NAME install_${test}
+  foreach(test icon install_and_launch launcher_errors debian_package)
+    add_test(NAME install/${test}
       COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/${test}.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
-    set_tests_properties(install_${test} PROPERTIES
+    set_tests_properties(install/${test} PROPERTIES
       ENVIRONMENT "${install_test_env}" SKIP_RETURN_CODE 77 TIMEOUT 180 LABELS install)
   endforeach()
 endif()

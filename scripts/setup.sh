@@ -17,6 +17,7 @@ PACKAGES=(
   libmp3lame-dev
   clang
   xvfb xauth xdotool
+  desktop-file-utils
 )
 
 missing=()

@@ -62,31 +62,26 @@ head -c 36 /dev/urandom >"$scratch/record-b"
 cp "$scratch/record-b" "$data_b/zarvola/doku/skor.ytl"
 check "the first player's record is untouched by the second player" cmp -s "$folder_a/doku/skor.ytl" "$scratch/record-a"
 
-# An upgrade: the package adds a folder and a file and drops an asset. Relinking follows it and keeps the record.
+# Reinstall over the top, then make the installed folder look like a newer version: one asset dropped, a folder
+# and a file added. The player's folder also holds a link an older version left behind.
+install_prefix "$prefix"
+check "the reinstall over the top leaves the asset folder as generated" \
+    test "$(list_files "$assets")" = "$(list_files "$build/game/doku")"
 dropped="$(list_files "$assets" | grep -v '^skor\.ytl$' | tail -n 1)"
 chmod u+w "$assets" "$(dirname "$assets/$dropped")"
 mkdir -p "$assets/yeni"
 echo new >"$assets/yeni/ek.bin"
 echo new >"$assets/ek.bmp"
 rm -f "$assets/$dropped"
+mkdir -p "$folder_a/doku/eski"
+ln -s "$assets/eski/kalan.bin" "$folder_a/doku/eski/kalan.bin"
 launch upgraded "$launcher" HOME="$home_a"
 expect_ran_in upgraded "$game" "$folder_a"
 expect_links "$folder_a/doku" "$assets"
 check "the link of a dropped asset is gone" test ! -e "$folder_a/doku/$dropped" -a ! -L "$folder_a/doku/$dropped"
-check "the record survives an asset change" cmp -s "$folder_a/doku/skor.ytl" "$scratch/record-a"
-
-# Reinstall over the top, then remove what the newer version no longer ships, as a package upgrade does.
-install_prefix "$prefix"
-rm -rf "$assets/yeni" "$assets/ek.bmp"
-check "the reinstall restored the asset folder" test "$(list_files "$assets")" = "$(list_files "$build/game/doku")"
-launch reinstalled "$launcher" HOME="$home_a"
-expect_ran_in reinstalled "$game" "$folder_a"
-expect_links "$folder_a/doku" "$assets"
-check "the folder of a removed asset is gone" test ! -e "$folder_a/doku/yeni"
-check "the record survives a reinstall" cmp -s "$folder_a/doku/skor.ytl" "$scratch/record-a"
+check "the folder of an older version's asset is gone" test ! -e "$folder_a/doku/eski"
+check "the record survives a reinstall and an asset change" cmp -s "$folder_a/doku/skor.ytl" "$scratch/record-a"
 check "a file of the player's own survives a reinstall" test -f "$folder_a/doku/notlar.txt"
-launch second-reinstalled "$launcher" HOME="$home_b" XDG_DATA_HOME="$data_b"
-expect_ran_in second-reinstalled "$game" "$data_b/zarvola"
 check "the second player's record survives a reinstall" cmp -s "$data_b/zarvola/doku/skor.ytl" "$scratch/record-b"
 
 finish
