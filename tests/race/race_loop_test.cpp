@@ -114,6 +114,30 @@ TEST_F(RaceFolder, LeftCtrlSlowsTheCarsFromTheFrameAfterItGoesDown) {
     EXPECT_NEAR(gain(15), -300.0f * 0.002f, 1e-4f);
 }
 
+TEST_F(RaceFolder, TheFrameThatReleasesEscapeStillStepsTheCarsThenThePauseHoldsThem) {
+    JournalBuilder j(1000, FRAME_MS);
+    j.tap(SCAN_ENTER)
+        .frames(1)
+        .hold(SCAN_UP)
+        .frames(5)
+        .hold(SCAN_ESCAPE)
+        .frames(2)
+        .lift(SCAN_ESCAPE)
+        .frames(4);
+    std::vector<float> speeds;  // after each drawn frame
+    scriptOnSwap([&speeds](int) { speeds.push_back(playerTaxi.speedX); });
+    GameRun run = runGame(j.journal());
+    scriptOnSwap(nullptr);
+    // Frames 3-7 race with Up, 8-9 also hold Escape, 10 releases it, 11-13 are paused.
+    ASSERT_EQ(run.statesBeforeFrame.size(), 14u);
+    EXPECT_EQ(run.statesBeforeFrame[10], RACING);
+    EXPECT_EQ(run.statesBeforeFrame[11], PAUSED);
+    // Swaps: menu frames 0 and 1, race frames 3 to 10 (swaps 2 to 9), pause frames 11 to 13.
+    ASSERT_EQ(speeds.size(), 13u);
+    EXPECT_LT(speeds[9], speeds[8]);  // the release frame accelerated
+    EXPECT_EQ(speeds[12], speeds[9]);
+}
+
 // The keys of one frame, chosen from what the game shows before that frame: Enter to start the race,
 // then Up held throughout with Left or Right toward the active checkpoint.
 JournalFrame chooseKeys(int frame) {
