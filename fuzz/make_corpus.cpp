@@ -258,6 +258,16 @@ void nameEntryCorpus() {
     save("name_entry", "empty_backspace.txt", text("\b\b\bA"));
 }
 
+void textCodecCorpus() {
+    auto text = [](const std::string& s) { return Bytes(s.begin(), s.end()); };
+    save("text_codec", "ascii.txt", text("Ali Veli 49 %s"));
+    save("text_codec", "turkish.txt", text("\xC4\x9E\xC3\x9C\xC5\x9E\xC4\xB0\xC3\x96\xC3\x87 \xC4\x9F\xC4\xB1\xC5\x9F"));
+    save("text_codec", "high_controls.txt", text("\xE2\x82\xAC\xE2\x80\xA6\xE2\x84\xA2\xC5\xB8\xC6\x92"));
+    save("text_codec", "not_in_code_page.txt", text("\xC3\x90\xC3\xBE\xE4\xB8\xAD\xF0\x9F\x9A\x95\xC5\xBD"));
+    save("text_codec", "broken.txt", text("\x80\xC3\xE2\x82 \xF8\x88\x80\x80\x80\xC0\x80\xED\xA0\x80"));
+    save("text_codec", "code_page_bytes.txt", Bytes{0x80, 0x81, 0x8A, 0x9F, 0xA0, 0xD0, 0xDD, 0xFE, 0xFF, 0x41});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -271,5 +281,6 @@ int main(int argc, char** argv) {
     checkpointCorpus();
     highScoreCorpus();
     nameEntryCorpus();
+    textCodecCorpus();
     return 0;
 }
