@@ -3,20 +3,13 @@
 
 #include <algorithm>
 
-float columnX(int i) {
-    return FIRST_COLUMN_X + float(i) * COLUMN_SPACING;
-}
-float rowZ(int j) {
-    return FIRST_ROW_Z + float(j) * ROW_SPACING;
-}
-
 Rect streetGridArea() {
     const float h = STREET_WIDTH / 2;
     return {columnX(0) - h, rowZ(0) - h, columnX(STREET_COLUMNS - 1) + h, rowZ(STREET_ROWS - 1) + h};
 }
 
 bool onRoad(float x, float z) {
-    if (START_PLAZA.contains(x, z)) return true;
+    if (START_PLAZA.contains(x, z) || START_BOULEVARD.contains(x, z)) return true;
     if (!streetGridArea().contains(x, z)) return false;
     const float h = STREET_WIDTH / 2;
     for (int i = 0; i < STREET_COLUMNS; ++i)
@@ -35,5 +28,17 @@ std::vector<Rect> subtract(const Rect& a, const Rect& b) {
     if (cut.z1 < a.z1) parts.push_back({a.x0, cut.z1, a.x1, a.z1});
     if (a.x0 < cut.x0) parts.push_back({a.x0, cut.z0, cut.x0, cut.z1});
     if (cut.x1 < a.x1) parts.push_back({cut.x1, cut.z0, a.x1, cut.z1});
+    return parts;
+}
+
+std::vector<Rect> outsideStartArea(const Rect& a, float margin) {
+    std::vector<Rect> parts = {a};
+    for (const Rect& area : {START_PLAZA, START_BOULEVARD}) {
+        Rect cut = {area.x0 + margin, area.z0 + margin, area.x1 - margin, area.z1 - margin};
+        std::vector<Rect> next;
+        for (const Rect& part : parts)
+            for (const Rect& piece : subtract(part, cut)) next.push_back(piece);
+        parts = next;
+    }
     return parts;
 }

@@ -17,10 +17,19 @@ constexpr int STREET_ROWS = 14;  // streets running along x, at z = FIRST_ROW_Z 
 constexpr float FIRST_ROW_Z = -2700;
 constexpr float ROW_SPACING = 820;
 
-// The asphalt square the seven cars start on (they stand at z = 30, x = 0 to 360, facing -z):
-// it joins the cross street ahead of them and the street at x = 180 leads on from it both ways.
-constexpr Rect START_PLAZA = {-100, -170, 460, 150};
-constexpr float START_COLUMN_X = 180;
+constexpr float columnX(int i) {
+    return FIRST_COLUMN_X + float(i) * COLUMN_SPACING;
+}
+constexpr float rowZ(int j) {
+    return FIRST_ROW_Z + float(j) * ROW_SPACING;
+}
+
+// The asphalt square the seven cars start on (they stand at z = 30, x = 0 to 360, facing -z). It
+// joins the cross street ahead of them; beyond that a boulevard as wide as the square leads on in
+// -z to the next cross street, so every car starts with road ahead of it.
+constexpr float START_COLUMN_X = 180;  // the street that runs through both
+constexpr Rect START_PLAZA = {-100, rowZ(3) + STREET_WIDTH / 2, 460, 150};
+constexpr Rect START_BOULEVARD = {-100, rowZ(2) + STREET_WIDTH / 2, 460, rowZ(3) - STREET_WIDTH / 2};
 
 // The rectangle the cars cannot leave, and the fence just outside it.
 constexpr Rect MAP_AREA = {-2050, -2780, 5860, 8020};
@@ -28,11 +37,11 @@ constexpr Rect FENCE_LINE = {-2085, -2815, 5895, 8055};
 // How far the grass runs beyond the town, toward the far plane.
 constexpr Rect GROUND_AREA = {-9000, -10000, 13000, 15000};
 
-float columnX(int i);
-float rowZ(int j);
 // The outer edges of the street grid.
 Rect streetGridArea();
-// Road surface: a street, a junction or the start plaza.
+// Road surface: a street, a junction, the start plaza or the boulevard.
 bool onRoad(float x, float z);
 // `a` minus `b`, as up to four rectangles.
 std::vector<Rect> subtract(const Rect& a, const Rect& b);
+// `a` minus the plaza and the boulevard, each first shrunk by `margin` on every side.
+std::vector<Rect> outsideStartArea(const Rect& a, float margin = 0);

@@ -64,13 +64,14 @@ MeshFile makeRoadMesh() {
             wholeRegion(&mesh, {x - h, z - h, x + h, z + h}, ROAD_JUNCTION_UV);
             // The street pieces toward the next column and the next row, less the plaza.
             if (j + 1 < STREET_ROWS)
-                for (const Rect& piece : subtract({x - h, z + h, x + h, rowZ(j + 1) - h}, START_PLAZA))
+                for (const Rect& piece : outsideStartArea({x - h, z + h, x + h, rowZ(j + 1) - h}))
                     streetPiece(&mesh, piece, true);
             if (i + 1 < STREET_COLUMNS)
-                for (const Rect& piece : subtract({x + h, z - h, columnX(i + 1) - h, z + h}, START_PLAZA))
+                for (const Rect& piece : outsideStartArea({x + h, z - h, columnX(i + 1) - h, z + h}))
                     streetPiece(&mesh, piece, false);
         }
     wholeRegion(&mesh, START_PLAZA, ROAD_PLAZA_UV);
+    wholeRegion(&mesh, START_BOULEVARD, ROAD_BOULEVARD_UV);
     return mesh.build();
 }
 
@@ -81,7 +82,7 @@ MeshFile makeGrassMesh() {
         for (int j = 0; j + 1 < STREET_ROWS; ++j) {
             const float in = h - GRASS_TUCK;
             Rect block = {columnX(i) + in, rowZ(j) + in, columnX(i + 1) - in, rowZ(j + 1) - in};
-            for (const Rect& piece : subtract(block, START_PLAZA)) grassPiece(&mesh, piece);
+            for (const Rect& piece : outsideStartArea(block, GRASS_TUCK)) grassPiece(&mesh, piece);
         }
     // The open country around the town, out toward the far plane.
     Rect town = streetGridArea();

@@ -36,60 +36,91 @@ void paintKerb(Image* image, int x0, int y0, int x1, int y1, int stone) {
         }
 }
 
-}  // namespace
-
-Image makeRoadImage() {
-    const int size = ROAD_PICTURE, half = size / 2;
-    Image image(size, size);
-    const float perUnit = half / STREET_WIDTH;  // pixels per world unit, the same in all three regions
-    const int kerb = int(std::lround(KERB_WIDTH * perUnit));
-
-    // The street: kerbs, solid edge lines inside them and a dashed centre line.
-    paintAsphalt(&image, 0, 0, half, size, 11);
-    paintKerb(&image, 0, 0, kerb, size, 16);
-    paintKerb(&image, half - kerb, 0, half, size, 16);
-    image.fillRect(kerb + 4, 0, kerb + 7, size, PAINT);
-    image.fillRect(half - kerb - 7, 0, half - kerb - 4, size, PAINT);
-    const int dash = size / 4;  // two dashes per repeat
-    for (int y = dash / 2; y < size; y += 2 * dash)
-        image.fillRect(half / 2 - 2, y, half / 2 + 3, y + dash, PAINT);
-
-    // The junction: zebra crossings on its four sides and kerb stones at its corners.
-    paintAsphalt(&image, half, 0, size, half, 23);
-    const int band0 = kerb + 6, band1 = kerb + 30;
-    for (int k = kerb + 4; k < half - kerb - 4; k += 16) {
-        image.fillRect(half + k, band0, half + k + 9, band1, PAINT);
-        image.fillRect(half + k, half - band1, half + k + 9, half - band0, PAINT);
-        image.fillRect(half + band0, k, half + band1, k + 9, PAINT);
-        image.fillRect(size - band1, k, size - band0, k + 9, PAINT);
+// Maps a ground rectangle onto a region of the road picture: x to the right, -z at the region's bottom.
+struct GroundFrame {
+    Rect ground;
+    int x0, y0, x1, y1;  // the region in pixels, top row first
+    int px(float x) const {
+        return x0 + int(std::lround((x - ground.x0) / (ground.x1 - ground.x0) * (x1 - x0)));
     }
-    for (int cx : {half, size - kerb})
-        for (int cy : {0, half - kerb}) paintKerb(&image, cx, cy, cx + kerb, cy + kerb, 16);
+    int py(float z) const {
+        return y1 - int(std::lround((z - ground.z0) / (ground.z1 - ground.z0) * (y1 - y0)));
+    }
+};
 
-    // The start plaza: a border line, a chequered start line and a box for each of the seven cars.
-    paintAsphalt(&image, half, half, size, size, 37);
-    const Rect& p = START_PLAZA;
-    auto px = [&](float x) { return half + int(std::lround((x - p.x0) / (p.x1 - p.x0) * half)); };
-    // Plaza rows run from z0 at the picture's bottom edge (t = 0) to z1 at the middle (t = 0.5).
-    auto py = [&](float z) { return size - int(std::lround((z - p.z0) / (p.z1 - p.z0) * half)); };
-    image.fillRect(half + 3, half + 3, size - 3, half + 6, PAINT);
-    image.fillRect(half + 3, size - 6, size - 3, size - 3, PAINT);
-    image.fillRect(half + 3, half + 3, half + 6, size - 3, PAINT);
-    image.fillRect(size - 6, half + 3, size - 3, size - 3, PAINT);
-    const int lineTop = py(-14), lineBottom = py(-30);
-    for (int x = half + 6, k = 0; x < size - 6; x += 6, ++k)
+void paintStreet(Image* image, int kerb) {
+    const int w = ROAD_WIDTH / 2, h = ROAD_HEIGHT;
+    // Kerbs, solid edge lines inside them and a dashed centre line.
+    paintAsphalt(image, 0, 0, w, h, 11);
+    paintKerb(image, 0, 0, kerb, h, 16);
+    paintKerb(image, w - kerb, 0, w, h, 16);
+    image->fillRect(kerb + 4, 0, kerb + 7, h, PAINT);
+    image->fillRect(w - kerb - 7, 0, w - kerb - 4, h, PAINT);
+    const int dash = h / 8;  // four dashes per repeat
+    for (int y = dash / 2; y < h; y += 2 * dash) image->fillRect(w / 2 - 2, y, w / 2 + 3, y + dash, PAINT);
+}
+
+void paintJunction(Image* image, int kerb) {
+    // Zebra crossings on its four sides and kerb stones at its corners.
+    const int x0 = ROAD_WIDTH / 2, x1 = ROAD_WIDTH, side = x1 - x0;
+    paintAsphalt(image, x0, 0, x1, side, 23);
+    const int band0 = kerb + 6, band1 = kerb + 30;
+    for (int k = kerb + 4; k < side - kerb - 4; k += 16) {
+        image->fillRect(x0 + k, band0, x0 + k + 9, band1, PAINT);
+        image->fillRect(x0 + k, side - band1, x0 + k + 9, side - band0, PAINT);
+        image->fillRect(x0 + band0, k, x0 + band1, k + 9, PAINT);
+        image->fillRect(x1 - band1, k, x1 - band0, k + 9, PAINT);
+    }
+    for (int cx : {x0, x1 - kerb})
+        for (int cy : {0, side - kerb}) paintKerb(image, cx, cy, cx + kerb, cy + kerb, 16);
+}
+
+void paintPlaza(Image* image) {
+    // A border line, a chequered start line and a box for each of the seven cars.
+    const GroundFrame f = {START_PLAZA, ROAD_WIDTH / 2, ROAD_HEIGHT / 4, ROAD_WIDTH, ROAD_HEIGHT / 2};
+    paintAsphalt(image, f.x0, f.y0, f.x1, f.y1, 37);
+    image->fillRect(f.x0 + 3, f.y0 + 3, f.x1 - 3, f.y0 + 6, PAINT);
+    image->fillRect(f.x0 + 3, f.y0 + 3, f.x0 + 6, f.y1, PAINT);
+    image->fillRect(f.x1 - 6, f.y0 + 3, f.x1 - 3, f.y1, PAINT);
+    const int lineTop = f.py(-14), lineBottom = f.py(-30);
+    for (int x = f.x0 + 6, k = 0; x < f.x1 - 6; x += 6, ++k)
         for (int row = 0; row < 2; ++row) {
-            int y0 = lineTop + row * (lineBottom - lineTop) / 2,
-                y1 = lineTop + (row + 1) * (lineBottom - lineTop) / 2;
-            image.fillRect(x, y0, x + 6, y1, (k + row) % 2 ? Colour{20, 20, 20} : PAINT);
+            int y0 = lineTop + row * (lineBottom - lineTop) / 2;
+            int y1 = lineTop + (row + 1) * (lineBottom - lineTop) / 2;
+            image->fillRect(x, y0, x + 6, y1, (k + row) % 2 ? Colour{20, 20, 20} : PAINT);
         }
     for (int car = 0; car < 7; ++car) {
         float x = 60.0f * car;
-        int left = px(x - 16), right = px(x + 16), front = py(0), back = py(60);
-        image.fillRect(left, front - 2, right + 1, front + 1, PAINT);
-        image.fillRect(left, back, left + 2, front + 1, PAINT);
-        image.fillRect(right - 1, back, right + 1, front + 1, PAINT);
+        int left = f.px(x - 16), right = f.px(x + 16), front = f.py(0), back = f.py(60);
+        image->fillRect(left, front - 2, right + 1, front + 1, PAINT);
+        image->fillRect(left, back, left + 2, front + 1, PAINT);
+        image->fillRect(right - 1, back, right + 1, front + 1, PAINT);
     }
+}
+
+void paintBoulevard(Image* image) {
+    // Solid edge lines and dashed lines between its four lanes, running along z.
+    const GroundFrame f = {START_BOULEVARD, ROAD_WIDTH / 2, ROAD_HEIGHT / 2, ROAD_WIDTH, ROAD_HEIGHT};
+    paintAsphalt(image, f.x0, f.y0, f.x1, f.y1, 41);
+    image->fillRect(f.x0 + 3, f.y0, f.x0 + 6, f.y1, PAINT);
+    image->fillRect(f.x1 - 6, f.y0, f.x1 - 3, f.y1, PAINT);
+    const float width = START_BOULEVARD.x1 - START_BOULEVARD.x0;
+    for (int lane = 1; lane < 4; ++lane) {
+        int x = f.px(START_BOULEVARD.x0 + width * lane / 4);
+        for (int y = f.y0 + 16; y < f.y1; y += 64) image->fillRect(x - 1, y, x + 2, y + 32, PAINT);
+    }
+}
+
+}  // namespace
+
+Image makeRoadImage() {
+    Image image(ROAD_WIDTH, ROAD_HEIGHT);
+    // The same scale across the street and in the junction: a street's width is half the picture.
+    const int kerb = int(std::lround(KERB_WIDTH * (ROAD_WIDTH / 2) / STREET_WIDTH));
+    paintStreet(&image, kerb);
+    paintJunction(&image, kerb);
+    paintPlaza(&image);
+    paintBoulevard(&image);
     return image;
 }
 

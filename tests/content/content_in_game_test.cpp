@@ -1,0 +1,43 @@
+// The whole game run over the generated folder: it loads every file without a message and shows them.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <map>
+
+#include "content_scene.h"
+#include "support/game_run.h"
+#include "support/journal_builder.h"
+
+namespace {
+
+TEST(ContentInGame, MenuAndRaceRunOnTheGeneratedFolderWithoutAMessage) {
+    ASSERT_EQ(chdir((assetFolder() + "/..").c_str()), 0);
+    // Menu frames with the pointer moved onto the first button, then a race driven straight ahead.
+    JournalBuilder j(1000, 20);
+    j.frames(5).moveMouse(780, 200).frames(10);
+    const int raceStart = j.frameCount() + 3;
+    j.tap(SCAN_ENTER).frames(1).hold(SCAN_UP).frames(90);
+    std::map<int, Picture> kept;
+    const std::map<int, std::string> wanted = {
+        {12, "game-menu"}, {raceStart + 2, "game-race-start"}, {raceStart + 80, "game-race-driving"}};
+    scriptOnSwap([&](int frame) {
+        if (wanted.count(frame)) kept[frame] = scriptReadPicture();
+    });
+    GameRun run = runGame(j.journal());
+    scriptOnSwap(nullptr);
+    for (const RecordedMessage& message : scriptMessages())
+        ADD_FAILURE() << message.caption << ": " << message.text;
+    ASSERT_EQ(kept.size(), wanted.size());
+    for (const auto& [frame, picture] : kept) keepPicture(picture, wanted.at(frame));
+    // The race picture is the generated town: no frame shows only the clear colour below the horizon.
+    const Picture& driving = kept.at(raceStart + 80);
+    int sky = 0;
+    for (int y = 500; y < 768; ++y)
+        for (int x = 0; x < 700; ++x) {
+            const uint8_t* p = driving.at(x, y);
+            sky += p[0] == 128 && p[1] == 153 && p[2] == 204;
+        }
+    EXPECT_EQ(sky, 0);
+}
+
+}  // namespace
