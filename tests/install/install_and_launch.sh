@@ -84,4 +84,16 @@ check "the record survives a reinstall and an asset change" cmp -s "$folder_a/do
 check "a file of the player's own survives a reinstall" test -f "$folder_a/doku/notlar.txt"
 check "the second player's record survives a reinstall" cmp -s "$data_b/zarvola/doku/skor.ytl" "$scratch/record-b"
 
+# One player installing into ~/.local: the installed folder is then that player's game folder.
+home_c="$scratch/home-c"
+install_prefix "$home_c/.local"
+launch local-prefix "$home_c/.local/bin/zarvola" HOME="$home_c"
+expect_ran_in local-prefix "$home_c/.local/lib/zarvola/zarvola" "$home_c/.local/share/zarvola"
+check "no link was made inside the folder installed into ~/.local" test -z "$(find "$home_c/.local/share/zarvola" -type l)"
+head -c 36 /dev/urandom >"$scratch/record-c"
+cp "$scratch/record-c" "$home_c/.local/share/zarvola/doku/skor.ytl"
+install_prefix "$home_c/.local"
+check "a record beside assets installed into ~/.local survives a reinstall" \
+    cmp -s "$home_c/.local/share/zarvola/doku/skor.ytl" "$scratch/record-c"
+
 finish
