@@ -14,6 +14,8 @@ bool focused = true;
 SDL_Joystick* joystick = nullptr;
 SDL_JoystickID joystickId = -1;
 bool mouseTaken = false;
+// Where the system pointer was when the window opened, before relative mode may have moved it.
+int startPointerX = 0, startPointerY = 0;
 // A device lost while the window was away stays lost until the game takes it again.
 bool acquired[INPUT_DEVICE_COUNT] = {};
 
@@ -92,6 +94,7 @@ bool platformEnterFullScreen(int32_t, int32_t) {
 }
 
 bool platformCreateWindow(const char* title, int32_t width, int32_t height) {
+    SDL_GetGlobalMouseState(&startPointerX, &startPointerY);
     if (!sdlCreateWindow(title, width, height, true)) return false;
     SDL_StartTextInput();
     return true;
@@ -202,8 +205,6 @@ bool platformReadJoystick(JoystickSnapshot* state) {
 }
 
 void platformPointerPosition(int32_t* x, int32_t* y) {
-    int gx = 0, gy = 0;
-    SDL_GetGlobalMouseState(&gx, &gy);
-    *x = gx;
-    *y = gy;
+    *x = startPointerX;
+    *y = startPointerY;
 }

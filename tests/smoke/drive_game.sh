@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Drives the real game executable on a running X server with real key and pointer events:
+# Enter starts a race, Up moves the car, Escape pauses, "Back Menu" leads to the name entry,
+# a typed name with a Turkish letter and "OK" store the record. Checks screen dumps and the file.
+# Usage: drive_game.sh GAME CLOSE_WINDOW ASSETS_DIR FB_DIR WORK_DIR   (DISPLAY set, screen dumps in FB_DIR)
+set -euo pipefail
+game="$1" close_window="$2" assets="$3" fb="$4" work="$5"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+shots="$work/shots"
+mkdir -p "$work/doku" "$shots"
+cp -r "$assets"/. "$work/doku/"
+rm -f "$work/doku/skor.ytl"
+
+fail() { echo "SMOKE FAIL: $*" >&2; exit 1; }
+shot() { python3 "$here/xwd_to_png.py" "$fb/Xvfb_screen0" "$shots/$1.png"; }
+# Mean brightness of a screen rectangle in a dump (x y w h).
+region() { python3 "$here/screen_region.py" "$shots/$1.png" "$2" "$3" "$4" "$5"; }
+hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
+
+# No window manager runs: focus follows the pointer, which must be over the game window before keys
+# are sent. The game moves its own pointer by relative motion, accelerated: a move of more than six
+# counts in one frame counts double, so each move below is sent as one event of half the distance.
+xdotool mousemove 512 384
+(cd "$work" && SDL_AUDIODRIVER=dummy exec "$game") >"$work/game.log" 2>&1 &
+pid=$!
+trap 'kill $pid 2>/dev/null || true' EXIT
+xdotool search --sync --name "Araba Model Test" >/dev/null
+sleep 4
+shot menu
+
+hold Return 0.6
+sleep 2
+shot race_start
+# The menu's "New Game" button (710..910 x 180..230) is gone once the race runs.
+menu_button=$(region menu 720 190 180 30)
+race_there=$(region race_start 720 190 180 30)
+python3 -c "import sys; sys.exit(0 if abs($menu_button - $race_there) > 8 else 1)" || fail "Enter did not start a race"
+
+hold Up 3
+sleep 0.5
+shot race_moved
+python3 "$here/screen_region.py" --differ "$shots/race_start.png" "$shots/race_moved.png" 0 0 1024 768 \
+  || fail "holding Up did not move the car"
+
+hold Escape 0.6
+sleep 1.5
+shot paused
+# The pause screen's "Resume" button sits at 430..630 x 250..300, dark enough for white text.
+resume=$(region paused 440 255 180 40)
+python3 -c "import sys; sys.exit(0 if $resume < 90 else 1)" || fail "Escape did not pause (brightness $resume)"
+
+# Into the top-left corner, where the pointer stops, then over "Back Menu" (430..630 x 330..380).
+xdotool mousemove_relative -- -600 -600
+sleep 0.8
+xdotool mousemove_relative -- 250 177
+sleep 0.8
+xdotool mousedown 1; sleep 0.6; xdotool mouseup 1
+sleep 2
+shot name_entry
+
+xdotool type --delay 250 "Ay$(printf '\xc5\x9f')e"
+sleep 1
+shot name_typed
+# From (500, 354) to the "OK" button (700..900 x 650..700).
+xdotool mousemove_relative -- 150 160
+sleep 1.5
+xdotool mousedown 1; sleep 0.6; xdotool mouseup 1
+sleep 2
+shot menu_again
+
+[ -f "$work/doku/skor.ytl" ] || fail "no record was stored"
+size=$(stat -c %s "$work/doku/skor.ytl")
+[ "$size" -eq 36 ] || fail "record is $size bytes"
+name=$(head -c 5 "$work/doku/skor.ytl" | od -An -tx1 | tr -d ' \n')
+[ "$name" = "4179fe6500" ] || fail "stored name bytes are $name, expected Ay\\xFEe"
+
+"$close_window" "Araba Model Test"
+for _ in $(seq 1 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+kill -0 $pid 2>/dev/null && fail "the game did not end after its window was closed"
+wait $pid; status=$?
+trap - EXIT
+[ "$status" -eq 0 ] || fail "the game ended with status $status"
+echo "smoke: race, pause, name entry and record all seen; screens in $shots"
