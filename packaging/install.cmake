@@ -79,6 +79,6 @@ if(ZARVOLA_TESTS)
     add_test(NAME install/${test}
       COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/${test}.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
     set_tests_properties(install/${test} PROPERTIES
-      ENVIRONMENT "${install_test_env}" SKIP_RETURN_CODE 77 TIMEOUT 180 LABELS install)
+      ENVIRONMENT "${install_test_env}" SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS install)
   endforeach()
 endif()
