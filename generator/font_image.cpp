@@ -44,16 +44,18 @@ bool makeFontImage(const std::string& fontPath, Image* image) {
     if (!renderer.ok()) return false;
     const int cell = FONT_CELL_PIXELS;
     *image = Image(cell * 16, cell * 16, {0, 0, 0});
-    // The game advances 10 of a cell's 16 units, so a glyph must fit the left 20 of 32 pixels;
-    // a 28-pixel em of a monospaced font advances 16.8 and leaves room for the accents above capitals.
-    renderer.setPixelSize(28);
-    const float baseline = 25;  // room below for descenders and cedillas
+    // One texel per screen pixel at the screens' text size, with the font's hinting: crisp rather than
+    // blurred down from a larger picture. The game advances 10 of a cell's 16 units, so a glyph must
+    // fit the left 10 pixels; a 13-pixel em of a monospaced font advances 7.8 and leaves room for the
+    // accents above capitals.
+    renderer.setPixelSize(13);
+    const float baseline = 12;  // room below for descenders and cedillas
     for (int code = 0; code < 256; ++code) {
         char32_t unicode = unicodeOfCp1254(static_cast<unsigned char>(code));
         if (unicode == 0 || unicode == 0x20 || unicode == 0xA0) continue;
         // Drawn in a cell of its own, so a tall accent cannot spill into the neighbouring cells.
         Image glyph(cell, cell, {0, 0, 0});
-        renderer.drawChar(&glyph, unicode, 2, baseline, {255, 255, 255});
+        renderer.drawChar(&glyph, unicode, 1, baseline, {255, 255, 255});
         image->paste(glyph, (code % 16) * cell, (code / 16) * cell);
     }
     return true;

@@ -5,7 +5,7 @@
 
 #include "image.h"
 
-constexpr int FONT_CELL_PIXELS = 32;  // the game draws a cell as a 16-unit square and advances 10
+constexpr int FONT_CELL_PIXELS = 16;  // the game draws a cell as a 16-unit square and advances 10
 
 // The Unicode character of a code page 1254 byte; 0 for control codes and unassigned bytes.
 char32_t unicodeOfCp1254(unsigned char byte);

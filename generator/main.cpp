@@ -108,12 +108,13 @@ void writeSounds(Output& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
+    if (argc != 2 && argc != 4) {
         std::fprintf(stderr,
-                     "usage: zarvola_generator <doku folder> <monospaced font.ttf> <bold font.ttf>\n");
+                     "usage: zarvola_generator <doku folder> [<monospaced font.ttf> <bold font.ttf>]\n");
         return 2;
     }
-    Output out{argv[1], argv[2], argv[3]};
+    // The fonts default to those the build found, so every run of this binary writes the same folder.
+    Output out{argv[1], argc == 4 ? argv[2] : ZARVOLA_MONO_FONT, argc == 4 ? argv[3] : ZARVOLA_BOLD_FONT};
     std::error_code error;
     for (const char* folder : {"harita/yol", "gui", "araba/taksi/parca", "araba/extra", "efek", "ses"})
         std::filesystem::create_directories(out.path(folder), error);

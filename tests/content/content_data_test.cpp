@@ -214,14 +214,11 @@ std::string generatorPath() {
 TEST(ContentData, TwoGeneratorRunsWriteIdenticalFolders) {
     const std::string generator = generatorPath();
     ASSERT_TRUE(std::filesystem::exists(generator)) << generator;
-    const std::string fonts =
-        " /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"
-        " /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     const std::filesystem::path root =
         std::filesystem::path(::testing::TempDir()) / ("content-runs-" + std::to_string(getpid()));
     std::filesystem::remove_all(root);
     for (const char* run : {"a", "b"})
-        ASSERT_EQ(std::system((generator + " " + (root / run).string() + fonts).c_str()), 0);
+        ASSERT_EQ(std::system((generator + " " + (root / run).string()).c_str()), 0);
     std::vector<std::string> all = MANIFEST_PICTURES;
     all.insert(all.end(), MANIFEST_MESHES.begin(), MANIFEST_MESHES.end());
     all.insert(all.end(), OTHER_FILES.begin(), OTHER_FILES.end());

@@ -191,7 +191,7 @@ TEST(ContentPictures, FontHoldsCodePage1254GlyphsLightOnBlackInTheLeftOfTheirCel
     for (int c : {0xC7, 0xD0, 0xD6, 0xDC, 0xDD, 0xDE, 0xE7, 0xF0, 0xF6, 0xFC, 0xFD, 0xFE}) codes.push_back(c);
     for (int code : codes) {
         SCOPED_TRACE(code);
-        EXPECT_GT(scan(code, &rightmost), 8);
+        EXPECT_GT(scan(code, &rightmost), 1);
         EXPECT_LT(rightmost, cell * 10 / 16);
     }
     // The Turkish letters are their own glyphs, not the Latin-1 letters at those codes.
