@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content_scene.h"
+#include "race/taxi.h"
 #include "scene/scene_draw.h"
 
 namespace {
@@ -70,6 +71,42 @@ TEST_F(ContentViews, TaxiSeenFromBehindFillsTheLowerMiddleInYellowOnTheRoad) {
                   300 * 168 / 2);
         EXPECT_EQ(countPixels(picture, 0, 600, 1024, 768, isSky), 0);
     }
+}
+
+TEST_F(ContentViews, RearLampsLightUpWhenBrakingAndOnTheHandbrake) {
+    // Close behind the player's car, level with its tail.
+    const FreeView behind = {{0, -12, 75}, {0, -12, 30}, {0, 1, 0}};
+    auto redness = [&](bool braking, bool handbrake) {
+        glClearColor(0.5f, 0.6f, 0.8f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glEnable(GL_DEPTH_TEST);
+        applyView(behind);
+        drawTown();
+        enableColourMaterial();
+        Taxi taxi;
+        setupTaxi(taxi);
+        taxi.pitchDownArmed = braking ? 0 : 1;
+        taxi.handbrake = handbrake ? 1 : 0;
+        drawTaxi(taxi, 0);
+        glFinish();
+        Picture picture = scriptReadPicture();
+        keepPicture(picture,
+                    std::string("lamps") + (braking ? "-braking" : "") + (handbrake ? "-handbrake" : ""));
+        long sum = 0;
+        for (int y = 300; y < 600; ++y)
+            for (int x = 150; x < 874; ++x) {
+                const uint8_t* p = picture.at(x, y);
+                if (p[0] > 2 * p[1] && p[0] > 2 * p[2]) sum += p[0];
+            }
+        return sum;
+    };
+    const long unlit = redness(false, false), braking = redness(true, false),
+               handbrake = redness(false, true);
+    EXPECT_GT(unlit, 0) << "the lamps show even when off";
+    EXPECT_GT(braking, unlit * 11 / 10);
+    EXPECT_GT(handbrake, unlit * 11 / 10);
 }
 
 TEST_F(ContentViews, TaxiFromAboveShowsBodyRoofSignAndNeighbours) {
