@@ -112,7 +112,8 @@ TEST_F(ContentViews, RearLampsLightUpWhenBrakingAndOnTheHandbrake) {
 TEST_F(ContentViews, TaxiFromAboveShowsBodyRoofSignAndNeighbours) {
     Picture picture = renderScene(FreeView{{-70, 55, 110}, {40, -20, 20}, {0, 1, 0}});
     keepPicture(picture, "taxi-above");
-    EXPECT_GT(countPixels(picture, 0, 0, 1024, 768, isPaintYellow), 20000);
+    // The player's car, in the lower left, seen from its right rear quarter.
+    EXPECT_GT(countPixels(picture, 280, 390, 560, 580, isPaintYellow), 12000);
 }
 
 TEST_F(ContentViews, TownFromAboveIsStreetsBetweenGrassBlocks) {
