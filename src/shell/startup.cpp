@@ -1,6 +1,8 @@
 // The start-up sequence, step by step in the order the game depends on.
 #include "shell/startup.h"
 
+#include <malloc.h>
+
 #include "assets/bitmap_font.h"
 #include "assets/manifest.h"
 #include "audio/sound_system.h"
@@ -18,6 +20,10 @@
 #include "shell/gl_window.h"
 
 bool startUp(int32_t width, int32_t height) {
+    // The software GL driver allocates and frees large buffers every frame; without this the heap
+    // shrinks after each frame and the next one pays page faults to grow it again.
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_TOP_PAD, 64 << 20);
     if (!glWindow.create(width, height, "Araba Model Test", "GLWOY pencere")) return false;
     loadMultitexture();
     loadAssets();
