@@ -15,7 +15,8 @@ constexpr float FRONT_HUB_Z = -22.0f;
 constexpr float REAR_HUB_Z = 15.0f;
 constexpr float BODY_DROP = 15.0f;
 
-void drawWheel(const Mesh& wheel, TextureId texture, float x, float z, float steer, float spin, bool steered) {
+void drawWheel(const Mesh& wheel, TextureId texture, float x, float z, float steer, float spin,
+               bool steered) {
     glPushMatrix();
     glTranslatef(x, HUB_Y, z);
     if (steered) glRotatef(steer, 0.0f, 1.0f, 0.0f);
@@ -77,5 +78,6 @@ void drawTaxi(const Taxi& taxi, int32_t bodyTexture) {
 }
 
 void drawOpponents() {
-    for (int32_t i = 0; i < OPPONENT_SLOTS; ++i) drawTaxi(opponentTable.entries[i].taxi, OPPONENT_BODY_TEXTURES[i]);
+    for (int32_t i = 0; i < OPPONENT_SLOTS; ++i)
+        drawTaxi(opponentTable.entries[i].taxi, OPPONENT_BODY_TEXTURES[i]);
 }

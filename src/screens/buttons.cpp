@@ -11,19 +11,39 @@
 #include "shell/game_state.h"
 #include "shell/gl_window.h"
 
-bool mouseButtonDown() { return inputDevices.keyState(MOUSE_LEFT) != KEY_STATE_UP; }
+bool mouseButtonDown() {
+    return inputDevices.keyState(MOUSE_LEFT) != KEY_STATE_UP;
+}
 
 void performAction(ButtonAction action) {
     switch (action) {
-        case ACTION_START_RACE: gameState = NEW_RACE; break;
-        case ACTION_SHOW_HIGH_SCORE: menuPanel = MENU_PANEL_HIGH_SCORE; break;
-        case ACTION_SHOW_CREDITS: menuPanel = MENU_PANEL_CREDITS; break;
-        case ACTION_SHOW_INFO: menuPanel = MENU_PANEL_INFO; break;
-        case ACTION_QUIT: platformPostQuit(); break;
-        case ACTION_END_RACE: gameState = RACE_END; break;
-        case ACTION_RESUME: gameState = RACING; break;
-        case ACTION_TO_MENU: gameState = BACK_TO_MENU; break;
-        case ACTION_SAVE: gameState = SAVE_SCORE; break;
+        case ACTION_START_RACE:
+            gameState = NEW_RACE;
+            break;
+        case ACTION_SHOW_HIGH_SCORE:
+            menuPanel = MENU_PANEL_HIGH_SCORE;
+            break;
+        case ACTION_SHOW_CREDITS:
+            menuPanel = MENU_PANEL_CREDITS;
+            break;
+        case ACTION_SHOW_INFO:
+            menuPanel = MENU_PANEL_INFO;
+            break;
+        case ACTION_QUIT:
+            platformPostQuit();
+            break;
+        case ACTION_END_RACE:
+            gameState = RACE_END;
+            break;
+        case ACTION_RESUME:
+            gameState = RACING;
+            break;
+        case ACTION_TO_MENU:
+            gameState = BACK_TO_MENU;
+            break;
+        case ACTION_SAVE:
+            gameState = SAVE_SCORE;
+            break;
     }
 }
 

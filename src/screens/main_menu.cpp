@@ -50,12 +50,20 @@ void drawCreditsPanel(float x, float y) {
 void drawMenuPanel() {
     drawPanel(50.0f, 150.0f, 650.0f, 400.0f);
     switch (menuPanel) {
-        case MENU_PANEL_HIGH_SCORE: drawHighScorePanel(60.0f, 200.0f); break;
-        case MENU_PANEL_CREDITS: drawCreditsPanel(60.0f, 200.0f); break;
-        case MENU_PANEL_INFO: printLine(60.0f, 200.0f, NORMAL_TEXT, INFO_LINE); break;
-        default: break;
+        case MENU_PANEL_HIGH_SCORE:
+            drawHighScorePanel(60.0f, 200.0f);
+            break;
+        case MENU_PANEL_CREDITS:
+            drawCreditsPanel(60.0f, 200.0f);
+            break;
+        case MENU_PANEL_INFO:
+            printLine(60.0f, 200.0f, NORMAL_TEXT, INFO_LINE);
+            break;
+        default:
+            break;
     }
-    for (const MenuButton& button : MENU_BUTTONS) drawButton(button.action, button.label, MENU_BUTTON_X, button.y);
+    for (const MenuButton& button : MENU_BUTTONS)
+        drawButton(button.action, button.label, MENU_BUTTON_X, button.y);
     drawMouseCursor();
 }
 

@@ -34,7 +34,9 @@ void TextEntry::backspace() {
     if (length > 0) buffer[length - 1] = 0;
 }
 
-const char* TextEntry::text() const { return buffer ? buffer : ""; }
+const char* TextEntry::text() const {
+    return buffer ? buffer : "";
+}
 
 void TextEntry::draw(BitmapFont& font, float x, float y, int32_t windowHeight) const {
     font.print(windowHeight, x, y, NORMAL_TEXT, 0.0f, text());

@@ -8,7 +8,9 @@
 #include "shell/game_state.h"
 #include "shell/gl_window.h"
 
-static void drawBigPanel() { drawPanel(50.0f, 50.0f, 920.0f, 660.0f); }
+static void drawBigPanel() {
+    drawPanel(50.0f, 50.0f, 920.0f, 660.0f);
+}
 
 void runPauseFrame() {
     if (inputDevices.keyState(KEY_ESCAPE) == KEY_STATE_RELEASED) gameState = RACING;

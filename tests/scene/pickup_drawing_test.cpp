@@ -1,4 +1,5 @@
-// Mines, the checkpoint marker and the guide arrow drawn for real: tints, places, depth and the state left behind.
+// Mines, the checkpoint marker and the guide arrow drawn for real: tints, places, depth and the state left
+// behind.
 #include "race/taxi.h"
 #include "scene/scene_draw.h"
 #include "scene/scene_fixture.h"
@@ -31,7 +32,8 @@ TEST_F(SceneTest, AMineIsTintedByItsSpinAndLoweredByTheOffset) {
         mine.x = 20;
         mine.z = -100;
         const Picture p = render([&] { drawMine(mine, -27); });
-        EXPECT_TRUE(near(at(p, 20, -27, -100), c.colour)) << "spin " << c.spin << ": " << at(p, 20, -27, -100);
+        EXPECT_TRUE(near(at(p, 20, -27, -100), c.colour))
+            << "spin " << c.spin << ": " << at(p, 20, -27, -100);
         EXPECT_EQ(at(p, 20, 0, -100), BLACK) << "nothing at the mine's unlowered place";
         EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
         EXPECT_FLOAT_EQ(currentColour(0), 0.7f);
@@ -51,7 +53,8 @@ TEST_F(SceneTest, TheMarkerGlowsAndStillHidesWhatIsDrawnBehindItLater) {
         drawCheckpointMarker(0, 0, 0, -100);
         nearWall.draw(blue);
     });
-    EXPECT_EQ(at(p, 0, 0, -100), (Rgb{100, 100, 0})) << "added to the red behind, and not covered by the blue";
+    EXPECT_EQ(at(p, 0, 0, -100), (Rgb{100, 100, 0}))
+        << "added to the red behind, and not covered by the blue";
     EXPECT_EQ(at(p, 0, 9, -100), (Rgb{100, 100, 0})) << "scaled by 2: the quad reaches 10 from its centre";
     EXPECT_EQ(at(p, 0, 30, -100), (Rgb{0, 0, 100}));
     EXPECT_FALSE(glIsEnabled(GL_BLEND));

@@ -1,4 +1,5 @@
-// A started game with no asset folder, the 3D view looking along -z, and the slots filled with flat test meshes.
+// A started game with no asset folder, the 3D view looking along -z, and the slots filled with flat test
+// meshes.
 #pragma once
 
 #include <GL/gl.h>
@@ -63,5 +64,6 @@ inline Mesh twoSidedQuad(float x0, float y0, float x1, float y1, float z) {
 }
 
 inline bool near(Rgb a, Rgb b, int tolerance = 2) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }

@@ -1,8 +1,8 @@
-// A taxi drawn for real: rear lights by brake and handbrake, glow that hides nothing, tumbling in the air, steering.
-#include "scene/scene_fixture.h"
-
+// A taxi drawn for real: rear lights by brake and handbrake, glow that hides nothing, tumbling in the air,
+// steering.
 #include "race/taxi.h"
 #include "scene/scene_draw.h"
+#include "scene/scene_fixture.h"
 
 namespace {
 
@@ -57,8 +57,10 @@ TEST_F(TaxiDrawing, RearLightsGlowOrShowAsPaintedByBrakeAndHandbrake) {
         const std::string what = "pitchDownArmed " + std::to_string(c.pitchDownArmed) + ", handbrake " +
                                  std::to_string(c.handbrake);
         for (float side : {5.5f, -5.5f}) {
-            EXPECT_TRUE(near(modelAt(p, side, 5.5f, 22), c.brake)) << what << ": brake light " << modelAt(p, side, 5.5f, 22);
-            EXPECT_TRUE(near(modelAt(p, side, 1.5f, 22), c.stop)) << what << ": stop light " << modelAt(p, side, 1.5f, 22);
+            EXPECT_TRUE(near(modelAt(p, side, 5.5f, 22), c.brake))
+                << what << ": brake light " << modelAt(p, side, 5.5f, 22);
+            EXPECT_TRUE(near(modelAt(p, side, 1.5f, 22), c.stop))
+                << what << ": stop light " << modelAt(p, side, 1.5f, 22);
             EXPECT_TRUE(near(modelAt(p, side, -2.5f, 22), c.handbrakeLight))
                 << what << ": handbrake light " << modelAt(p, side, -2.5f, 22);
         }
@@ -97,7 +99,9 @@ TEST_F(TaxiDrawing, ACarInTheAirTumblesWheelsAndAllAndOneOnTheGroundNeverDoes) {
     const Picture flying = render([&] { drawTaxi(taxi, 0); });
     taxi.tumbleAngle = 120;
     const Picture tumbling = render([&] { drawTaxi(taxi, 0); });
-    auto shifted = [&](const Picture& p, float mx, float my, float mz) { return at(p, mx, my - 14.0f, mz + TAXI_Z); };
+    auto shifted = [&](const Picture& p, float mx, float my, float mz) {
+        return at(p, mx, my - 14.0f, mz + TAXI_Z);
+    };
     EXPECT_EQ(shifted(flying, 0, 2, 20), PAINT);
     EXPECT_EQ(shifted(flying, wheelX, wheelY, rearWheelZ), PAINT);
     EXPECT_EQ(shifted(tumbling, 0, 2, 20), (Rgb{0, 0, 0})) << "the body turned away";
@@ -118,7 +122,8 @@ TEST_F(TaxiDrawing, OnlyTheFrontWheelsSteer) {
         const Picture p = render([&] { drawTaxi(taxi, 0); });
         // Off the hub, where a wheel turned edge-on leaves nothing.
         for (float x : {12.5f, -8.5f}) {
-            EXPECT_EQ(modelAt(p, x, -8, -22) == PAINT, c.frontShows) << "front wheel at " << x << ", steer " << c.steer;
+            EXPECT_EQ(modelAt(p, x, -8, -22) == PAINT, c.frontShows)
+                << "front wheel at " << x << ", steer " << c.steer;
             EXPECT_EQ(modelAt(p, x, -8, 15), PAINT) << "rear wheel at " << x << ", steer " << c.steer;
         }
     }

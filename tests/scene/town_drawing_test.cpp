@@ -11,7 +11,8 @@ class TownDrawing : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        // A road strip whose top edge stands at y 40 before the town is lowered; a fence patch off to the right.
+        // A road strip whose top edge stands at y 40 before the town is lowered; a fence patch off to the
+        // right.
         roadMesh = quadMesh(-30, 0, 0, 40, -100);
         roadTexture = solidTexture(ROAD);
         grassMesh = Mesh{};

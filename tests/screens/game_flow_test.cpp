@@ -46,13 +46,14 @@ TEST(GameFlow, MenuRacePauseBackMenuNameEntryOkAndBackAtTheMenu) {
 
     ScreenRun r = runScreens(j, {paused, typed, last});
     EXPECT_EQ(withoutRepeats(r.statesBeforeFrame),
-              (std::vector<int32_t>{MENU, NEW_RACE, RACING, PAUSED, RACE_END, NAME_ENTRY, SAVE_SCORE, BACK_TO_MENU,
-                                    MENU}));
+              (std::vector<int32_t>{MENU, NEW_RACE, RACING, PAUSED, RACE_END, NAME_ENTRY, SAVE_SCORE,
+                                    BACK_TO_MENU, MENU}));
     ASSERT_EQ(r.pictures.count(typed), 1u);
 
     // The pause screen: its three buttons at rest, and the title bar at (70, 70).
     const Picture& pause = r.pictures[paused];
-    for (int y : {250, 330, 410}) EXPECT_EQ(pixelAt(pause, 430 + 190, y + 5), BUTTON_COLOUR) << "button at y " << y;
+    for (int y : {250, 330, 410})
+        EXPECT_EQ(pixelAt(pause, 430 + 190, y + 5), BUTTON_COLOUR) << "button at y " << y;
     EXPECT_EQ(pixelAt(pause, 75, 65), WHITE);
 
     // The name is shown as typed, percent sign and all: six glyphs from x 250, 10 apart and 16 wide.

@@ -1,4 +1,6 @@
 // The high-score file: its 36-byte layout, short and long reads, and a save that never loses the old record.
+#include "screens/high_score.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -8,7 +10,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "screens/high_score.h"
 #include "support/test_art.h"
 
 namespace {
@@ -88,7 +89,8 @@ TEST(HighScoreFile, ShortLongAndMissingFilesReadOverTheFrontOfTheRecord) {
         TempFolder folder;
         std::vector<uint8_t> bytes = fileOf("NEWNAME", 0x11111111, 0x22222222);
         bytes.insert(bytes.end(), {0x33, 0x33, 0x33, 0x33});
-        if (c.size != SIZE_MAX) writeBytes(HIGH_SCORE_PATH, std::vector<uint8_t>(bytes.begin(), bytes.begin() + c.size));
+        if (c.size != SIZE_MAX)
+            writeBytes(HIGH_SCORE_PATH, std::vector<uint8_t>(bytes.begin(), bytes.begin() + c.size));
         highScore = record("OLD", 5, 6);
         readHighScore(HIGH_SCORE_PATH);
         EXPECT_STREQ(highScore.playerName, c.name) << c.what;
@@ -103,7 +105,8 @@ TEST(HighScoreFile, ASaveThatFailsHalfWayKeepsTheOldRecord) {
     writeBytes(HIGH_SCORE_PATH, old);
     highScore = record("LOSTNAME", 9, 9);
 
-    // Files may not grow past 10 bytes: the write stops a third of the way into the record, as on a full disk.
+    // Files may not grow past 10 bytes: the write stops a third of the way into the record, as on a full
+    // disk.
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit saved;
     getrlimit(RLIMIT_FSIZE, &saved);

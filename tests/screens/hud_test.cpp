@@ -1,4 +1,6 @@
 // The HUD: its texts with printf's formats, and where drawHud puts them on a real picture.
+#include "screens/hud.h"
+
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -9,7 +11,6 @@
 #include "race/race_clock.h"
 #include "race/taxi.h"
 #include "scene/camera.h"
-#include "screens/hud.h"
 #include "shell/gl_window.h"
 #include "support/test_art.h"
 
@@ -174,8 +175,8 @@ TEST_F(Hud, DrawsEveryLineAtItsPlace) {
     };
     const int credit = int(std::strlen(HUD_CREDIT));
     const Bar bars[] = {
-        {750, 15, 1, credit}, {15, 15, 1, 8},   {15, 35, 1, 34},  {15, 55, 1, 17},   {15, 75, 1, 10},
-        {15, 95, 1, 7},       {15, 115, 1, 8},  {15, 135, 1, 7},  {15, 155, 1, 9},   {15, 175, 1, 7},
+        {750, 15, 1, credit}, {15, 15, 1, 8},     {15, 35, 1, 34},    {15, 55, 1, 17},  {15, 75, 1, 10},
+        {15, 95, 1, 7},       {15, 115, 1, 8},    {15, 135, 1, 7},    {15, 155, 1, 9},  {15, 175, 1, 7},
         {15, 195, 1, 9},      {15, 300, 1.8f, 6}, {15, 350, 1.8f, 3}, {870, 700, 1, 2}, {470, 15, 1, 10},
     };
     for (int slow = 0; slow < 2; ++slow) {
@@ -194,7 +195,8 @@ TEST_F(Hud, DrawsEveryLineAtItsPlace) {
                 EXPECT_NE(pixelAt(p, b.x + 2, b.y + 2), WHITE) << "below the line at " << b.x << ", " << b.y;
                 const int above = b.y - int(16 * b.scale) - 2;
                 if (above >= 0) {
-                    EXPECT_NE(pixelAt(p, b.x + 2, above), WHITE) << "above the line at " << b.x << ", " << b.y;
+                    EXPECT_NE(pixelAt(p, b.x + 2, above), WHITE)
+                        << "above the line at " << b.x << ", " << b.y;
                 }
             }
         }

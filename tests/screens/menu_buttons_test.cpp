@@ -8,7 +8,9 @@
 namespace {
 
 // A pixel inside a button but clear of its label.
-Rgb buttonLook(const Picture& picture, int x, int y) { return pixelAt(picture, x + 190, y + 5); }
+Rgb buttonLook(const Picture& picture, int x, int y) {
+    return pixelAt(picture, x + 190, y + 5);
+}
 
 // Which information panel a menu picture shows, told by lines only that panel prints (the solid
 // font turns every text into a white bar): the high score's "Player name" line at y 300 and the
@@ -38,7 +40,8 @@ TEST(MenuButtons, LightOneFrameAfterThePointerArrives) {
     EXPECT_EQ(buttonLook(r.pictures[1], 710, 180), BUTTON_COLOUR);
     EXPECT_EQ(buttonLook(r.pictures[2], 710, 180), BUTTON_HOT_COLOUR);
     EXPECT_EQ(buttonLook(r.pictures[3], 710, 180), BUTTON_HOT_COLOUR);
-    EXPECT_EQ(buttonLook(r.pictures[3], 710, 250), BUTTON_COLOUR) << "only the button under the pointer lights";
+    EXPECT_EQ(buttonLook(r.pictures[3], 710, 250), BUTTON_COLOUR)
+        << "only the button under the pointer lights";
 }
 
 TEST(MenuButtons, AnEdgeOfTheButtonIsOutside) {
@@ -63,7 +66,8 @@ TEST(MenuButtons, AnEdgeOfTheButtonIsOutside) {
     ScreenRun r = runScreens(j, std::set<int>(checkedFrames.begin(), checkedFrames.end()));
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
-        EXPECT_EQ(buttonLook(r.pictures[checkedFrames[i]], 710, 180), c.lit ? BUTTON_HOT_COLOUR : BUTTON_COLOUR)
+        EXPECT_EQ(buttonLook(r.pictures[checkedFrames[i]], 710, 180),
+                  c.lit ? BUTTON_HOT_COLOUR : BUTTON_COLOUR)
             << "pointer at (" << c.x << ", " << c.y << ")";
     }
     for (int32_t state : r.statesBeforeFrame) EXPECT_EQ(state, MENU) << "no click, no race";
@@ -121,7 +125,8 @@ TEST(MenuButtons, TheMenuOpensOnTheInfoPanelWithTheButtonsAtRest) {
     const Picture& p = r.pictures[0];
     EXPECT_EQ(panelShown(p), MENU_PANEL_INFO);
     EXPECT_EQ(pixelAt(p, 65, 198), WHITE) << "the info line at (60, 200)";
-    for (int y : {180, 250, 320, 390, 460}) EXPECT_EQ(buttonLook(p, 710, y), BUTTON_COLOUR) << "button at y " << y;
+    for (int y : {180, 250, 320, 390, 460})
+        EXPECT_EQ(buttonLook(p, 710, y), BUTTON_COLOUR) << "button at y " << y;
     // The panel multiplies the picture behind it: darker than the clear colour, which shows outside it.
     const Rgb outside = pixelAt(p, 30, 600);
     const Rgb inside = pixelAt(p, 400, 520);

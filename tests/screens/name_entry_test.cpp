@@ -1,4 +1,6 @@
 // The name editor's rules, the name-entry frame's copies into the record, and the high-score panel.
+#include "screens/name_entry.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,7 +10,6 @@
 #include "race/race_clock.h"
 #include "screens/high_score.h"
 #include "screens/menu_screens.h"
-#include "screens/name_entry.h"
 #include "screens/screen_run.h"
 
 namespace {
@@ -52,9 +53,15 @@ TEST(TextEntry, KeepsItsRules) {
          letters25.substr(0, 18) + "z"},
         {"backspace on an empty name", {{EditStep::BACKSPACE, ""}, {EditStep::TYPE, "A"}}, "A"},
         {"Backspace, Enter, Escape and the grave accent are refused",
-         {{EditStep::TYPE, std::string("A\x08" "B\x0D" "C\x1B" "D`E")}}, "ABCDE"},
+         {{EditStep::TYPE, std::string("A\x08"
+                                       "B\x0D"
+                                       "C\x1B"
+                                       "D`E")}},
+         "ABCDE"},
         {"Tab is a character", {{EditStep::TYPE, "A\tB"}}, "A\tB"},
-        {"code page letters above 127", {{EditStep::TYPE, "\xDE\xFE\xD0\xF0\xDD\xFD"}}, "\xDE\xFE\xD0\xF0\xDD\xFD"},
+        {"code page letters above 127",
+         {{EditStep::TYPE, "\xDE\xFE\xD0\xF0\xDD\xFD"}},
+         "\xDE\xFE\xD0\xF0\xDD\xFD"},
         {"a percent sign is a character", {{EditStep::TYPE, "50%s"}}, "50%s"},
     };
     for (const Case& c : cases) EXPECT_EQ(edit(c.steps), c.expected) << c.what;
@@ -100,7 +107,9 @@ struct PanelCase {
     int glyphs;        // glyphs of "Player name: " and the name
 };
 
-void PrintTo(const PanelCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const PanelCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class HighScorePanel : public testing::TestWithParam<PanelCase> {};
 
@@ -125,4 +134,6 @@ TEST_P(HighScorePanel, PrintsTheNameLiterallyAndReadsAtMost28Bytes) {
 INSTANTIATE_TEST_SUITE_P(Names, HighScorePanel,
                          testing::Values(PanelCase{"percent", "A%sB%d", 13 + 6}, PanelCase{"empty", "", 13},
                                          PanelCase{"full28", std::string(28, 'N'), 13 + 28}),
-                         [](const testing::TestParamInfo<PanelCase>& info) { return std::string(info.param.what); });
+                         [](const testing::TestParamInfo<PanelCase>& info) {
+                             return std::string(info.param.what);
+                         });

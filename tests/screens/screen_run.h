@@ -42,4 +42,3 @@ inline std::vector<int32_t> withoutRepeats(const std::vector<int32_t>& states) {
         if (out.empty() || out.back() != s) out.push_back(s);
     return out;
 }
-

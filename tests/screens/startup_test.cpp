@@ -1,4 +1,6 @@
 // Start-up in a folder without assets: every step runs, in its order, and leaves the menu ready.
+#include "shell/startup.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,7 +17,6 @@
 #include "screens/menu_screens.h"
 #include "screens/name_entry.h"
 #include "shell/game_state.h"
-#include "shell/startup.h"
 #include "support/test_art.h"
 
 namespace {
@@ -42,10 +43,10 @@ TEST(StartUp, RunsEveryStepInItsOrder) {
     ASSERT_TRUE(startUp(1024, 768));
 
     // The mines take the generator's first draws, x before z, before anything else draws.
-    uint32_t seed = 1;
-    auto draw = [&seed] {
-        seed = seed * 214013u + 2531011u;
-        return int32_t((seed >> 16) & 0x7FFF);
+    uint32_t state = 1;
+    auto draw = [&state] {
+        state = state * 214013u + 2531011u;
+        return int32_t((state >> 16) & 0x7FFF);
     };
     for (int32_t i = 0; i < MINE_COUNT; ++i) {
         const float x = float(draw() % 7000 - 2100);

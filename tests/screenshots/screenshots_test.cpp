@@ -122,7 +122,8 @@ TEST(Screenshots, EveryScreenWithTheGeneratedAssets) {
     scriptOnFrameStart([&](int) {
         // The first race is won, the second lost, whatever the cars did.
         if (gameState == RACE_END) {
-            for (Opponent& o : opponentTable.entries) o.taxi.checkpoints = racesJudged == 0 ? 0 : playerTaxi.checkpoints + 1;
+            for (Opponent& o : opponentTable.entries)
+                o.taxi.checkpoints = racesJudged == 0 ? 0 : playerTaxi.checkpoints + 1;
             ++racesJudged;
         }
         states.push_back(gameState);
@@ -135,7 +136,7 @@ TEST(Screenshots, EveryScreenWithTheGeneratedAssets) {
     scriptOnFrameStart(nullptr);
 
     const std::map<std::string, int32_t> expectedState = {
-        {"menu_info", MENU}, {"menu_credits", MENU}, {"race_camera3", RACING}, {"pause", PAUSED},
+        {"menu_info", MENU},        {"menu_credits", MENU},    {"race_camera3", RACING}, {"pause", PAUSED},
         {"name_entry", NAME_ENTRY}, {"menu_high_score", MENU}, {"game_over", GAME_OVER},
     };
     for (const auto& [name, state] : expectedState) EXPECT_EQ(states[size_t(shots[name])], state) << name;

@@ -58,7 +58,9 @@ Mesh quadMesh(float x0, float y0, float x1, float y1, float z) {
     return mesh;
 }
 
-void useSolidFont() { bitmapFont.fontTexture = solidTexture(WHITE); }
+void useSolidFont() {
+    bitmapFont.fontTexture = solidTexture(WHITE);
+}
 
 void useTestScreenTextures() {
     useSolidFont();

@@ -1,4 +1,5 @@
-// Drawing-test helpers: a fresh working folder, solid-colour textures, a font of solid glyphs and flat meshes.
+// Drawing-test helpers: a fresh working folder, solid-colour textures, a font of solid glyphs and flat
+// meshes.
 #pragma once
 
 #include <cstdint>
