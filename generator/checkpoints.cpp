@@ -19,7 +19,9 @@ std::vector<Vec3> chooseCheckpoints() {
             if (j + 1 < STREET_ROWS) candidates.push_back({x, CHECKPOINT_Y, (z + rowZ(j + 1)) / 2});
             if (i + 1 < STREET_COLUMNS) candidates.push_back({(x + columnX(i + 1)) / 2, CHECKPOINT_Y, z});
         }
-    std::vector<Vec3> chosen = {{START_COLUMN_X, CHECKPOINT_Y, rowZ(3)}};
+    // The first target lies on the cross street straight ahead of the player's box: the player's
+    // quicker throttle takes it, if the player sets off at once, before a computer taxi can turn to it.
+    std::vector<Vec3> chosen = {{PLAYER_START_X, CHECKPOINT_Y, rowZ(3)}};
     std::vector<float> nearest(candidates.size(), 1e30f);
     while (int(chosen.size()) < CHECKPOINT_COUNT) {
         const Vec3& last = chosen.back();

@@ -28,6 +28,7 @@ constexpr float rowZ(int j) {
 // joins the cross street ahead of them; beyond that a boulevard as wide as the square leads on in
 // -z to the next cross street, so every car starts with road ahead of it.
 constexpr float START_COLUMN_X = 180;  // the street that runs through both
+constexpr float PLAYER_START_X = 0;    // the player's box on the start line
 constexpr Rect START_PLAZA = {-100, rowZ(3) + STREET_WIDTH / 2, 460, 150};
 constexpr Rect START_BOULEVARD = {-100, rowZ(2) + STREET_WIDTH / 2, 460, rowZ(3) - STREET_WIDTH / 2};
 

@@ -19,8 +19,12 @@ void decideRace() {
 
 void saveScoreStep() {
     nameEntryActive = 0;
-    std::strncpy(highScore.playerName, nameEntry.text(), sizeof highScore.playerName - 1);
-    highScore.playerName[sizeof highScore.playerName - 1] = 0;
+    // The name and its terminator only: the rest of the field keeps what the file held.
+    const char* name = nameEntry.text();
+    size_t length = std::strlen(name);
+    if (length > sizeof highScore.playerName - 1) length = sizeof highScore.playerName - 1;
+    std::memcpy(highScore.playerName, name, length);
+    highScore.playerName[length] = 0;
     writeHighScore("doku/skor.ytl");
     gameState = BACK_TO_MENU;
 }

@@ -1,6 +1,7 @@
 // Judging a finished race and storing the winner's name.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "race/checkpoints.h"
@@ -36,12 +37,16 @@ TEST(DecideRace, OnlyAnOpponentWithStrictlyMoreCheckpointsWins) {
 }
 
 TEST(SaveScoreStep, CopiesTheNameClearsTheFlagAndHeadsToTheMenu) {
+    std::memset(highScore.playerName, 'x', sizeof highScore.playerName);
     nameEntry.init();
     for (char c : std::string("Ay\xFE" "e %s")) nameEntry.append(uint8_t(c));
     nameEntryActive = 1;
     gameState = SAVE_SCORE;
     saveScoreStep();
     EXPECT_STREQ(highScore.playerName, "Ay\xFE" "e %s");
+    // Past the terminator the field keeps its old bytes.
+    EXPECT_EQ(highScore.playerName[8], 'x');
+    EXPECT_EQ(highScore.playerName[27], 'x');
     EXPECT_EQ(nameEntryActive, 0);
     EXPECT_EQ(gameState, BACK_TO_MENU);
 }
