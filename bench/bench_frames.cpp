@@ -35,13 +35,15 @@ using Clock = std::chrono::steady_clock;
 constexpr int WIDTH = 1024;
 constexpr int HEIGHT = 768;
 constexpr int WARM_FRAMES = 10;
-constexpr int DEFAULT_SAMPLES = 100;     // timed frames per kind (each paired with a timed bare frame)
+constexpr int DEFAULT_SAMPLES = 100;  // timed frames per kind (each paired with a timed bare frame)
 constexpr int DEFAULT_STARTUPS = 9;
 constexpr int SIM_STEPS_PER_SAMPLE = 20;  // one sample is too short for the clock alone
 constexpr int SIM_SAMPLES = 300;
 constexpr float SIM_DT = 0.02f;
 
-double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+double secondsSince(Clock::time_point t0) {
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
 
 struct Figures {
     std::vector<double> seconds;
@@ -60,7 +62,8 @@ struct Figures {
 enum Role { ROLE_PLAIN, ROLE_FLOOR, ROLE_MENU, ROLE_RACE_CLOSE, ROLE_RACE_HIGH };
 // Each timed kind is paired with the bare frames run between its own frames, so load drift hits both.
 enum Kind { KIND_MENU, KIND_RACE_CLOSE, KIND_RACE_HIGH, KIND_COUNT };
-const char* const KIND_NAMES[KIND_COUNT] = {"menu frame", "race frame, camera mode 3", "race frame, camera mode 1"};
+const char* const KIND_NAMES[KIND_COUNT] = {"menu frame", "race frame, camera mode 3",
+                                            "race frame, camera mode 1"};
 
 struct Script {
     JournalBuilder journal{1000, 20};
@@ -150,7 +153,8 @@ int startupChild(int fd) {
     scriptOnFrameStart([fd](int frame) {
         if (frame != 1) return;
         glFinish();
-        long long ns = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+        long long ns =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
         ssize_t written = write(fd, &ns, sizeof ns);
         _exit(written == sizeof ns ? 0 : 1);
     });
@@ -184,8 +188,9 @@ bool measureStartup(const char* self, double* seconds) {
 }
 
 void printRow(const char* name, const Figures& f, double floorMedian, int decimals = 3) {
-    std::printf("%-30s %9.*f %9.*f %9.*f %9.*f %9.*f", name, decimals, f.at(0.0) * 1e3, decimals, f.at(0.1) * 1e3,
-                decimals, f.median() * 1e3, decimals, f.at(0.9) * 1e3, decimals, f.at(1.0) * 1e3);
+    std::printf("%-30s %9.*f %9.*f %9.*f %9.*f %9.*f", name, decimals, f.at(0.0) * 1e3, decimals,
+                f.at(0.1) * 1e3, decimals, f.median() * 1e3, decimals, f.at(0.9) * 1e3, decimals,
+                f.at(1.0) * 1e3);
     if (floorMedian > 0.0) std::printf("  %8.2fx", f.median() / floorMedian);
     std::printf("\n");
 }
@@ -208,7 +213,8 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--startups") == 0) startups = std::max(1, std::atoi(argv[i + 1]));
     }
     if (access("doku", R_OK) != 0) {
-        std::fprintf(stderr, "bench_frames: run it from the folder that holds doku/ (the generated assets)\n");
+        std::fprintf(stderr,
+                     "bench_frames: run it from the folder that holds doku/ (the generated assets)\n");
         return 1;
     }
 
@@ -243,11 +249,14 @@ int main(int argc, char** argv) {
         // this frame's time, and the one after it keeps this frame's drawing in.
         glFinish();
         Clock::time_point t0 = Clock::now();
-        if (role == ROLE_FLOOR) floorFrame();
-        else runFrame();
+        if (role == ROLE_FLOOR)
+            floorFrame();
+        else
+            runFrame();
         glFinish();
         double s = secondsSince(t0);
-        if (role == ROLE_FLOOR) floors[current].seconds.push_back(s);
+        if (role == ROLE_FLOOR)
+            floors[current].seconds.push_back(s);
         else if (role != ROLE_PLAIN) {
             frames[current].seconds.push_back(s);
             modeSeen[current] = playerTaxi.cameraMode;
@@ -256,10 +265,12 @@ int main(int argc, char** argv) {
     Figures simulation = measureSimulation();
 
     Figures allFloors;
-    for (const Figures& f : floors) allFloors.seconds.insert(allFloors.seconds.end(), f.seconds.begin(), f.seconds.end());
-    std::printf("Frames at %dx%d on %s (%s), %d timed frames of each kind, each followed by a timed bare frame\n",
-                WIDTH, HEIGHT, reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-                reinterpret_cast<const char*>(glGetString(GL_VERSION)), samples);
+    for (const Figures& f : floors)
+        allFloors.seconds.insert(allFloors.seconds.end(), f.seconds.begin(), f.seconds.end());
+    std::printf(
+        "Frames at %dx%d on %s (%s), %d timed frames of each kind, each followed by a timed bare frame\n",
+        WIDTH, HEIGHT, reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+        reinterpret_cast<const char*>(glGetString(GL_VERSION)), samples);
     std::printf("%-30s %9s %9s %9s %9s %9s  %9s\n", "milliseconds", "min", "p10", "median", "p90", "max",
                 "/floor");
     printRow("floor: clear and swap", allFloors, 0.0);
@@ -269,9 +280,9 @@ int main(int argc, char** argv) {
         ratio[k] = frames[k].median() / floors[k].median();
     }
     printRow("simulation of one race frame", simulation, 0.0, 5);
-    std::printf("%-30s %9.1f %9.1f %9.1f %9.1f %9.1f   (%zu runs)\n", "start-up to first swap", startup.at(0.0) * 1e3,
-                startup.at(0.1) * 1e3, startup.median() * 1e3, startup.at(0.9) * 1e3, startup.at(1.0) * 1e3,
-                startup.seconds.size());
+    std::printf("%-30s %9.1f %9.1f %9.1f %9.1f %9.1f   (%zu runs)\n", "start-up to first swap",
+                startup.at(0.0) * 1e3, startup.at(0.1) * 1e3, startup.median() * 1e3, startup.at(0.9) * 1e3,
+                startup.at(1.0) * 1e3, startup.seconds.size());
     std::printf("(/floor: median over the median of the bare frames run between that kind's frames)\n");
     if (!stateRight || modeSeen[KIND_RACE_CLOSE] != 3 || modeSeen[KIND_RACE_HIGH] != 1)
         std::printf("WARNING: the replay did not reach the expected screens (camera modes seen %d and %d)\n",
@@ -281,13 +292,15 @@ int main(int argc, char** argv) {
                     scriptMessages().front().text.c_str());
 
     std::printf("Targets:\n");
-    printTarget("race frame, mode 3, over the floor", ratio[KIND_RACE_CLOSE] <= 3.0, ratio[KIND_RACE_CLOSE], "<= 3");
-    printTarget("race frame, mode 1, over the floor", ratio[KIND_RACE_HIGH] <= 3.0, ratio[KIND_RACE_HIGH], "<= 3");
+    printTarget("race frame, mode 3, over the floor", ratio[KIND_RACE_CLOSE] <= 3.0, ratio[KIND_RACE_CLOSE],
+                "<= 3");
+    printTarget("race frame, mode 1, over the floor", ratio[KIND_RACE_HIGH] <= 3.0, ratio[KIND_RACE_HIGH],
+                "<= 3");
     printTarget("menu frame over the floor", ratio[KIND_MENU] <= 3.0, ratio[KIND_MENU], "<= 3");
     double simShare = simulation.median() / frames[KIND_RACE_CLOSE].median();
     printTarget("simulation over the mode-3 race frame", simShare < 0.01, simShare, "< 0.01");
-    printTarget("start-up median, seconds", !startup.seconds.empty() && startup.median() < 0.5, startup.median(),
-                "< 0.5");
+    printTarget("start-up median, seconds", !startup.seconds.empty() && startup.median() < 0.5,
+                startup.median(), "< 0.5");
     std::fflush(stdout);
     glWindow.destroy();
     return 0;
