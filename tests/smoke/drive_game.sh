@@ -12,7 +12,9 @@ cp -r "$assets"/. "$work/doku/"
 rm -f "$work/doku/skor.ytl"
 
 fail() { echo "SMOKE FAIL: $*" >&2; exit 1; }
-shot() { python3 "$here/xwd_to_png.py" "$fb/Xvfb_screen0" "$shots/$1.png"; }
+# Dumps are copied at once and turned into pictures at the end, so the race is not kept waiting.
+shot() { cp "$fb/Xvfb_screen0" "$shots/$1.xwd"; }
+picture() { python3 "$here/xwd_to_png.py" "$shots/$1.xwd" "$shots/$1.png"; }
 # Mean brightness of a screen rectangle in a dump (x y w h).
 region() { python3 "$here/screen_region.py" "$shots/$1.png" "$2" "$3" "$4" "$5"; }
 hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
@@ -28,26 +30,15 @@ xdotool search --sync --name "Araba Model Test" >/dev/null
 sleep 4
 shot menu
 
-hold Return 0.6
-sleep 2
-shot race_start
-# The menu's "New Game" button (710..910 x 180..230) is gone once the race runs.
-menu_button=$(region menu 720 190 180 30)
-race_there=$(region race_start 720 190 180 30)
-python3 -c "import sys; sys.exit(0 if abs($menu_button - $race_there) > 8 else 1)" || fail "Enter did not start a race"
-
-hold Up 3
-sleep 0.5
+xdotool keydown Return; sleep 0.6
+# Up as soon as the race starts, and Escape within a second: no computer taxi reaches the first
+# checkpoint that soon, so nobody has scored and "Back Menu" leads to the name entry.
+xdotool keyup Return keydown Up
+sleep 0.6
 shot race_moved
-python3 "$here/screen_region.py" --differ "$shots/race_start.png" "$shots/race_moved.png" 0 0 1024 768 \
-  || fail "holding Up did not move the car"
-
-hold Escape 0.6
-sleep 1.5
+xdotool keydown Escape; sleep 0.3; xdotool keyup Escape keyup Up
+sleep 1
 shot paused
-# The pause screen's "Resume" button sits at 430..630 x 250..300, dark enough for white text.
-resume=$(region paused 440 255 180 40)
-python3 -c "import sys; sys.exit(0 if $resume < 90 else 1)" || fail "Escape did not pause (brightness $resume)"
 
 # Into the top-left corner, where the pointer stops, then over "Back Menu" (430..630 x 330..380).
 xdotool mousemove_relative -- -600 -600
@@ -55,7 +46,7 @@ sleep 0.8
 xdotool mousemove_relative -- 250 177
 sleep 0.8
 xdotool mousedown 1; sleep 0.6; xdotool mouseup 1
-sleep 2
+sleep 1.5
 shot name_entry
 
 xdotool type --delay 250 "Ay$(printf '\xc5\x9f')e"
@@ -65,8 +56,20 @@ shot name_typed
 xdotool mousemove_relative -- 150 160
 sleep 1.5
 xdotool mousedown 1; sleep 0.6; xdotool mouseup 1
-sleep 2
+sleep 1.5
 shot menu_again
+
+for name in menu race_moved paused name_entry name_typed menu_again; do picture "$name"; done
+# The menu's "New Game" button (710..910 x 180..230) is gone once the race runs.
+menu_button=$(region menu 720 190 180 30)
+race_there=$(region race_moved 720 190 180 30)
+python3 -c "import sys; sys.exit(0 if abs($menu_button - $race_there) > 8 else 1)" || fail "Enter did not start a race"
+# The speedometer (around 770..960 x 555..745) reads 0 in the menu and more once the car moves.
+python3 "$here/screen_region.py" --differ "$shots/menu.png" "$shots/race_moved.png" 780 560 180 180 \
+  || fail "holding Up did not move the car"
+# The pause screen's "Resume" button sits at 430..630 x 250..300, dark enough for white text.
+resume=$(region paused 440 255 180 40)
+python3 -c "import sys; sys.exit(0 if $resume < 90 else 1)" || fail "Escape did not pause (brightness $resume)"
 
 [ -f "$work/doku/skor.ytl" ] || fail "no record was stored"
 size=$(stat -c %s "$work/doku/skor.ytl")
