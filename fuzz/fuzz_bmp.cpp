@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         longer.insert(longer.end(), {0x00, 0x01, 0xFF, 0x02, 0x00, 0x00, 0x00});
         ImageRecord again;
         FUZZ_CHECK(decodeBmp(longer.data(), longer.size(), &again) == BMP_OK);
-        FUZZ_CHECK(again.width == image.width && again.height == image.height && again.pixels == image.pixels);
+        FUZZ_CHECK(again.width == image.width && again.height == image.height &&
+                   again.pixels == image.pixels);
     }
 
     // The loader reads the same bytes from a file and must agree, raising exactly one box on failure.
@@ -70,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(scriptMessages().size() == 1);
         const RecordedMessage& box = scriptMessages()[0];
         FUZZ_CHECK(box.caption == "Error");
-        const char* expected = result == BMP_UNKNOWN_FORMAT ? "Unknown DIB file format."
+        const char* expected = result == BMP_UNKNOWN_FORMAT  ? "Unknown DIB file format."
                                : result == BMP_OUT_OF_MEMORY ? "Out of memory."
                                                              : "Image file conversion error.";
         FUZZ_CHECK(box.text == expected);

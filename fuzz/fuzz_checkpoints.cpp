@@ -1,4 +1,4 @@
-// Fuzz target for the checkpoint file reader: all or nothing, head slots first, then the trailing records over them.
+// Fuzz target for the checkpoint file reader: all or nothing, trailing records over the head slots.
 #include <cstring>
 
 #include "fuzz_support.h"

@@ -1,4 +1,4 @@
-// Fuzz target for the high-score file: the reader lays the file's bytes over the front of the record, and a write reads back the same.
+// Fuzz target for the high-score file: file bytes over the front of the record; a write reads back.
 #include <cstring>
 #include <string>
 

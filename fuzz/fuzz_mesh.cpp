@@ -1,4 +1,4 @@
-// Fuzz target for the .bin mesh reader: acceptance by the file's own size rule, values as stored, a faithful re-encoding, and the Mesh loader's one warning.
+// Fuzz target for the .bin mesh reader: size rule, stored values, re-encoding, the loader's warning.
 #include <cstring>
 #include <string>
 
@@ -10,7 +10,8 @@
 namespace {
 
 bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0);
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0);
 }
 
 bool floatsAt(const uint8_t* p, const std::vector<float>& values) {
@@ -75,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t g = 0; g < counts.size(); ++g) {
         const MeshGroup& group = mesh.groups[g];
         size_t n = size_t(counts[g]);
-        FUZZ_CHECK(group.positions.size() == 3 * n && group.normals.size() == 3 * n && group.texCoords.size() == 2 * n);
+        FUZZ_CHECK(group.positions.size() == 3 * n && group.normals.size() == 3 * n &&
+                   group.texCoords.size() == 2 * n);
         FUZZ_CHECK(group.vertexCount() == int32_t(n));
         FUZZ_CHECK(std::memcmp(&group.bounds, data + 20 + 24 * counts.size() + 24 * g, 24) == 0);
         FUZZ_CHECK(floatsAt(positions, group.positions) && floatsAt(normals, group.normals) &&

@@ -1,4 +1,4 @@
-// Fuzz target for the name editor: each input byte is one typed character, byte 8 a press of the Backspace key.
+// Fuzz target for the name editor: each byte one typed character, byte 8 a Backspace key press.
 #include <cstring>
 #include <string>
 
@@ -8,7 +8,9 @@
 
 namespace {
 
-bool refused(uint8_t c) { return c == 8 || c == 13 || c == 27 || c == '`'; }
+bool refused(uint8_t c) {
+    return c == 8 || c == 13 || c == 27 || c == '`';
+}
 
 // What the editor must hold after `c` is typed, kept as a plain string.
 void typeInto(std::string* model, uint8_t c) {

@@ -1,5 +1,7 @@
-// Helpers shared by the fuzz targets: a hard check that libFuzzer records, and a scratch file for readers that take a path.
+// Helpers for the fuzz targets: a check libFuzzer records, a scratch file for path-taking readers.
 #pragma once
+
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -7,15 +9,13 @@
 #include <cstdlib>
 #include <string>
 
-#include <unistd.h>
-
 // An invariant the reader must keep; a broken one aborts, so libFuzzer keeps the input as a crash.
-#define FUZZ_CHECK(condition)                                                                  \
-    do {                                                                                       \
-        if (!(condition)) {                                                                    \
-            std::fprintf(stderr, "%s:%d: broken: %s\n", __FILE__, __LINE__, #condition);     \
-            std::abort();                                                                      \
-        }                                                                                      \
+#define FUZZ_CHECK(condition)                                                            \
+    do {                                                                                 \
+        if (!(condition)) {                                                              \
+            std::fprintf(stderr, "%s:%d: broken: %s\n", __FILE__, __LINE__, #condition); \
+            std::abort();                                                                \
+        }                                                                                \
     } while (0)
 
 // One scratch file per process (in memory where the system offers it), rewritten for every input.
@@ -48,4 +48,6 @@ inline void removeScratchAtExit() {
 inline uint32_t readU32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
-inline int32_t readI32(const uint8_t* p) { return int32_t(readU32(p)); }
+inline int32_t readI32(const uint8_t* p) {
+    return int32_t(readU32(p));
+}

@@ -1,4 +1,4 @@
-// Fuzz target for the typed-text codec: the system's UTF-8 text becomes code page 1254 bytes for the name editor, and back for message boxes.
+// Fuzz target for the typed-text codec: system UTF-8 to code page 1254 for the editor, and back.
 #include <string>
 
 #include "fuzz_support.h"
@@ -12,22 +12,28 @@ bool undefinedByte(uint8_t b) {
     return b == 0x81 || b == 0x8D || b == 0x8E || b == 0x8F || b == 0x90 || b == 0x9D || b == 0x9E;
 }
 
-// Whole, shortest-form UTF-8 sequences of code points up to U+FFFF (no surrogates), as cp1254ToUtf8 must write.
+// Whole, shortest-form UTF-8 sequences of code points up to U+FFFF (no surrogates), as cp1254ToUtf8 must
+// write.
 bool validUtf8(const std::string& s) {
     for (size_t i = 0; i < s.size();) {
         const uint8_t b = uint8_t(s[i]);
         size_t extra;
         uint32_t cp;
-        if (b < 0x80) extra = 0, cp = b;
-        else if ((b & 0xE0) == 0xC0) extra = 1, cp = b & 0x1F;
-        else if ((b & 0xF0) == 0xE0) extra = 2, cp = b & 0x0F;
-        else return false;
+        if (b < 0x80)
+            extra = 0, cp = b;
+        else if ((b & 0xE0) == 0xC0)
+            extra = 1, cp = b & 0x1F;
+        else if ((b & 0xF0) == 0xE0)
+            extra = 2, cp = b & 0x0F;
+        else
+            return false;
         if (extra > s.size() - i - 1) return false;
         for (size_t k = 1; k <= extra; ++k) {
             if ((uint8_t(s[i + k]) & 0xC0) != 0x80) return false;
             cp = cp << 6 | (uint8_t(s[i + k]) & 0x3F);
         }
-        if ((extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        if ((extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
         i += extra + 1;
     }
     return true;

@@ -1,4 +1,4 @@
-// Writes the fuzzers' starting corpus: valid files of every kind each reader takes, plus a few damaged edge files.
+// Writes the fuzzers' starting corpus: valid files of each kind every reader takes, and edge files.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -14,8 +14,12 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 std::string root;
 
-void put16(Bytes* b, uint32_t v) { b->push_back(uint8_t(v)), b->push_back(uint8_t(v >> 8)); }
-void put32(Bytes* b, uint32_t v) { put16(b, v & 0xFFFF), put16(b, v >> 16); }
+void put16(Bytes* b, uint32_t v) {
+    b->push_back(uint8_t(v)), b->push_back(uint8_t(v >> 8));
+}
+void put32(Bytes* b, uint32_t v) {
+    put16(b, v & 0xFFFF), put16(b, v >> 16);
+}
 void putFloat(Bytes* b, float f) {
     uint32_t v;
     std::memcpy(&v, &f, 4);
@@ -213,7 +217,8 @@ void checkpointCorpus() {
         Bytes b;
         put32(&b, uint32_t(count));
         for (int i = 0; i < CHECKPOINT_SLOTS + trailing; ++i) {
-            putFloat(&b, float(i) * 10.0f - 200.0f), putFloat(&b, 2.5f), putFloat(&b, 300.0f - float(i) * 7.0f);
+            putFloat(&b, float(i) * 10.0f - 200.0f), putFloat(&b, 2.5f),
+                putFloat(&b, 300.0f - float(i) * 7.0f);
         }
         return b;
     };
@@ -252,7 +257,9 @@ void nameEntryCorpus() {
     save("name_entry", "ali.txt", text("ALI"));
     save("name_entry", "twenty_five.txt", text("ABCDEFGHIJKLMNOPQRSTUVWXY"));
     save("name_entry", "backspaces.txt", text("ABCDEFGHIJKLMNOPQRSTUVWXY\bZ\b\b\b\bQ"));
-    save("name_entry", "refused.txt", text("A\rB\x1b" "C`D\tE"));
+    save("name_entry", "refused.txt",
+         text("A\rB\x1b"
+              "C`D\tE"));
     save("name_entry", "code_page.txt", Bytes{0xC7, 0xD0, 0xDD, 0xDE, 0xF0, 0xFD, 0xFE, 0x80, 0xFF});
     save("name_entry", "percent.txt", text("%s%n%%"));
     save("name_entry", "empty_backspace.txt", text("\b\b\bA"));
@@ -261,11 +268,13 @@ void nameEntryCorpus() {
 void textCodecCorpus() {
     auto text = [](const std::string& s) { return Bytes(s.begin(), s.end()); };
     save("text_codec", "ascii.txt", text("Ali Veli 49 %s"));
-    save("text_codec", "turkish.txt", text("\xC4\x9E\xC3\x9C\xC5\x9E\xC4\xB0\xC3\x96\xC3\x87 \xC4\x9F\xC4\xB1\xC5\x9F"));
+    save("text_codec", "turkish.txt",
+         text("\xC4\x9E\xC3\x9C\xC5\x9E\xC4\xB0\xC3\x96\xC3\x87 \xC4\x9F\xC4\xB1\xC5\x9F"));
     save("text_codec", "high_controls.txt", text("\xE2\x82\xAC\xE2\x80\xA6\xE2\x84\xA2\xC5\xB8\xC6\x92"));
     save("text_codec", "not_in_code_page.txt", text("\xC3\x90\xC3\xBE\xE4\xB8\xAD\xF0\x9F\x9A\x95\xC5\xBD"));
     save("text_codec", "broken.txt", text("\x80\xC3\xE2\x82 \xF8\x88\x80\x80\x80\xC0\x80\xED\xA0\x80"));
-    save("text_codec", "code_page_bytes.txt", Bytes{0x80, 0x81, 0x8A, 0x9F, 0xA0, 0xD0, 0xDD, 0xFE, 0xFF, 0x41});
+    save("text_codec", "code_page_bytes.txt",
+         Bytes{0x80, 0x81, 0x8A, 0x9F, 0xA0, 0xD0, 0xDD, 0xFE, 0xFF, 0x41});
 }
 
 }  // namespace
