@@ -60,11 +60,12 @@ inline bool writeBmp(const std::string& path, int width, int height, const std::
 // A picture painted cell by cell: `colourAt(x, rowFromTop)`.
 template <typename ColourAt>
 std::vector<uint8_t> paint(int width, int height, ColourAt colourAt) {
-    std::vector<uint8_t> rgb;
+    std::vector<uint8_t> rgb(size_t(width) * size_t(height) * 3);
+    size_t i = 0;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             Colour c = colourAt(x, y);
-            rgb.insert(rgb.end(), c.begin(), c.end());
+            for (uint8_t channel : c) rgb[i++] = channel;
         }
     return rgb;
 }
