@@ -19,6 +19,8 @@ struct JournalFrame {
 
 struct Journal {
     std::vector<JournalFrame> frames;
+    int32_t pointerStartX = 0;  // where the system pointer stood when the game took the mouse
+    int32_t pointerStartY = 0;
 };
 
 bool saveJournal(const Journal& journal, const std::string& path);

@@ -2,9 +2,10 @@
 # Drives the real game executable on a running X server with real key and pointer events:
 # Enter starts a race, Up moves the car, Escape pauses, "Back Menu" leads to the name entry,
 # a typed name with a Turkish letter and "OK" store the record. Checks screen dumps and the file.
-# Usage: drive_game.sh GAME CLOSE_WINDOW ASSETS_DIR FB_DIR WORK_DIR   (DISPLAY set, screen dumps in FB_DIR)
+# The run is recorded as a journal, and its replay on the scripted backend must store the same record.
+# Usage: drive_game.sh GAME CLOSE_WINDOW REPLAY ASSETS_DIR FB_DIR WORK_DIR   (DISPLAY set, dumps in FB_DIR)
 set -euo pipefail
-game="$1" close_window="$2" assets="$3" fb="$4" work="$5"
+game="$1" close_window="$2" replay="$3" assets="$4" fb="$5" work="$6"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 shots="$work/shots"
 mkdir -p "$work/doku" "$shots"
@@ -23,7 +24,7 @@ hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
 # are sent. The game moves its own pointer by relative motion, accelerated: a move of more than six
 # counts in one frame counts double, so each move below is sent as one event of half the distance.
 xdotool mousemove 512 384
-(cd "$work" && SDL_AUDIODRIVER=dummy exec "$game") >"$work/game.log" 2>&1 &
+(cd "$work" && SDL_AUDIODRIVER=dummy ZARVOLA_JOURNAL="$work/run.journal" exec "$game") >"$work/game.log" 2>&1 &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 xdotool search --sync --name "Araba Model Test" >/dev/null
@@ -83,4 +84,13 @@ kill -0 $pid 2>/dev/null && fail "the game did not end after its window was clos
 wait $pid; status=$?
 trap - EXIT
 [ "$status" -eq 0 ] || fail "the game ended with status $status"
+
+# The recorded run, replayed in a fresh folder, plays out the same way and stores the same bytes.
+mkdir -p "$work/replay/doku"
+cp -r "$assets"/. "$work/replay/doku/"
+rm -f "$work/replay/doku/skor.ytl"
+(cd "$work/replay" && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$replay" "$work/run.journal") \
+  >"$work/replay.log" 2>&1 || fail "the replay failed: $(tail -1 "$work/replay.log")"
+cmp -s "$work/doku/skor.ytl" "$work/replay/doku/skor.ytl" || fail "the replay stored another record"
+grep -q "game state 1$" "$work/replay.log" || fail "the replay ended elsewhere: $(tail -1 "$work/replay.log")"
 echo "smoke: race, pause, name entry and record all seen; screens in $shots"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 namespace {
-constexpr char MAGIC[8] = {'Z', 'V', 'J', 'O', 'U', 'R', 'N', '1'};
+constexpr char MAGIC[8] = {'Z', 'V', 'J', 'O', 'U', 'R', 'N', '2'};
 // Guards against a damaged file asking for absurd allocations.
 constexpr uint32_t MAX_FRAMES = 50000000;
 constexpr uint32_t MAX_EVENTS_PER_FRAME = 4096;
@@ -23,7 +23,8 @@ bool get(std::FILE* f, T* v) {
 bool saveJournal(const Journal& journal, const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
-    bool ok = std::fwrite(MAGIC, sizeof MAGIC, 1, f) == 1 && put(f, uint32_t(journal.frames.size()));
+    bool ok = std::fwrite(MAGIC, sizeof MAGIC, 1, f) == 1 && put(f, uint32_t(journal.frames.size())) &&
+              put(f, journal.pointerStartX) && put(f, journal.pointerStartY);
     for (const JournalFrame& frame : journal.frames) {
         if (!ok) break;
         ok = put(f, uint32_t(frame.events.size()));
@@ -44,6 +45,7 @@ bool loadJournal(Journal* journal, const std::string& path) {
     bool ok = std::fread(magic, sizeof magic, 1, f) == 1 && std::memcmp(magic, MAGIC, sizeof MAGIC) == 0 &&
               get(f, &count) && count <= MAX_FRAMES;
     Journal loaded;
+    ok = ok && get(f, &loaded.pointerStartX) && get(f, &loaded.pointerStartY);
     for (uint32_t i = 0; ok && i < count; ++i) {
         JournalFrame frame;
         uint32_t events = 0;

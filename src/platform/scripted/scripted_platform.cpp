@@ -204,6 +204,6 @@ bool platformReadJoystick(JoystickSnapshot* state) {
 }
 
 void platformPointerPosition(int32_t* x, int32_t* y) {
-    *x = 0;
-    *y = 0;
+    *x = journal.pointerStartX;
+    *y = journal.pointerStartY;
 }

@@ -1,15 +1,27 @@
 // The real backend: SDL2 window, events, keyboard, mouse, joystick and clock.
 #include <SDL.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <vector>
 
 #include "platform/common/sdl_display.h"
+#include "platform/journal.h"
 #include "platform/keyboard_map.h"
 #include "platform/platform.h"
 
 namespace {
 std::deque<WindowEvent> pending;
+// The clock reads the same all through one frame, so that a journal of the run replays it exactly.
+bool inFrame = false;
+uint32_t frameClock = 0;
+// With ZARVOLA_JOURNAL set, everything the game is handed is recorded and written there at the end.
+const char* journalPath = std::getenv("ZARVOLA_JOURNAL");
+Journal recorded;
+JournalFrame recording;                 // the frame running now
+std::vector<WindowEvent> eventsSinceFrame;  // handed out since it began: they belong to the next one
 bool focused = true;
 SDL_Joystick* joystick = nullptr;
 SDL_JoystickID joystickId = -1;
@@ -95,6 +107,8 @@ bool platformEnterFullScreen(int32_t, int32_t) {
 
 bool platformCreateWindow(const char* title, int32_t width, int32_t height) {
     SDL_GetGlobalMouseState(&startPointerX, &startPointerY);
+    recorded.pointerStartX = startPointerX;
+    recorded.pointerStartY = startPointerY;
     if (!sdlCreateWindow(title, width, height, true)) return false;
     SDL_StartTextInput();
     return true;
@@ -109,6 +123,16 @@ bool platformCreateGlContext(int32_t depthBits, int32_t colourBits) {
 void platformSwapBuffers() { sdlPresent(); }
 
 void platformDestroyWindow() {
+    if (journalPath && inFrame) {
+        recorded.frames.push_back(recording);
+        // The events that ended the run (a close, say), so that the replay ends the same way.
+        JournalFrame last = recording;
+        last.events = eventsSinceFrame;
+        recorded.frames.push_back(last);
+        inFrame = false;
+    }
+    if (journalPath && !recorded.frames.empty() && !saveJournal(recorded, journalPath))
+        std::fprintf(stderr, "Could not write the journal %s\n", journalPath);
     closeJoystick();
     SDL_SetRelativeMouseMode(SDL_FALSE);
     sdlDestroy();
@@ -119,16 +143,29 @@ MessageAnswer platformMessageBox(bool owned, const char* caption, const char* te
     return sdlMessageBox(owned, caption, text, icon, buttons);
 }
 
-uint32_t platformMilliseconds() { return SDL_GetTicks(); }
+uint32_t platformMilliseconds() { return inFrame ? frameClock : SDL_GetTicks(); }
 
 bool platformPollEvent(WindowEvent* event) {
     if (pending.empty()) {
         SDL_Event ev;
         while (pending.empty() && SDL_PollEvent(&ev)) translate(ev);
     }
-    if (pending.empty()) return false;
+    if (pending.empty()) {
+        // No event waits: the game runs a frame now.
+        if (journalPath && inFrame) recorded.frames.push_back(recording);
+        recording = JournalFrame();
+        recording.events.swap(eventsSinceFrame);
+        inFrame = true;
+        frameClock = SDL_GetTicks();
+        recording.clockMs = frameClock;
+        recording.focused = focused;
+        recording.joystickPlugged = joystick != nullptr;
+        return false;
+    }
     *event = pending.front();
     pending.pop_front();
+    // The quit request is the game's own doing, and a replay makes it again.
+    if (journalPath && event->type != WINDOW_EVENT_QUIT) eventsSinceFrame.push_back(*event);
     return true;
 }
 
@@ -176,6 +213,7 @@ bool platformReadKeyboard(uint8_t state[KEYBOARD_SNAPSHOT_SIZE]) {
         int dik = dikFromSdlScancode(sc);
         if (dik > 0 && dik < KEYBOARD_SNAPSHOT_SIZE) state[dik] = 0x80;
     }
+    std::memcpy(recording.keyboard, state, KEYBOARD_SNAPSHOT_SIZE);
     return true;
 }
 
@@ -190,6 +228,7 @@ bool platformReadMouse(MouseSnapshot* state) {
     state->buttons[1] = (buttons & SDL_BUTTON_RMASK) ? 0x80 : 0;
     state->buttons[2] = (buttons & SDL_BUTTON_MMASK) ? 0x80 : 0;
     state->buttons[3] = (buttons & SDL_BUTTON_X1MASK) ? 0x80 : 0;
+    recording.mouse = *state;
     return true;
 }
 
@@ -201,6 +240,7 @@ bool platformReadJoystick(JoystickSnapshot* state) {
     int n = SDL_JoystickNumButtons(joystick);
     for (int i = 0; i < JOYSTICK_BUTTON_COUNT && i < n; ++i)
         state->buttons[i] = SDL_JoystickGetButton(joystick, i) ? 0x80 : 0;
+    recording.joystick = *state;
     return true;
 }
 

@@ -1,0 +1,22 @@
+// Replays a journal recorded by the game (ZARVOLA_JOURNAL=path) through the scripted backend,
+// in the current folder, and reports where the run ended.
+#include <cstdio>
+
+#include "platform/script.h"
+#include "shell/game_state.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: zarvola_replay JOURNAL\n");
+        return 2;
+    }
+    Journal journal;
+    if (!loadJournal(&journal, argv[1])) {
+        std::fprintf(stderr, "zarvola_replay: cannot read the journal %s\n", argv[1]);
+        return 2;
+    }
+    scriptLoad(journal);
+    gameMain();
+    std::printf("replayed %zu frames; game state %d\n", journal.frames.size(), int(gameState));
+    return 0;
+}
