@@ -1,4 +1,4 @@
-// The journeys' working folder, their recording run and the font reader.
+// The journeys' recording run and the font reader.
 #include "journeys/journey.h"
 
 #include <gtest/gtest.h>
@@ -6,26 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "assets/bmp_decoder.h"
 #include "audio/sound_system.h"
 #include "shell/game_state.h"
-
-namespace fs = std::filesystem;
-
-AssetFolder::AssetFolder() {
-    const char* assets = std::getenv("ZARVOLA_ASSETS");
-    if (!assets || !fs::is_directory(assets)) return;
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(assets)) {
-        fs::create_symlink(entry.path(), fs::path("doku") / entry.path().filename(), error);
-        if (error) return;
-    }
-    linked = true;
-}
 
 JourneyRun runJourney(const JournalBuilder& journal, const std::set<int>& keep,
                       std::function<void(int)> beforeFrame, std::function<void(int)> afterSwap) {

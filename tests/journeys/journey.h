@@ -1,5 +1,5 @@
-// Whole sessions over the generated assets: a working folder that holds them, a run that records every
-// frame, and a reader of the game's font that tells which text a picture shows.
+// Whole sessions over the generated assets: a run that records every frame, and a reader of the game's
+// font that tells which text a picture shows.
 #pragma once
 
 #include <cstdint>
@@ -10,20 +10,9 @@
 #include <vector>
 
 #include "platform/script.h"
+#include "support/asset_folder.h"
 #include "support/journal_builder.h"
 #include "support/test_art.h"
-
-// A fresh working folder whose doku/ links every entry of the generated asset folder, so that a saved
-// high score lands in this test's own doku/ and nowhere else. Not ready() when there are no assets.
-class AssetFolder {
-public:
-    AssetFolder();
-    bool ready() const { return linked; }
-
-private:
-    TempFolder folder;
-    bool linked = false;
-};
 
 // What the game looked like as each frame began, and the pictures asked for.
 struct JourneyRun {

@@ -1,0 +1,103 @@
+// A long random session through gameMain: it must run every frame of its journal, and the process's
+// resident memory must stay flat once the game has warmed up.
+//
+// CI runs the short soak. The full one, 100,000 frames (about half an hour on one core):
+//   ZARVOLA_SOAK_FRAMES=100000 <build>/tests/test_soak --gtest_filter='Soak.*'
+// (from any folder; ZARVOLA_ASSETS must name the generated assets when run outside ctest).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "platform/script.h"
+#include "shell/game_state.h"
+#include "soak/random_session.h"
+#include "support/asset_folder.h"
+
+namespace {
+
+constexpr int DEFAULT_FRAMES = 5000;
+constexpr uint32_t RANDOM_STATE = 20240611u;
+constexpr int SAMPLE_EVERY = 500;           // frames between memory samples
+constexpr long GROWTH_LIMIT_KB = 4 * 1024;  // allowed rise of resident memory after the warm-up
+
+int soakFrames() {
+    const char* text = std::getenv("ZARVOLA_SOAK_FRAMES");
+    const int frames = text ? std::atoi(text) : 0;
+    return frames > 0 ? frames : DEFAULT_FRAMES;
+}
+
+long residentKb() {
+    long pages = 0, resident = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm) return -1;
+    const int read = std::fscanf(statm, "%ld %ld", &pages, &resident);
+    std::fclose(statm);
+    return read == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024) : -1;
+}
+
+}  // namespace
+
+TEST(Soak, RandomSessionRunsEveryFrameWithFlatMemory) {
+    AssetFolder folder;
+    if (!folder.ready()) GTEST_SKIP() << "no generated asset folder";
+    const int frames = soakFrames();
+    // A fifth of the run, at least a thousand frames: every screen has been drawn and every buffer
+    // sized by then.
+    const int warmUp = std::max(1000, frames / 5) / SAMPLE_EVERY * SAMPLE_EVERY;
+    ASSERT_LT(warmUp, frames) << "too short a soak to tell growth";
+    scriptLoad(randomSession(frames, RANDOM_STATE));
+
+    std::map<int, long> memory;  // resident kB as the frame began, by frame
+    std::vector<int32_t> states;
+    states.reserve(size_t(frames));
+    std::map<int32_t, int> visits;
+    int timeUps = 0;  // races that ended on the clock
+    scriptOnFrameStart([&](int frame) {
+        if (frame % SAMPLE_EVERY == 0) memory[frame] = residentKb();
+        if (gameState == RACE_END && !states.empty() && states.back() == RACING) ++timeUps;
+        ++visits[gameState];
+        states.push_back(gameState);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const int exitCode = gameMain();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    scriptOnFrameStart(nullptr);
+    const long endKb = residentKb();
+
+    std::printf(
+        "soak: %d frames in %.1f s; resident kB at start %ld, after warm-up (frame %d) %ld, at end %ld\n",
+        int(states.size()), seconds, memory.count(0) ? memory[0] : -1L, warmUp,
+        memory.count(warmUp) ? memory[warmUp] : -1L, endKb);
+    std::printf("soak: resident kB by frame:");
+    for (const auto& [frame, kb] : memory) std::printf(" %d:%ld", frame, kb);
+    std::printf("\nsoak: frames per state:");
+    for (const auto& [state, count] : visits) std::printf(" %d:%d", state, count);
+    std::printf("; races ended by the clock: %d\n", timeUps);
+
+    // No crash, no early quit: every frame of the journal ran, and the loop ended normally.
+    EXPECT_EQ(int(states.size()), frames);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(scriptMessages().empty())
+        << scriptMessages().front().caption << ": " << scriptMessages().front().text;
+    // The session went through the game, not just the menu.
+    for (int32_t state : {MENU, NEW_RACE, RACING, PAUSED, RACE_END})
+        EXPECT_GT(visits[state], 0) << "state " << state << " never seen";
+    EXPECT_GT(visits[NAME_ENTRY] + visits[GAME_OVER], 0) << "no race was judged";
+
+    // Flat memory: no sample after the warm-up, nor the end, above the warm-up's by more than the limit.
+    ASSERT_EQ(memory.count(warmUp), 1u);
+    const long base = memory[warmUp];
+    ASSERT_GT(base, 0);
+    memory[frames] = endKb;
+    for (const auto& [frame, kb] : memory) {
+        if (frame > warmUp) {
+            EXPECT_LE(kb - base, GROWTH_LIMIT_KB) << "resident memory at frame " << frame;
+        }
+    }
+}
