@@ -10,7 +10,11 @@ constexpr int32_t MAX_NAME_LENGTH = 19;
 // The one-line editor of the player's name, fed by the window procedure with code page 1254 bytes.
 class TextEntry {
 public:
-    virtual ~TextEntry() = default;
+    TextEntry() = default;
+    // The buffer belongs to the editor that made it; an editor is never copied.
+    virtual ~TextEntry() { delete[] buffer; }
+    TextEntry(const TextEntry&) = delete;
+    TextEntry& operator=(const TextEntry&) = delete;
 
     // Makes the 20-byte buffer and empties it; once, at start-up.
     void init();
