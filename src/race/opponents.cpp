@@ -110,18 +110,7 @@ void stepOpponentTaxi(Taxi& taxi, float dt, float tx, float tz) {
         taxi.steer = 0.0f;
     }
     taxi.speed = std::sqrt(taxi.speedX * taxi.speedX + taxi.speedZ * taxi.speedZ);
-    const float forwardLimit = -taxi.maxSpeed;
-    const float reverseLimit = taxi.maxSpeed * 10.0f / 17.0f;
-    if (taxi.speedZ > reverseLimit) {
-        taxi.speedZ = reverseLimit;
-    } else if (taxi.speedZ < forwardLimit) {
-        taxi.speedZ = forwardLimit;
-    }
-    if (taxi.speedX > reverseLimit) {
-        taxi.speedX = reverseLimit;
-    } else if (taxi.speedX < forwardLimit) {
-        taxi.speedX = forwardLimit;
-    }
+    clampSpeeds(taxi, -taxi.maxSpeed, taxi.maxSpeed * 10.0f / 17.0f);
     turnTaxi(taxi, dt);
     // Unlike the player's, the drawn heading is not wrapped here.
     taxi.drawHeading = taxi.heading;

@@ -53,9 +53,7 @@ void applyFriction(Taxi& taxi, float dt) {
     taxi.speedZ = frictionOn(taxi.speedZ, dt);
 }
 
-void limitPlayerSpeed(Taxi& taxi) {
-    const float reverseLimit = 0.5f * taxi.maxSpeed;
-    const float forwardLimit = -1.5f * taxi.maxSpeed;
+void clampSpeeds(Taxi& taxi, float forwardLimit, float reverseLimit) {
     if (taxi.speedZ > reverseLimit) {
         taxi.speedZ = reverseLimit;
     } else if (taxi.speedZ < forwardLimit) {
@@ -67,6 +65,8 @@ void limitPlayerSpeed(Taxi& taxi) {
         taxi.speedX = forwardLimit;
     }
 }
+
+void limitPlayerSpeed(Taxi& taxi) { clampSpeeds(taxi, -1.5f * taxi.maxSpeed, 0.5f * taxi.maxSpeed); }
 
 void updatePushSigns(float dx, float dz) {
     if (dx > 0.0f) pushSigns.x = 1.0f;
