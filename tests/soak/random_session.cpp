@@ -59,15 +59,17 @@ class SessionWriter {
 public:
     explicit SessionWriter(uint32_t randomState) : random(randomState) {}
 
-    Journal write(int frames) {
-        // Into the middle of the screen first: the pointer starts at the corner.
-        journal.moveMouse(200, 150);
+    Journal write(int frames, std::vector<PointerAt>* pointers) {
+        // Into the middle of the screen first, in a frame of its own: the pointer starts at the corner.
+        journal.moveMouse(200, 150).frames(1);
         pointerX = 400;
         pointerY = 300;
+        if (pointers) pointers->push_back({pointerX, pointerY});
         while (journal.frameCount() < frames) {
             if (phaseLeft == 0) choosePhase();
             --phaseLeft;
             oneFrame();
+            if (pointers) pointers->push_back({pointerX, pointerY});
         }
         Journal out = journal.journal();
         out.frames.resize(size_t(frames));
@@ -80,8 +82,8 @@ private:
 
     // Play at ordinary frame times, or a stretch of one-second frames in which a race runs out.
     void choosePhase() {
-        fast = chance(0.4);
-        phaseLeft = fast ? between(300, 800) : between(100, 800);
+        fast = chance(0.5);
+        phaseLeft = fast ? between(500, 1200) : between(100, 800);
     }
 
     void toggle(int scan, bool* down, bool joystick = false) {
@@ -95,9 +97,9 @@ private:
     void oneFrame() {
         journal.step(fast ? 1000 : chance(0.01) ? 0 : uint32_t(between(5, 60)));
         for (const KeyOdds& key : GAME_KEYS) {
-            // No pausing in a fast stretch, so that a race in it can run out.
-            if (fast && key.scan == SCAN_ESCAPE && !keyDown[key.scan]) continue;
-            if (chance(key.toggle)) toggle(key.scan, &keyDown[key.scan]);
+            // Escape seldom in a fast stretch, so that a race in it can run out.
+            const double odds = fast && key.scan == SCAN_ESCAPE ? key.toggle / 5 : key.toggle;
+            if (chance(odds)) toggle(key.scan, &keyDown[key.scan]);
         }
         if (chance(0.02)) {
             const int scan = between(2, 88);
@@ -112,6 +114,10 @@ private:
             }
         } else if (stillFrames > 0) {
             --stillFrames;
+        } else if (chance(0.001)) {
+            // This frame already goes without focus, and without pointer movement.
+            focusLost = between(1, 5);
+            journal.focus(false);
         } else {
             movePointer();
             for (int button = 0; button < 3; ++button)
@@ -120,10 +126,6 @@ private:
                     mouseDown[button] = !mouseDown[button];
                     mouseDown[button] ? journal.holdMouse(button) : journal.liftMouse(button);
                 }
-            if (chance(0.001)) {
-                focusLost = between(1, 5);
-                journal.focus(false);
-            }
         }
         if (chance(0.03)) {
             std::string text;
@@ -187,7 +189,8 @@ private:
     // Makes the move unless it would leave the window or come near an exit button.
     bool tryMove(int dx, int dy) {
         const int x = pointerX + accelerated(dx), y = pointerY + accelerated(dy);
-        if (x < 5 || y < 5 || x > 1018 || y > 762 || nearExit(x, y)) return false;
+        // Inside the pointer's rectangle (the window less 10 by 5 pixels), where nothing clamps it.
+        if (x < 5 || y < 5 || x > 1005 || y > 755 || nearExit(x, y)) return false;
         journal.moveMouse(dx, dy);
         pointerX = x;
         pointerY = y;
@@ -212,6 +215,9 @@ private:
 
 }  // namespace
 
-Journal randomSession(int frames, uint32_t randomState) {
-    return SessionWriter(randomState).write(frames);
+Journal randomSession(int frames, uint32_t randomState, std::vector<PointerAt>* pointers) {
+    if (pointers) pointers->clear();
+    Journal journal = SessionWriter(randomState).write(frames, pointers);
+    if (pointers) pointers->resize(size_t(frames));
+    return journal;
 }

@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <set>
 #include <vector>
 
+#include "input/input_devices.h"
 #include "platform/script.h"
 #include "shell/game_state.h"
 #include "soak/random_session.h"
@@ -50,19 +50,27 @@ TEST(Soak, RandomSessionRunsEveryFrameWithFlatMemory) {
     // A fifth of the run, at least a thousand frames: every screen has been drawn and every buffer
     // sized by then.
     const int warmUp = std::max(1000, frames / 5) / SAMPLE_EVERY * SAMPLE_EVERY;
-    ASSERT_LT(warmUp, frames) << "too short a soak to tell growth";
-    scriptLoad(randomSession(frames, RANDOM_STATE));
+    std::vector<PointerAt> pointers;
+    scriptLoad(randomSession(frames, RANDOM_STATE, &pointers));
 
     std::map<int, long> memory;  // resident kB as the frame began, by frame
-    std::vector<int32_t> states;
-    states.reserve(size_t(frames));
+    // Nothing here grows with the run, so that the samples measure the game alone.
+    int framesRun = 0;
+    int32_t previousState = 0;
     std::map<int32_t, int> visits;
-    int timeUps = 0;  // races that ended on the clock
+    int timeUps = 0;           // races that ended on the clock
+    int pointerMismatch = -1;  // the first frame whose pointer is not where the session put it
     scriptOnFrameStart([&](int frame) {
         if (frame % SAMPLE_EVERY == 0) memory[frame] = residentKb();
-        if (gameState == RACE_END && !states.empty() && states.back() == RACING) ++timeUps;
+        if (gameState == RACE_END && previousState == RACING) ++timeUps;
         ++visits[gameState];
-        states.push_back(gameState);
+        previousState = gameState;
+        ++framesRun;
+        int32_t x = 0, y = 0;
+        inputDevices.mousePosition(&x, &y);
+        if (frame > 0 && pointerMismatch < 0 &&
+            (x != pointers[size_t(frame) - 1].x || y != pointers[size_t(frame) - 1].y))
+            pointerMismatch = frame;
     });
     const auto start = std::chrono::steady_clock::now();
     const int exitCode = gameMain();
@@ -72,7 +80,7 @@ TEST(Soak, RandomSessionRunsEveryFrameWithFlatMemory) {
 
     std::printf(
         "soak: %d frames in %.1f s; resident kB at start %ld, after warm-up (frame %d) %ld, at end %ld\n",
-        int(states.size()), seconds, memory.count(0) ? memory[0] : -1L, warmUp,
+        framesRun, seconds, memory.count(0) ? memory[0] : -1L, warmUp,
         memory.count(warmUp) ? memory[warmUp] : -1L, endKb);
     std::printf("soak: resident kB by frame:");
     for (const auto& [frame, kb] : memory) std::printf(" %d:%ld", frame, kb);
@@ -81,14 +89,19 @@ TEST(Soak, RandomSessionRunsEveryFrameWithFlatMemory) {
     std::printf("; races ended by the clock: %d\n", timeUps);
 
     // No crash, no early quit: every frame of the journal ran, and the loop ended normally.
-    EXPECT_EQ(int(states.size()), frames);
+    EXPECT_EQ(framesRun, frames);
+    // The session keeps the pointer off the exit buttons only as long as it knows where it is.
+    EXPECT_EQ(pointerMismatch, -1) << "the pointer left the session's path in this frame";
     EXPECT_EQ(exitCode, 0);
     EXPECT_TRUE(scriptMessages().empty())
         << scriptMessages().front().caption << ": " << scriptMessages().front().text;
-    // The session went through the game, not just the menu.
+    // A session of the usual length or longer goes through the game, not just the menu. (Shorter ones,
+    // as under valgrind, look for faults and leaks only.)
+    if (frames < DEFAULT_FRAMES) return;
     for (int32_t state : {MENU, NEW_RACE, RACING, PAUSED, RACE_END})
         EXPECT_GT(visits[state], 0) << "state " << state << " never seen";
     EXPECT_GT(visits[NAME_ENTRY] + visits[GAME_OVER], 0) << "no race was judged";
+    EXPECT_GT(timeUps, 0) << "no race ran out of time";
 
     // Flat memory: no sample after the warm-up, nor the end, above the warm-up's by more than the limit.
     ASSERT_EQ(memory.count(warmUp), 1u);
