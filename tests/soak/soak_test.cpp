@@ -5,9 +5,12 @@
 //   ZARVOLA_SOAK_FRAMES=100000 <build>/tests/test_soak --gtest_filter='Soak.*'
 // (from any folder; ZARVOLA_ASSETS must name the generated assets when run outside ctest).
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -23,8 +26,9 @@ namespace {
 
 constexpr int DEFAULT_FRAMES = 5000;
 constexpr uint32_t RANDOM_STATE = 20240611u;
-constexpr int SAMPLE_EVERY = 500;           // frames between memory samples
-constexpr long GROWTH_LIMIT_KB = 4 * 1024;  // allowed rise of resident memory after the warm-up
+constexpr int SAMPLE_EVERY = 500;                     // frames between memory samples
+constexpr long RESIDENT_GROWTH_LIMIT_KB = 16 * 1024;  // allowed rise of resident memory after the warm-up
+constexpr long HEAP_GROWTH_LIMIT_KB = 1024;           // allowed rise of the heap's low point
 
 int soakFrames() {
     const char* text = std::getenv("ZARVOLA_SOAK_FRAMES");
@@ -53,7 +57,10 @@ TEST(Soak, RandomSessionRunsEveryFrameWithFlatMemory) {
     std::vector<PointerAt> pointers;
     scriptLoad(randomSession(frames, RANDOM_STATE, &pointers));
 
-    std::map<int, long> memory;  // resident kB as the frame began, by frame
+    // Resident kB and kB of malloc's blocks in use as the frame began, by frame. The maps' own nodes add
+    // some 20 kB over 100,000 frames, far below the bounds.
+    std::map<int, long> memory;
+    std::map<int, long> heap;
     // Nothing here grows with the run, so that the samples measure the game alone.
     int framesRun = 0;
     int32_t previousState = 0;
@@ -61,7 +68,10 @@ TEST(Soak, RandomSessionRunsEveryFrameWithFlatMemory) {
     int timeUps = 0;           // races that ended on the clock
     int pointerMismatch = -1;  // the first frame whose pointer is not where the session put it
     scriptOnFrameStart([&](int frame) {
-        if (frame % SAMPLE_EVERY == 0) memory[frame] = residentKb();
+        if (frame % SAMPLE_EVERY == 0) {
+            memory[frame] = residentKb();
+            heap[frame] = long(mallinfo2().uordblks / 1024);
+        }
         if (gameState == RACE_END && previousState == RACING) ++timeUps;
         ++visits[gameState];
         previousState = gameState;
@@ -84,6 +94,8 @@ TEST(Soak, RandomSessionRunsEveryFrameWithFlatMemory) {
         memory.count(warmUp) ? memory[warmUp] : -1L, endKb);
     std::printf("soak: resident kB by frame:");
     for (const auto& [frame, kb] : memory) std::printf(" %d:%ld", frame, kb);
+    std::printf("\nsoak: malloc kB in use by frame:");
+    for (const auto& [frame, kb] : heap) std::printf(" %d:%ld", frame, kb);
     std::printf("\nsoak: frames per state:");
     for (const auto& [state, count] : visits) std::printf(" %d:%d", state, count);
     std::printf("; races ended by the clock: %d\n", timeUps);
@@ -103,14 +115,32 @@ TEST(Soak, RandomSessionRunsEveryFrameWithFlatMemory) {
     EXPECT_GT(visits[NAME_ENTRY] + visits[GAME_OVER], 0) << "no race was judged";
     EXPECT_GT(timeUps, 0) << "no race ran out of time";
 
-    // Flat memory: no sample after the warm-up, nor the end, above the warm-up's by more than the limit.
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer holds freed blocks back and maps shadow memory, so resident memory says nothing
+    // here; its leak check at exit speaks instead.
+    return;
+#endif
+    // Flat memory, two ways. Resident memory: no sample after the warm-up, nor the end, more than a
+    // small bound above the warm-up's (the graphics driver's caches and freed-but-kept heap pages move
+    // it by a few megabytes). The heap in use: its low point in the second half of the run after the
+    // warm-up no higher than in the first half, within a bound far below what a few bytes lost per
+    // frame would add.
     ASSERT_EQ(memory.count(warmUp), 1u);
     const long base = memory[warmUp];
     ASSERT_GT(base, 0);
     memory[frames] = endKb;
     for (const auto& [frame, kb] : memory) {
         if (frame > warmUp) {
-            EXPECT_LE(kb - base, GROWTH_LIMIT_KB) << "resident memory at frame " << frame;
+            EXPECT_LE(kb - base, RESIDENT_GROWTH_LIMIT_KB) << "resident memory at frame " << frame;
         }
     }
+    const int half = warmUp + (frames - warmUp) / 2;
+    long firstLow = LONG_MAX, secondLow = LONG_MAX;
+    for (const auto& [frame, kb] : heap) {
+        if (frame < warmUp) continue;
+        long& low = frame < half ? firstLow : secondLow;
+        low = std::min(low, kb);
+    }
+    ASSERT_NE(secondLow, LONG_MAX);
+    EXPECT_LE(secondLow - firstLow, HEAP_GROWTH_LIMIT_KB) << "heap in use, low point after frame " << half;
 }
