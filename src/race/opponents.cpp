@@ -119,12 +119,7 @@ void stepOpponentTaxi(Taxi& taxi, float dt, float tx, float tz) {
     spinWheels(taxi, dt, OPPONENT_WHEEL_SPIN);
     stopAtOpponentEdges(taxi, dt);
     taxi.speedZ = taxi.speedX;
-    taxi.verticalSpeed -= GRAVITY * dt;
-    taxi.tumbleAngle = wrapDegrees(taxi.tumbleAngle + TUMBLE_RATE * dt);
-    if (taxi.y <= 0.0f) {
-        taxi.y = 0.0f;
-        taxi.verticalSpeed = 0.0f;
-    }
+    fallAndLand(taxi, dt);
 }
 
 void stepOpponent(int32_t i, float dt) {

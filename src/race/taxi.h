@@ -67,6 +67,8 @@ extern float markerSpin;
 void setupTaxi(Taxi& target);
 // Rolling friction on both speeds, 200 per s².
 void applyFriction(Taxi& taxi, float dt);
+// Gravity, the tumble of a car in the air, and the landing on the road; the last step of a car's move.
+void fallAndLand(Taxi& taxi, float dt);
 // Holds both speed components inside [forwardLimit, reverseLimit], each on its own.
 void clampSpeeds(Taxi& taxi, float forwardLimit, float reverseLimit);
 // The player's speed window: 0.5·maxSpeed in reverse, 1.5·maxSpeed forward.

@@ -66,6 +66,15 @@ void clampSpeeds(Taxi& taxi, float forwardLimit, float reverseLimit) {
     }
 }
 
+void fallAndLand(Taxi& taxi, float dt) {
+    taxi.verticalSpeed -= GRAVITY * dt;
+    taxi.tumbleAngle = wrapDegrees(taxi.tumbleAngle + TUMBLE_RATE * dt);
+    if (taxi.y <= 0.0f) {
+        taxi.y = 0.0f;
+        taxi.verticalSpeed = 0.0f;
+    }
+}
+
 void limitPlayerSpeed(Taxi& taxi) { clampSpeeds(taxi, -1.5f * taxi.maxSpeed, 0.5f * taxi.maxSpeed); }
 
 void updatePushSigns(float dx, float dz) {
@@ -298,10 +307,5 @@ void stepPlayerTaxi(Taxi& taxi, float dt) {
     spinWheels(taxi, dt, 3.0f);
     stopAtPlayerEdges(taxi, dt);
     taxi.speedZ = taxi.speedX;
-    taxi.verticalSpeed -= GRAVITY * dt;
-    taxi.tumbleAngle = wrapDegrees(taxi.tumbleAngle + TUMBLE_RATE * dt);
-    if (taxi.y <= 0.0f) {
-        taxi.y = 0.0f;
-        taxi.verticalSpeed = 0.0f;
-    }
+    fallAndLand(taxi, dt);
 }
