@@ -39,13 +39,6 @@ JourneyRun runJourney(const JournalBuilder& journal, const std::set<int>& keep,
     return run;
 }
 
-std::vector<int32_t> withoutRepeats(const std::vector<int32_t>& states) {
-    std::vector<int32_t> out;
-    for (int32_t s : states)
-        if (out.empty() || out.back() != s) out.push_back(s);
-    return out;
-}
-
 std::vector<uint8_t> fileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -11,6 +11,7 @@
 
 #include "platform/script.h"
 #include "support/asset_folder.h"
+#include "support/game_run.h"
 #include "support/journal_builder.h"
 #include "support/test_art.h"
 
@@ -28,7 +29,6 @@ JourneyRun runJourney(const JournalBuilder& journal, const std::set<int>& keep,
                       std::function<void(int)> beforeFrame = nullptr,
                       std::function<void(int)> afterSwap = nullptr);
 
-std::vector<int32_t> withoutRepeats(const std::vector<int32_t>& states);
 std::vector<uint8_t> fileBytes(const std::string& path);
 
 // The game's font image (doku/font.bmp of the working folder), to read printed text back from pictures.

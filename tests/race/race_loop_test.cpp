@@ -52,13 +52,6 @@ protected:
     std::string dir;
 };
 
-std::vector<int32_t> withoutRepeats(const std::vector<int32_t>& states) {
-    std::vector<int32_t> out;
-    for (int32_t s : states)
-        if (out.empty() || out.back() != s) out.push_back(s);
-    return out;
-}
-
 class RaceEnd : public RaceFolder, public ::testing::WithParamInterface<int> {};
 
 // One frame per real second: the clock runs out in the 350th race frame.

@@ -8,6 +8,7 @@
 
 #include "platform/script.h"
 #include "shell/game_state.h"
+#include "support/game_run.h"
 #include "support/journal_builder.h"
 #include "support/test_art.h"
 
@@ -36,9 +37,3 @@ inline ScreenRun runScreens(const JournalBuilder& journal, const std::set<int>& 
     return result;
 }
 
-inline std::vector<int32_t> withoutRepeats(const std::vector<int32_t>& states) {
-    std::vector<int32_t> out;
-    for (int32_t s : states)
-        if (out.empty() || out.back() != s) out.push_back(s);
-    return out;
-}

@@ -8,15 +8,6 @@
 #include "support/game_run.h"
 #include "support/journal_builder.h"
 
-namespace {
-std::vector<int32_t> withoutRepeats(const std::vector<int32_t>& states) {
-    std::vector<int32_t> out;
-    for (int32_t s : states)
-        if (out.empty() || out.back() != s) out.push_back(s);
-    return out;
-}
-}  // namespace
-
 TEST(StateFlow, FirstFrameIsMenuAndHeldEnterWaitsForRelease) {
     JournalBuilder j;
     j.frames(2).hold(SCAN_ENTER).frames(5).lift(SCAN_ENTER).frames(3);

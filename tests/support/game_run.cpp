@@ -12,3 +12,10 @@ GameRun runGame(const Journal& journal) {
     scriptOnFrameStart(nullptr);
     return run;
 }
+
+std::vector<int32_t> withoutRepeats(const std::vector<int32_t>& states) {
+    std::vector<int32_t> out;
+    for (int32_t s : states)
+        if (out.empty() || out.back() != s) out.push_back(s);
+    return out;
+}

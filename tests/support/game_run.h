@@ -13,3 +13,5 @@ struct GameRun {
 
 // Loads the journal and runs gameMain to its end (the journal's end quits).
 GameRun runGame(const Journal& journal);
+// The states in the order they came, each run of one state kept once.
+std::vector<int32_t> withoutRepeats(const std::vector<int32_t>& states);
