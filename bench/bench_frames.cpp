@@ -1,5 +1,6 @@
 // The frame benchmark: replays fixed journals through the game on the scripted backend and prints the
-// time of a bare frame, menu and race frames, start-up and the simulation, with their targets.
+// time of a bare frame, menu and race frames (with the game thread's CPU time in them), one textured
+// pass over the screen for reference, start-up and the simulation, with their targets.
 #include <GL/gl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -10,9 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
+#include "assets/manifest.h"
 #include "input/input_devices.h"
 #include "platform/script.h"
 #include "race/checkpoints.h"
@@ -45,6 +48,14 @@ double secondsSince(Clock::time_point t0) {
     return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
+// CPU time of the calling thread: the game's own work and the driver's on the game's thread, without
+// the rasterizer threads and without time the machine gave to others.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 struct Figures {
     std::vector<double> seconds;
 
@@ -59,11 +70,12 @@ struct Figures {
 };
 
 // What the driver does with one journal frame.
-enum Role { ROLE_PLAIN, ROLE_FLOOR, ROLE_MENU, ROLE_RACE_CLOSE, ROLE_RACE_HIGH };
+enum Role { ROLE_PLAIN, ROLE_FLOOR, ROLE_MENU, ROLE_RACE_CLOSE, ROLE_RACE_HIGH, ROLE_ONE_PASS };
 // Each timed kind is paired with the bare frames run between its own frames, so load drift hits both.
-enum Kind { KIND_MENU, KIND_RACE_CLOSE, KIND_RACE_HIGH, KIND_COUNT };
+// The last kind is no game frame: it shows what one textured pass over the screen costs on this GL.
+enum Kind { KIND_MENU, KIND_RACE_CLOSE, KIND_RACE_HIGH, KIND_ONE_PASS, KIND_COUNT };
 const char* const KIND_NAMES[KIND_COUNT] = {"menu frame", "race frame, camera mode 3",
-                                            "race frame, camera mode 1"};
+                                            "race frame, camera mode 1", "one textured screen pass"};
 
 struct Script {
     JournalBuilder journal{1000, 20};
@@ -91,6 +103,7 @@ struct Script {
 // race frames have a still clock, so every one shows the start grid: all seven taxis and the mines.
 Script benchScript(int samples) {
     Script s;
+    s.timed(ROLE_ONE_PASS, samples);
     s.timed(ROLE_MENU, samples);
     s.tap(SCAN_ENTER);
     s.journal.step(0);
@@ -107,6 +120,41 @@ void floorFrame() {
     glFinish();
     glClearColor(0.5f, 0.6f, 0.8f, 1.0f);
     glWindow.clear(false, true);
+    glWindow.swap();
+}
+
+// The floor plus one lit, mipmapped, depth-tested quad over the whole screen, textured as the road is:
+// what one layer of the town over the whole picture costs this GL to fill.
+void onePassFrame() {
+    glFinish();
+    glClearColor(0.5f, 0.6f, 0.8f, 1.0f);
+    glWindow.clear(false, true);
+    glPushAttrib(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, roadTexture);
+    // Sixteen repeats across, so the texture is minified and its mipmaps are read, as far road is.
+    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    glBegin(GL_QUADS);
+    glNormal3f(0, 0, 1);
+    for (const auto& c : corners) {
+        glTexCoord2f(8 * (c[0] + 1), 8 * (c[1] + 1));
+        glVertex3f(c[0], c[1], 0.5f);
+    }
+    glEnd();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopAttrib();
     glWindow.swap();
 }
 
@@ -235,11 +283,13 @@ int main(int argc, char** argv) {
     }
     Figures floors[KIND_COUNT];
     Figures frames[KIND_COUNT];
-    int32_t modeSeen[KIND_COUNT] = {-1, -1, -1};
+    Figures gameThread[KIND_COUNT];
+    int32_t modeSeen[KIND_COUNT] = {-1, -1, -1, -1};
     bool stateRight = true;
     Kind current = KIND_MENU;
     for (Role role : script.roles) {
         if (!enterNextFrame()) break;
+        if (role == ROLE_ONE_PASS) current = KIND_ONE_PASS;
         if (role == ROLE_MENU) current = KIND_MENU;
         if (role == ROLE_RACE_CLOSE) current = KIND_RACE_CLOSE;
         if (role == ROLE_RACE_HIGH) current = KIND_RACE_HIGH;
@@ -249,16 +299,21 @@ int main(int argc, char** argv) {
         // this frame's time, and the one after it keeps this frame's drawing in.
         glFinish();
         Clock::time_point t0 = Clock::now();
+        double cpu0 = threadSeconds();
         if (role == ROLE_FLOOR)
             floorFrame();
+        else if (role == ROLE_ONE_PASS)
+            onePassFrame();
         else
             runFrame();
         glFinish();
         double s = secondsSince(t0);
+        double cpu = threadSeconds() - cpu0;
         if (role == ROLE_FLOOR)
             floors[current].seconds.push_back(s);
         else if (role != ROLE_PLAIN) {
             frames[current].seconds.push_back(s);
+            gameThread[current].seconds.push_back(cpu);
             modeSeen[current] = playerTaxi.cameraMode;
         }
     }
@@ -277,6 +332,7 @@ int main(int argc, char** argv) {
     double ratio[KIND_COUNT];
     for (int k = 0; k < KIND_COUNT; ++k) {
         printRow(KIND_NAMES[k], frames[k], floors[k].median());
+        printRow("  CPU time on the game thread", gameThread[k], 0.0);
         ratio[k] = frames[k].median() / floors[k].median();
     }
     printRow("simulation of one race frame", simulation, 0.0, 5);

@@ -21,4 +21,15 @@ public:
 
     int32_t groupCount = 0;
     std::vector<MeshGroup> groups;
+    // The groups' vertices compiled at load into a display list of the context current then: the
+    // driver replays it with less work on the game's thread than the same vertices sent one by one.
+    // 0 for an empty mesh or when no context was current; draw then sends the vertices in immediate
+    // mode, with the same pixels and the same current attributes afterwards.
+    uint32_t displayList = 0;
+    // (Re)compiles the groups into displayList; loadFromFile does it, and groups changed later are
+    // drawn as they were compiled until this runs again.
+    void compile();
+
+private:
+    void sendVertices(bool wholeTrianglesOnly) const;
 };

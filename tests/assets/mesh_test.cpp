@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "gl_test_support.h"
@@ -175,6 +176,83 @@ TEST(MeshDraw, AnUnreadTextureDrawsTheGeometryWithoutAnImage) {
     EXPECT_TRUE(near(at(p, 150, 150), GREEN));
 }
 
+// The list compiled at load against the same vertices sent one by one: a lit, textured fan whose
+// triangles each turn another way, then a triangle, each group with leftover vertices after its
+// last whole triangle, under a perspective that varies depth.
+TEST(MeshDraw, TheCompiledListDrawsWhatImmediateModeDraws) {
+    ASSERT_TRUE(openOverlay());
+    TextureId texture = cornersTexture();
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    MeshFile file;
+    MeshGroup fan;
+    for (int i = 0; i < 40; ++i) {
+        const float a0 = 0.157f * float(i), a1 = 0.157f * float(i + 1);
+        const float corners[3][3] = {{0, 0, -300},
+                                     {200 * std::cos(a0), 150 * std::sin(a0), -260 - 2.0f * float(i)},
+                                     {200 * std::cos(a1), 150 * std::sin(a1), -340 + 1.5f * float(i)}};
+        for (int k = 0; k < 3; ++k) {
+            fan.positions.insert(fan.positions.end(), {corners[k][0], corners[k][1], corners[k][2]});
+            fan.normals.insert(fan.normals.end(),
+                               {std::cos(a0 + float(k)), std::sin(a1), 0.5f + 0.01f * float(i)});
+            fan.texCoords.insert(fan.texCoords.end(), {0.02f * float(i + k), 1.0f - 0.03f * float(i * k)});
+        }
+    }
+    fan.positions.insert(fan.positions.end(), {5, 5, -300, 6, 6, -300});
+    fan.normals.insert(fan.normals.end(), {0, 1, 0, 1, 0, 0});
+    fan.texCoords.insert(fan.texCoords.end(), {0.3f, 0.7f, 0.9f, 0.1f});
+    file.groups = {fan,
+                   groupOf({{-50, -50, .25f, .75f, 1}, {50, -50, .75f, .75f, -1}, {0, 50, .5f, .25f, 1}})};
+    // The last group ends with a leftover vertex too, whose attributes stay current after the draw.
+    file.groups[1].positions = {-50, -50, -250, 50, -50, -250, 0, 50, -250, 9, 9, -250};
+    file.groups[1].normals.insert(file.groups[1].normals.end(), {0.6f, 0.8f, 0});
+    file.groups[1].texCoords.insert(file.groups[1].texCoords.end(), {0.125f, 0.375f});
+    Mesh compiled = loaded(file);
+    ASSERT_NE(compiled.displayList, 0u) << "a mesh loaded with a context current is compiled";
+    Mesh immediate = compiled;
+    immediate.displayList = 0;
+
+    const GLfloat direction[] = {0.3f, 0.5f, 1, 0}, white[] = {1, 1, 1, 1}, dim[] = {0.2f, 0.2f, 0.2f, 1};
+    glLightfv(GL_LIGHT0, GL_POSITION, direction);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, dim);
+    glEnable(GL_LIGHT0);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glFrustum(-0.4, 0.4, -0.3, 0.3, 1, 1000);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRotatef(25, 0.2f, 1, 0.1f);
+    struct Drawn {
+        Picture picture;
+        GLfloat normal[4], texCoord[4];
+    };
+    auto drawn = [&](const Mesh& mesh) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_TEXTURE_2D);
+        glTexCoord2f(0.5f, 0.5f);
+        glNormal3f(0, 0, -1);
+        mesh.draw(texture);
+        Drawn d;
+        glGetFloatv(GL_CURRENT_NORMAL, d.normal);
+        glGetFloatv(GL_CURRENT_TEXTURE_COORDS, d.texCoord);
+        d.picture = scriptReadPicture();
+        return d;
+    };
+    const Drawn fromList = drawn(compiled);
+    const Drawn sent = drawn(immediate);
+    glDisable(GL_LIGHTING);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    size_t lit = 0;
+    for (size_t i = 0; i < sent.picture.rgb.size(); ++i) lit += sent.picture.rgb[i] != 0;
+    EXPECT_GT(lit, 30000u) << "the fan covers part of the picture";
+    EXPECT_TRUE(fromList.picture.rgb == sent.picture.rgb) << "the same pixels either way";
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(fromList.normal[k], sent.normal[k]) << "normal " << k;
+    for (int k = 0; k < 2; ++k) EXPECT_EQ(fromList.texCoord[k], sent.texCoord[k]) << "coordinate " << k;
+}
+
 std::vector<uint8_t> meshBytes(const MeshFile& file) {
     std::vector<uint8_t> bytes;
     encodeMeshFile(file, &bytes);
@@ -213,6 +291,7 @@ TEST(MeshLoad, MissingAndDamagedFilesWarnOnceAndLeaveTheMeshEmpty) {
         EXPECT_FALSE(mesh.loadFromFile(path.c_str())) << c.name;
         EXPECT_EQ(mesh.groupCount, 0) << c.name;
         EXPECT_TRUE(mesh.groups.empty()) << c.name;
+        EXPECT_EQ(mesh.displayList, 0u) << c.name << ": the earlier load's list is gone";
         ASSERT_EQ(scriptMessages().size(), 1u) << c.name;
         std::string expected = c.text;
         expected.replace(expected.find("%s"), 2, path);
