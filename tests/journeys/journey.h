@@ -2,6 +2,8 @@
 // font that tells which text a picture shows.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -51,3 +53,14 @@ private:
 
 // The big HUD lines are printed at scale 1.8, the others at 1.
 constexpr float HUD_LARGE_SCALE = 1.8f;
+
+// A journey over the generated asset folder, skipped where there is none, that reads printed text back.
+class JourneyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!folder.ready()) GTEST_SKIP() << "no generated asset folder";
+        ASSERT_TRUE(font.ok()) << "the generated font image cannot be read";
+    }
+    AssetFolder folder;
+    FontReader font;
+};

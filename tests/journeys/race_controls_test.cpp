@@ -18,15 +18,7 @@
 
 namespace {
 
-class ControlsJourney : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!folder.ready()) GTEST_SKIP() << "no generated asset folder";
-        ASSERT_TRUE(font.ok()) << "the generated font image cannot be read";
-    }
-    AssetFolder folder;
-    FontReader font;
-};
+class ControlsJourney : public JourneyTest {};
 
 // The followed car: the player, or opponent entry viewTarget - 1.
 const Taxi& followed() {

@@ -52,15 +52,7 @@ std::vector<uint8_t> previousRecord() {
     return bytes;
 }
 
-class RaceJourney : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!folder.ready()) GTEST_SKIP() << "no generated asset folder";
-        ASSERT_TRUE(font.ok()) << "the generated font image cannot be read";
-    }
-    AssetFolder folder;
-    FontReader font;
-};
+class RaceJourney : public JourneyTest {};
 
 }  // namespace
 
