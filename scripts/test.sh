@@ -13,17 +13,15 @@ echo "== Suite (Release)"
 echo "== Suite under AddressSanitizer and UndefinedBehaviorSanitizer"
 "$root/scripts/setup.sh" "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DZARVOLA_SANITIZE=ON
 # The graphics and sound libraries keep some memory to the end of the process; lsan.supp names them.
-# LeakSanitizer's tracer now and then crashes while the renderer's threads wind down at exit, after the
-# test itself has passed; such a case gets one more run, and a real fault fails both.
-# One view test reliably crashes that tracer when run beside others; it runs on its own afterwards,
-# still under both sanitizers, with the leak check off.
-tracer_shy='ContentViews.NeedleTurnsInsideTheDialHoleAtTheAngleOfItsSpeed'
-(cd "$root/build-sanitize" && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp" \
+# intercept_tls_get_addr=0: this runtime guesses a thread-local block's bounds from the 16 bytes before
+# it when the block starts 16 bytes into a page, and a malloc'd block of a loaded library sometimes
+# does; the leak check then reads an address near zero and its tracer crashes after the tests have
+# passed. Blocks found that way are ordinary heap memory, still reached through the thread's TLS vector.
+(cd "$root/build-sanitize" && \
+  ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp" \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --output-on-failure -j "$jobs" --timeout 1800 --repeat until-pass:2 -E "Install|Smoke|$tracer_shy") \
+  ctest --output-on-failure -j "$jobs" --timeout 1800 -E "Install|Smoke") \
   | tee "$root/build-sanitize/suite.log"
-(cd "$root/build-sanitize" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --output-on-failure -R "$tracer_shy") | tee "$root/build-sanitize/alone.log"
 
 if [ -f "$root/fuzz/CMakeLists.txt" ]; then
   echo "== Fuzzers, briefly"
@@ -33,13 +31,11 @@ if [ -f "$root/fuzz/CMakeLists.txt" ]; then
 fi
 
 echo "== Summary"
-for log in "$root/build/suite.log" "$root/build-sanitize/suite.log" "$root/build-sanitize/alone.log" \
-  "$root/build-fuzz/fuzz.log"; do
+for log in "$root/build/suite.log" "$root/build-sanitize/suite.log" "$root/build-fuzz/fuzz.log"; do
   [ -f "$log" ] && grep -E "tests passed|tests failed" "$log" | sed "s|^|$(basename "$(dirname "$log")"): |"
 done
 passed=0; failed=0
-for log in "$root/build/suite.log" "$root/build-sanitize/suite.log" "$root/build-sanitize/alone.log" \
-  "$root/build-fuzz/fuzz.log"; do
+for log in "$root/build/suite.log" "$root/build-sanitize/suite.log" "$root/build-fuzz/fuzz.log"; do
   [ -f "$log" ] || continue
   line=$(grep -E "tests passed, [0-9]+ tests failed out of [0-9]+" "$log" | tail -1) || continue
   total=$(echo "$line" | sed -E 's/.*out of ([0-9]+).*/\1/')

@@ -77,9 +77,18 @@ launch() {
     local out="$scratch/run-$name"
     mkdir -p "$out"
     # Parallel tests each start an X server; a random first display number keeps them from racing for one.
-    xvfb-run -n $((100 + RANDOM % 800)) -a -s "-screen 0 1024x768x24" \
-        env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$@" bash -c '
+    # A server that cannot be reached is the harness's failure, not the game's: such a start is retried
+    # (exit 3), at most three times, before the launcher is run.
+    local attempt status
+    for attempt in 1 2 3; do
+        status=0
+        xvfb-run -n $((100 + RANDOM % 800)) -a -s "-screen 0 1024x768x24" \
+            env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$@" bash -c '
         out="$1" launcher="$2" seconds="$3"
+        if ! xdotool getdisplaygeometry >/dev/null 2>&1; then
+            echo "the X server on $DISPLAY cannot be reached"
+            exit 3
+        fi
         "$launcher" >"$out/stdout" 2>"$out/stderr" &
         pid=$!
         echo "$pid" >"$out/pid"
@@ -99,7 +108,9 @@ launch() {
         kill -9 "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
         exit 0
-    ' launch "$out" "$launcher" "$GAME_SECONDS" >"$out/xvfb.log" 2>&1
+    ' launch "$out" "$launcher" "$GAME_SECONDS" >>"$out/xvfb.log" 2>&1 || status=$?
+        [ "$status" -eq 3 ] || break
+    done
     touch "$out/exe" "$out/cwd" "$out/windows" "$out/alive"
 }
 
