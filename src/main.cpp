@@ -1,4 +1,6 @@
 // The game executable's entry point.
 #include "shell/game_state.h"
 
-int main() { return gameMain(); }
+int main() {
+    return gameMain();
+}

@@ -1,4 +1,5 @@
-// Input sampling: whole-device snapshots each frame, the scan-code table, the key-state machine and the pointer.
+// Input sampling: whole-device snapshots each frame, the scan-code table, the key-state machine and the
+// pointer.
 #include "input/input_devices.h"
 
 #include <cstring>
@@ -59,7 +60,9 @@ InputDevices::InputDevices()
       accelFactor1(1.5),
       accelFactor2(2.0) {}
 
-InputDevices::~InputDevices() { release(); }
+InputDevices::~InputDevices() {
+    release();
+}
 
 void InputDevices::buildScanTable() {
     std::memset(scanToKeyCode, 0, sizeof scanToKeyCode);
@@ -125,11 +128,15 @@ int32_t InputDevices::acquireJoystick() {
 void InputDevices::advanceKey(KeyCode code, bool down) {
     uint8_t& s = keyStates[code];
     if (down) {
-        if (s == KEY_STATE_UP || s == KEY_STATE_RELEASED) s = KEY_STATE_PRESSED;
-        else if (s == KEY_STATE_PRESSED) s = KEY_STATE_HELD;
+        if (s == KEY_STATE_UP || s == KEY_STATE_RELEASED)
+            s = KEY_STATE_PRESSED;
+        else if (s == KEY_STATE_PRESSED)
+            s = KEY_STATE_HELD;
     } else {
-        if (s == KEY_STATE_PRESSED || s == KEY_STATE_HELD) s = KEY_STATE_RELEASED;
-        else if (s == KEY_STATE_RELEASED) s = KEY_STATE_UP;
+        if (s == KEY_STATE_PRESSED || s == KEY_STATE_HELD)
+            s = KEY_STATE_RELEASED;
+        else if (s == KEY_STATE_RELEASED)
+            s = KEY_STATE_UP;
     }
 }
 
@@ -141,7 +148,8 @@ int32_t InputDevices::update() {
             return INPUT_LOST;
         }
         for (int scan = 0; scan < KEYBOARD_SNAPSHOT_SIZE; ++scan)
-            if (scanToKeyCode[scan] != 0) advanceKey(KeyCode(scanToKeyCode[scan]), (keyboardSnapshot[scan] & 0x80) != 0);
+            if (scanToKeyCode[scan] != 0)
+                advanceKey(KeyCode(scanToKeyCode[scan]), (keyboardSnapshot[scan] & 0x80) != 0);
     }
     if (mousePresent && mouseActive) {
         MouseSnapshot mouse;
@@ -168,8 +176,7 @@ int32_t InputDevices::update() {
         JoystickSnapshot joystick;
         if (!platformReadJoystick(&joystick)) {
             acquireJoystick();
-            if (!joystickActive)
-                std::memset(&keyStates[JOY_BUTTON_0], KEY_STATE_UP, JOYSTICK_BUTTON_COUNT);
+            if (!joystickActive) std::memset(&keyStates[JOY_BUTTON_0], KEY_STATE_UP, JOYSTICK_BUTTON_COUNT);
             return INPUT_LOST;
         }
         for (int i = 0; i < JOYSTICK_BUTTON_COUNT; ++i)
@@ -178,7 +185,9 @@ int32_t InputDevices::update() {
     return INPUT_OK;
 }
 
-uint16_t InputDevices::keyState(KeyCode code) const { return code < KEY_CODE_COUNT ? keyStates[code] : 0; }
+uint16_t InputDevices::keyState(KeyCode code) const {
+    return code < KEY_CODE_COUNT ? keyStates[code] : 0;
+}
 
 void InputDevices::mousePosition(int32_t* x, int32_t* y) const {
     *x = pointerX;

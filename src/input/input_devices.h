@@ -30,7 +30,7 @@ public:
     // Steps one key's state machine with its current up/down reading.
     void advanceKey(KeyCode code, bool down);
 
-    bool opened;           // create ran and the platform answered
+    bool opened;  // create ran and the platform answered
     bool keyboardPresent;
     bool mousePresent;
     bool joystickPresent;

@@ -8,13 +8,13 @@
 #include "platform/platform.h"
 
 struct JournalFrame {
-    std::vector<WindowEvent> events;        // delivered before this frame runs
+    std::vector<WindowEvent> events;  // delivered before this frame runs
     uint8_t keyboard[KEYBOARD_SNAPSHOT_SIZE] = {};
     MouseSnapshot mouse = {};
     JoystickSnapshot joystick = {};
     bool joystickPlugged = false;
-    bool focused = true;                    // false: every device is lost for this frame
-    uint32_t clockMs = 0;                   // what the millisecond clock reads during this frame
+    bool focused = true;   // false: every device is lost for this frame
+    uint32_t clockMs = 0;  // what the millisecond clock reads during this frame
 };
 
 struct Journal {

@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string>
 
-// The DirectInput-style scan code for an SDL scancode (USB usage number), or 0 for keys the game has no use for.
+// The DirectInput-style scan code for an SDL scancode (USB usage number), or 0 for keys the game has no use
+// for.
 int dikFromSdlScancode(int sdlScancode);
 // Turns UTF-8 text into code page 1254 bytes; characters 1254 lacks are dropped.
 std::string utf8ToCp1254(const char* utf8);

@@ -1,4 +1,5 @@
-// The game's one door to the operating system: window, GL context, message boxes, events, input snapshots, clock.
+// The game's one door to the operating system: window, GL context, message boxes, events, input snapshots,
+// clock.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,7 @@ enum WindowEventType {
     WINDOW_EVENT_CLOSE,     // the player closed the window
     WINDOW_EVENT_SIZE,      // the game's surface changed size (always 1024x768 here)
     WINDOW_EVENT_KEY_DOWN,  // a key went down; `key` is a virtual-key number (8 for Backspace)
-    WINDOW_EVENT_CHAR,      // a typed character, as a code page 1254 byte (8, 9, 13 and 27 as control characters)
+    WINDOW_EVENT_CHAR,  // a typed character, as a code page 1254 byte (8, 9, 13 and 27 as control characters)
 };
 
 struct WindowEvent {
@@ -32,12 +33,12 @@ constexpr int MOUSE_BUTTON_COUNT = 4;
 constexpr int JOYSTICK_BUTTON_COUNT = 10;
 
 struct MouseSnapshot {
-    int32_t dx, dy, dz;                        // relative movement since the last read, in mouse counts
-    uint8_t buttons[MOUSE_BUTTON_COUNT];       // bit 7 set while down
+    int32_t dx, dy, dz;                   // relative movement since the last read, in mouse counts
+    uint8_t buttons[MOUSE_BUTTON_COUNT];  // bit 7 set while down
 };
 
 struct JoystickSnapshot {
-    uint8_t buttons[JOYSTICK_BUTTON_COUNT];    // bit 7 set while down
+    uint8_t buttons[JOYSTICK_BUTTON_COUNT];  // bit 7 set while down
 };
 
 // Window and context. The game always draws on a surface of the size it asks for; the platform

@@ -75,7 +75,9 @@ void fallAndLand(Taxi& taxi, float dt) {
     }
 }
 
-void limitPlayerSpeed(Taxi& taxi) { clampSpeeds(taxi, -1.5f * taxi.maxSpeed, 0.5f * taxi.maxSpeed); }
+void limitPlayerSpeed(Taxi& taxi) {
+    clampSpeeds(taxi, -1.5f * taxi.maxSpeed, 0.5f * taxi.maxSpeed);
+}
 
 void updatePushSigns(float dx, float dz) {
     if (dx > 0.0f) pushSigns.x = 1.0f;

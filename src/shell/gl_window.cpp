@@ -23,7 +23,8 @@ bool GlWindow::create(int32_t w, int32_t h, const char* titleText, const char* c
         MessageAnswer answer = platformMessageBox(false, "Hata", "Tam Ekran acilamiyor program kapatilacak!",
                                                   MESSAGE_ICON_WARNING, MESSAGE_BUTTONS_YES_NO);
         if (answer != MESSAGE_ANSWER_YES)
-            platformMessageBox(false, "ERROR", "Program kapatilacak!", MESSAGE_ICON_ERROR, MESSAGE_BUTTONS_OK);
+            platformMessageBox(false, "ERROR", "Program kapatilacak!", MESSAGE_ICON_ERROR,
+                               MESSAGE_BUTTONS_OK);
         return false;
     }
     if (!classText) {
@@ -51,7 +52,9 @@ bool GlWindow::create(int32_t w, int32_t h, const char* titleText, const char* c
     return true;
 }
 
-bool GlWindow::initGl(int32_t w, int32_t h) { return createContext(32, 32) && initState(w, h); }
+bool GlWindow::initGl(int32_t w, int32_t h) {
+    return createContext(32, 32) && initState(w, h);
+}
 
 bool GlWindow::createContext(int32_t depthBits, int32_t colourBits) {
     if (!platformCreateGlContext(depthBits, colourBits)) {
@@ -123,9 +126,12 @@ void GlWindow::overlayMode(int enter) {
 }
 
 void GlWindow::clear(bool withStencil, bool withColour) {
-    if (withColour && !withStencil) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    else if (withColour && withStencil) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    else glClear(GL_DEPTH_BUFFER_BIT);
+    if (withColour && !withStencil)
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    else if (withColour && withStencil)
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    else
+        glClear(GL_DEPTH_BUFFER_BIT);
 }
 
 void GlWindow::swap() {

@@ -1,4 +1,5 @@
-// The window object: the display, the window, its GL context, the per-frame drawing services and message boxes.
+// The window object: the display, the window, its GL context, the per-frame drawing services and message
+// boxes.
 #pragma once
 
 #include <cstdint>
@@ -34,10 +35,10 @@ public:
     TextureId loadMipmappedTexture(const char* path);
     TextureId loadClampedTexture(const char* path);
 
-    bool hasWindow;                        // the window exists
-    bool hasContext;                       // the GL context exists and is current
-    int32_t width;                         // 1024, fixed at create
-    int32_t height;                        // 768, fixed at create
+    bool hasWindow;   // the window exists
+    bool hasContext;  // the GL context exists and is current
+    int32_t width;    // 1024, fixed at create
+    int32_t height;   // 768, fixed at create
     FrameClock clock;
     char className[WINDOW_TEXT_CAPACITY];
     char title[WINDOW_TEXT_CAPACITY];
@@ -48,6 +49,7 @@ extern GlWindow glWindow;
 
 // Lights and the front material, once at start-up while the model-view matrix is the identity.
 void setupLighting();
-// Checks the GL extension string for `name`; a missing one is reported and ends the game before its first frame.
+// Checks the GL extension string for `name`; a missing one is reported and ends the game before its first
+// frame.
 void requireExtension(const char* name);
 void loadMultitexture();

@@ -44,9 +44,12 @@ void requireExtension(const char* name) {
     }
     if (extensions.find(name) != std::string::npos) return;
     char message[512];
-    std::snprintf(message, sizeof message, "Acilan extension :  \"%s\" ekran kartinizca desteklenmiyor!", name);
+    std::snprintf(message, sizeof message, "Acilan extension :  \"%s\" ekran kartinizca desteklenmiyor!",
+                  name);
     platformMessageBox(glWindow.hasWindow, "Hata", message, MESSAGE_ICON_QUESTION, MESSAGE_BUTTONS_OK);
     platformPostQuit();
 }
 
-void loadMultitexture() { requireExtension("GL_ARB_multitexture"); }
+void loadMultitexture() {
+    requireExtension("GL_ARB_multitexture");
+}

@@ -15,15 +15,20 @@ uint8_t nameEntryActive = 0;
 
 void windowProc(const WindowEvent& event) {
     switch (event.type) {
-        case WINDOW_EVENT_CLOSE: platformPostQuit(); break;
-        case WINDOW_EVENT_SIZE: glWindow.resize(event.width, event.height); break;
+        case WINDOW_EVENT_CLOSE:
+            platformPostQuit();
+            break;
+        case WINDOW_EVENT_SIZE:
+            glWindow.resize(event.width, event.height);
+            break;
         case WINDOW_EVENT_KEY_DOWN:
             if (event.key == 8 && nameEntryActive) nameEntry.backspace();
             break;
         case WINDOW_EVENT_CHAR:
             if (nameEntryActive) nameEntry.append(event.key);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -42,18 +47,31 @@ void runFrame() {
             resetRace();
             gameState = RACING;
             break;
-        case PAUSED: runPauseFrame(); break;
-        case RACING: runRaceFrame(); break;
-        case RACE_END: decideRace(); break;
-        case GAME_OVER: runGameOverFrame(); break;
-        case NAME_ENTRY: runNameEntryFrame(); break;
+        case PAUSED:
+            runPauseFrame();
+            break;
+        case RACING:
+            runRaceFrame();
+            break;
+        case RACE_END:
+            decideRace();
+            break;
+        case GAME_OVER:
+            runGameOverFrame();
+            break;
+        case NAME_ENTRY:
+            runNameEntryFrame();
+            break;
         case BACK_TO_MENU:
             nameEntryActive = 0;
             resetRace();
             gameState = MENU;
             break;
-        case SAVE_SCORE: saveScoreStep(); break;
-        default: break;
+        case SAVE_SCORE:
+            saveScoreStep();
+            break;
+        default:
+            break;
     }
 }
 

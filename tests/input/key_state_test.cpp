@@ -27,8 +27,17 @@ constexpr uint16_t U = KEY_STATE_UP, R = KEY_STATE_RELEASED, P = KEY_STATE_PRESS
 TEST(KeyState, PressHoldReleaseAndPressRightAfterRelease) {
     InputDevices input;
     JournalBuilder j;
-    j.frames(1).hold(SCAN_ENTER).frames(3).lift(SCAN_ENTER).frames(2).hold(SCAN_ENTER).frames(1)
-        .lift(SCAN_ENTER).frames(1).hold(SCAN_ENTER).frames(1);
+    j.frames(1)
+        .hold(SCAN_ENTER)
+        .frames(3)
+        .lift(SCAN_ENTER)
+        .frames(2)
+        .hold(SCAN_ENTER)
+        .frames(1)
+        .lift(SCAN_ENTER)
+        .frames(1)
+        .hold(SCAN_ENTER)
+        .frames(1);
     EXPECT_EQ(statesOf(input, j.journal(), KEY_ENTER), (std::vector<uint16_t>{U, P, H, H, R, U, P, R, P}));
 }
 
@@ -38,7 +47,7 @@ TEST(KeyState, AdvanceKeyTable) {
         bool down;
         uint8_t to;
     };
-    const Row rows[] = {{U, true, P}, {R, true, P}, {P, true, H}, {H, true, H},
+    const Row rows[] = {{U, true, P},  {R, true, P},  {P, true, H},  {H, true, H},
                         {U, false, U}, {R, false, U}, {P, false, R}, {H, false, R}};
     for (const Row& row : rows) {
         InputDevices input;
@@ -81,7 +90,8 @@ TEST(KeyState, JoystickHotPlugAndUnplug) {
     InputDevices input;
     JournalBuilder j;
     j.frames(1).joystick(true).holdJoystick(2).frames(2).joystick(false).frames(1).joystick(true).frames(1);
-    EXPECT_EQ(statesOf(input, j.journal(), KeyCode(JOY_BUTTON_0 + 2)), (std::vector<uint16_t>{U, P, H, U, U}));
+    EXPECT_EQ(statesOf(input, j.journal(), KeyCode(JOY_BUTTON_0 + 2)),
+              (std::vector<uint16_t>{U, P, H, U, U}));
 }
 
 TEST(MouseInput, AccelerationTable) {

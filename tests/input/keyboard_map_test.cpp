@@ -1,8 +1,9 @@
 // Every key the game numbers, from the SDL scancode the platform sees to the game's KeyCode.
+#include "platform/keyboard_map.h"
+
 #include <gtest/gtest.h>
 
 #include "input/input_devices.h"
-#include "platform/keyboard_map.h"
 
 namespace {
 struct KeyRow {
@@ -10,21 +11,21 @@ struct KeyRow {
     KeyCode code;
 };
 
-// The full numbering: letters, digits, punctuation, modifiers, arrows, function keys, editing keys, keypad, locks.
+// The full numbering: letters, digits, punctuation, modifiers, arrows, function keys, editing keys, keypad,
+// locks.
 const KeyRow KEY_ROWS[] = {
-    {42, 8},    {43, 9},    {40, 13},   {41, 27},   {44, 32},   {52, 39},   {54, 44},   {45, 45},
-    {55, 46},   {56, 47},   {39, 48},   {30, 49},   {31, 50},   {32, 51},   {33, 52},   {34, 53},
-    {35, 54},   {36, 55},   {37, 56},   {38, 57},   {51, 59},   {46, 61},   {47, 91},   {49, 92},
-    {48, 93},   {53, 96},   {4, 97},    {5, 98},    {6, 99},    {7, 100},   {8, 101},   {9, 102},
-    {10, 103},  {11, 104},  {12, 105},  {13, 106},  {14, 107},  {15, 108},  {16, 109},  {17, 110},
-    {18, 111},  {19, 112},  {20, 113},  {21, 114},  {22, 115},  {23, 116},  {24, 117},  {25, 118},
-    {26, 119},  {27, 120},  {28, 121},  {29, 122},  {225, 128}, {229, 129}, {224, 130}, {228, 131},
-    {226, 132}, {230, 133}, {80, 134},  {79, 135},  {82, 136},  {81, 137},  {58, 138},  {59, 139},
-    {60, 140},  {61, 141},  {62, 142},  {63, 143},  {64, 144},  {65, 145},  {66, 146},  {67, 147},
-    {68, 148},  {69, 149},  {73, 150},  {76, 151},  {74, 152},  {77, 153},  {75, 154},  {78, 155},
-    {84, 156},  {85, 157},  {86, 158},  {87, 159},  {88, 160},  {99, 161},  {98, 162},  {89, 163},
-    {90, 164},  {91, 165},  {92, 166},  {93, 167},  {94, 168},  {95, 169},  {96, 170},  {97, 171},
-    {83, 172},  {57, 173},  {71, 174},  {70, 175},
+    {42, 8},    {43, 9},    {40, 13},   {41, 27},   {44, 32},  {52, 39},  {54, 44},  {45, 45},   {55, 46},
+    {56, 47},   {39, 48},   {30, 49},   {31, 50},   {32, 51},  {33, 52},  {34, 53},  {35, 54},   {36, 55},
+    {37, 56},   {38, 57},   {51, 59},   {46, 61},   {47, 91},  {49, 92},  {48, 93},  {53, 96},   {4, 97},
+    {5, 98},    {6, 99},    {7, 100},   {8, 101},   {9, 102},  {10, 103}, {11, 104}, {12, 105},  {13, 106},
+    {14, 107},  {15, 108},  {16, 109},  {17, 110},  {18, 111}, {19, 112}, {20, 113}, {21, 114},  {22, 115},
+    {23, 116},  {24, 117},  {25, 118},  {26, 119},  {27, 120}, {28, 121}, {29, 122}, {225, 128}, {229, 129},
+    {224, 130}, {228, 131}, {226, 132}, {230, 133}, {80, 134}, {79, 135}, {82, 136}, {81, 137},  {58, 138},
+    {59, 139},  {60, 140},  {61, 141},  {62, 142},  {63, 143}, {64, 144}, {65, 145}, {66, 146},  {67, 147},
+    {68, 148},  {69, 149},  {73, 150},  {76, 151},  {74, 152}, {77, 153}, {75, 154}, {78, 155},  {84, 156},
+    {85, 157},  {86, 158},  {87, 159},  {88, 160},  {99, 161}, {98, 162}, {89, 163}, {90, 164},  {91, 165},
+    {92, 166},  {93, 167},  {94, 168},  {95, 169},  {96, 170}, {97, 171}, {83, 172}, {57, 173},  {71, 174},
+    {70, 175},
 };
 }  // namespace
 
@@ -56,15 +57,16 @@ TEST(TextCodec, TurkishLettersReachTheirCodePageBytes) {
         {"\xC5\x9F\xC5\x9E", "\xFE\xDE"},  // ş Ş
         {"\xC3\xBC\xC3\x9C", "\xFC\xDC"},  // ü Ü
         {"Ali %s", "Ali %s"},
-        {"\xE2\x82\xAC", "\x80"},          // the euro sign
-        {"\xE6\x97\xA5x", "x"},            // a character 1254 lacks is dropped
-        {"\xC3\xB0", ""},                  // ð has no place: its byte belongs to ğ
-        {"\xC3", ""},                      // cut-off sequence
+        {"\xE2\x82\xAC", "\x80"},  // the euro sign
+        {"\xE6\x97\xA5x", "x"},    // a character 1254 lacks is dropped
+        {"\xC3\xB0", ""},          // ð has no place: its byte belongs to ğ
+        {"\xC3", ""},              // cut-off sequence
     };
     for (const Row& row : rows) EXPECT_EQ(utf8ToCp1254(row.utf8), row.cp1254) << row.utf8;
 }
 
 TEST(TextCodec, MessageTextsRoundTripToUtf8) {
     EXPECT_EQ(cp1254ToUtf8("Pencere olu\xFEturulamadi."), "Pencere olu\xC5\x9Fturulamadi.");
-    EXPECT_EQ(utf8ToCp1254(cp1254ToUtf8("\xE7\xF0\xFD\xDD\xF6\xFE\xFC").c_str()), "\xE7\xF0\xFD\xDD\xF6\xFE\xFC");
+    EXPECT_EQ(utf8ToCp1254(cp1254ToUtf8("\xE7\xF0\xFD\xDD\xF6\xFE\xFC").c_str()),
+              "\xE7\xF0\xFD\xDD\xF6\xFE\xFC");
 }

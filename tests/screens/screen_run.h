@@ -36,4 +36,3 @@ inline ScreenRun runScreens(const JournalBuilder& journal, const std::set<int>& 
     scriptOnFrameStart(nullptr);
     return result;
 }
-

@@ -1,8 +1,9 @@
 // The frame clock: frame time, slow motion and the frames-per-second window.
+#include "shell/frame_clock.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/script.h"
-#include "shell/frame_clock.h"
 #include "support/journal_builder.h"
 
 namespace {

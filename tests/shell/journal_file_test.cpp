@@ -10,7 +10,9 @@
 #include "support/journal_builder.h"
 
 namespace {
-std::string tempPath(const char* name) { return testing::TempDir() + name; }
+std::string tempPath(const char* name) {
+    return testing::TempDir() + name;
+}
 
 bool sameFrame(const JournalFrame& a, const JournalFrame& b) {
     if (a.events.size() != b.events.size()) return false;
@@ -19,7 +21,8 @@ bool sameFrame(const JournalFrame& a, const JournalFrame& b) {
             a.events[i].width != b.events[i].width || a.events[i].height != b.events[i].height)
             return false;
     return std::memcmp(a.keyboard, b.keyboard, sizeof a.keyboard) == 0 && a.mouse.dx == b.mouse.dx &&
-           a.mouse.dy == b.mouse.dy && std::memcmp(a.mouse.buttons, b.mouse.buttons, sizeof a.mouse.buttons) == 0 &&
+           a.mouse.dy == b.mouse.dy &&
+           std::memcmp(a.mouse.buttons, b.mouse.buttons, sizeof a.mouse.buttons) == 0 &&
            std::memcmp(a.joystick.buttons, b.joystick.buttons, sizeof a.joystick.buttons) == 0 &&
            a.joystickPlugged == b.joystickPlugged && a.focused == b.focused && a.clockMs == b.clockMs;
 }
@@ -27,8 +30,19 @@ bool sameFrame(const JournalFrame& a, const JournalFrame& b) {
 
 TEST(JournalFile, RoundTripKeepsEveryFrame) {
     JournalBuilder j(123, 17);
-    j.hold(SCAN_W).moveMouse(-5, 9).holdMouse(0).frames(2).type("Ay\xFE").resizeTo(1024, 768).focus(false)
-        .frames(1).focus(true).joystick(true).holdJoystick(9).close().frames(1);
+    j.hold(SCAN_W)
+        .moveMouse(-5, 9)
+        .holdMouse(0)
+        .frames(2)
+        .type("Ay\xFE")
+        .resizeTo(1024, 768)
+        .focus(false)
+        .frames(1)
+        .focus(true)
+        .joystick(true)
+        .holdJoystick(9)
+        .close()
+        .frames(1);
     Journal journal = j.journal();
     journal.pointerStartX = 512;
     journal.pointerStartY = -3;
@@ -37,7 +51,8 @@ TEST(JournalFile, RoundTripKeepsEveryFrame) {
     Journal loaded;
     ASSERT_TRUE(loadJournal(&loaded, path));
     ASSERT_EQ(loaded.frames.size(), journal.frames.size());
-    for (size_t i = 0; i < journal.frames.size(); ++i) EXPECT_TRUE(sameFrame(loaded.frames[i], journal.frames[i])) << i;
+    for (size_t i = 0; i < journal.frames.size(); ++i)
+        EXPECT_TRUE(sameFrame(loaded.frames[i], journal.frames[i])) << i;
     EXPECT_EQ(loaded.pointerStartX, 512);
     EXPECT_EQ(loaded.pointerStartY, -3);
 }
@@ -58,8 +73,10 @@ TEST(JournalFile, DamagedFilesAreRefusedAndLeaveTheJournalAlone) {
     badMagic[0] = 'X';
     std::string hugeCount = bytes;
     hugeCount[8] = hugeCount[9] = hugeCount[10] = hugeCount[11] = char(0xFF);
-    const Case cases[] = {{"empty", ""}, {"cut in the header", bytes.substr(0, 10)},
-                          {"cut in a frame", bytes.substr(0, bytes.size() - 5)}, {"wrong magic", badMagic},
+    const Case cases[] = {{"empty", ""},
+                          {"cut in the header", bytes.substr(0, 10)},
+                          {"cut in a frame", bytes.substr(0, bytes.size() - 5)},
+                          {"wrong magic", badMagic},
                           {"absurd frame count", hugeCount}};
     for (const Case& c : cases) {
         const std::string damaged = tempPath("damaged.journal");

@@ -18,17 +18,17 @@ TEST(DecideRace, OnlyAnOpponentWithStrictlyMoreCheckpointsWins) {
         int32_t expectedState;
     };
     const Row rows[] = {
-        {0, {0, 0, 0, 0, 0, 0}, NAME_ENTRY},  // leaving right after the start
-        {5, {5, 1, 0, 0, 0, 0}, NAME_ENTRY},  // a tie is a win
-        {5, {4, 4, 4, 4, 4, 6}, GAME_OVER},   // the last opponent decides too
-        {3, {4, 0, 0, 0, 0, 0}, GAME_OVER},
-        {0, {}, NAME_ENTRY},                  // no opponents at all
+        {0, {0, 0, 0, 0, 0, 0}, NAME_ENTRY},                       // leaving right after the start
+        {5, {5, 1, 0, 0, 0, 0}, NAME_ENTRY},                       // a tie is a win
+        {5, {4, 4, 4, 4, 4, 6}, GAME_OVER},                        // the last opponent decides too
+        {3, {4, 0, 0, 0, 0, 0}, GAME_OVER},  {0, {}, NAME_ENTRY},  // no opponents at all
     };
     for (const Row& row : rows) {
         checkpointTracker.playerWins = 1;
         playerTaxi.checkpoints = row.player;
         opponentTable.count = int32_t(row.opponents.size());
-        for (size_t i = 0; i < row.opponents.size(); ++i) opponentTable.entries[i].taxi.checkpoints = row.opponents[i];
+        for (size_t i = 0; i < row.opponents.size(); ++i)
+            opponentTable.entries[i].taxi.checkpoints = row.opponents[i];
         gameState = RACE_END;
         decideRace();
         EXPECT_EQ(gameState, row.expectedState) << "player " << row.player;
@@ -39,11 +39,15 @@ TEST(DecideRace, OnlyAnOpponentWithStrictlyMoreCheckpointsWins) {
 TEST(SaveScoreStep, CopiesTheNameClearsTheFlagAndHeadsToTheMenu) {
     std::memset(highScore.playerName, 'x', sizeof highScore.playerName);
     nameEntry.init();
-    for (char c : std::string("Ay\xFE" "e %s")) nameEntry.append(uint8_t(c));
+    for (char c : std::string("Ay\xFE"
+                              "e %s"))
+        nameEntry.append(uint8_t(c));
     nameEntryActive = 1;
     gameState = SAVE_SCORE;
     saveScoreStep();
-    EXPECT_STREQ(highScore.playerName, "Ay\xFE" "e %s");
+    EXPECT_STREQ(highScore.playerName,
+                 "Ay\xFE"
+                 "e %s");
     // Past the terminator the field keeps its old bytes.
     EXPECT_EQ(highScore.playerName[8], 'x');
     EXPECT_EQ(highScore.playerName[27], 'x');

@@ -22,7 +22,9 @@ struct FailureCase {
     std::vector<std::string> expected;
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WindowFailure : public ::testing::TestWithParam<FailureCase> {};
 }  // namespace
@@ -41,16 +43,24 @@ TEST_P(WindowFailure, ShowsItsMessagesThenProgramAcilamadi) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WindowFailure,
-    ::testing::Values(
-        FailureCase{"window", SCRIPT_FAIL_WINDOW, MESSAGE_ANSWER_YES,
-                    {"Pencere olu\xFEturulamadi.", "Program acilamadi!"}},
-        FailureCase{"context", SCRIPT_FAIL_CONTEXT, MESSAGE_ANSWER_YES,
-                    {"OpenGL rendering context olusturulamadi!", "Giris degerleri girilemedi.",
-                     "Program acilamadi!"}},
-        FailureCase{"fullScreenYes", SCRIPT_FAIL_FULL_SCREEN, MESSAGE_ANSWER_YES,
-                    {"Tam Ekran acilamiyor program kapatilacak!", "Program acilamadi!"}},
-        FailureCase{"fullScreenNo", SCRIPT_FAIL_FULL_SCREEN, MESSAGE_ANSWER_NO,
-                    {"Tam Ekran acilamiyor program kapatilacak!", "Program kapatilacak!", "Program acilamadi!"}}),
+    ::testing::Values(FailureCase{"window",
+                                  SCRIPT_FAIL_WINDOW,
+                                  MESSAGE_ANSWER_YES,
+                                  {"Pencere olu\xFEturulamadi.", "Program acilamadi!"}},
+                      FailureCase{"context",
+                                  SCRIPT_FAIL_CONTEXT,
+                                  MESSAGE_ANSWER_YES,
+                                  {"OpenGL rendering context olusturulamadi!", "Giris degerleri girilemedi.",
+                                   "Program acilamadi!"}},
+                      FailureCase{"fullScreenYes",
+                                  SCRIPT_FAIL_FULL_SCREEN,
+                                  MESSAGE_ANSWER_YES,
+                                  {"Tam Ekran acilamiyor program kapatilacak!", "Program acilamadi!"}},
+                      FailureCase{"fullScreenNo",
+                                  SCRIPT_FAIL_FULL_SCREEN,
+                                  MESSAGE_ANSWER_NO,
+                                  {"Tam Ekran acilamiyor program kapatilacak!", "Program kapatilacak!",
+                                   "Program acilamadi!"}}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST(WindowFailureDetail, OwnersCaptionsAndIcons) {

@@ -31,8 +31,8 @@ bool saveJournal(const Journal& journal, const std::string& path) {
         for (const WindowEvent& e : frame.events)
             ok = ok && put(f, int32_t(e.type)) && put(f, e.width) && put(f, e.height) && put(f, e.key);
         ok = ok && std::fwrite(frame.keyboard, sizeof frame.keyboard, 1, f) == 1 && put(f, frame.mouse) &&
-             put(f, frame.joystick) && put(f, uint8_t(frame.joystickPlugged)) && put(f, uint8_t(frame.focused)) &&
-             put(f, frame.clockMs);
+             put(f, frame.joystick) && put(f, uint8_t(frame.joystickPlugged)) &&
+             put(f, uint8_t(frame.focused)) && put(f, frame.clockMs);
     }
     return std::fclose(f) == 0 && ok;
 }

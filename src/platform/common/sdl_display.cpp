@@ -55,12 +55,15 @@ bool fetch(T* out, const char* name) {
 }
 
 bool loadFramebufferApi() {
-    return fetch(&fb.genFramebuffers, "glGenFramebuffers") && fetch(&fb.bindFramebuffer, "glBindFramebuffer") &&
+    return fetch(&fb.genFramebuffers, "glGenFramebuffers") &&
+           fetch(&fb.bindFramebuffer, "glBindFramebuffer") &&
            fetch(&fb.framebufferRenderbuffer, "glFramebufferRenderbuffer") &&
-           fetch(&fb.genRenderbuffers, "glGenRenderbuffers") && fetch(&fb.bindRenderbuffer, "glBindRenderbuffer") &&
+           fetch(&fb.genRenderbuffers, "glGenRenderbuffers") &&
+           fetch(&fb.bindRenderbuffer, "glBindRenderbuffer") &&
            fetch(&fb.renderbufferStorage, "glRenderbufferStorage") &&
            fetch(&fb.checkFramebufferStatus, "glCheckFramebufferStatus") &&
-           fetch(&fb.blitFramebuffer, "glBlitFramebuffer") && fetch(&fb.deleteFramebuffers, "glDeleteFramebuffers") &&
+           fetch(&fb.blitFramebuffer, "glBlitFramebuffer") &&
+           fetch(&fb.deleteFramebuffers, "glDeleteFramebuffers") &&
            fetch(&fb.deleteRenderbuffers, "glDeleteRenderbuffers");
 }
 
@@ -128,8 +131,8 @@ bool sdlCreateWindow(const char* title, int32_t width, int32_t height, bool full
     // The depth size picks the window's visual, so a driver without 32-bit depth is met here.
     for (int depth : {32, 24}) {
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth);
-        sdlDisplay.window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
-                                             height, flags);
+        sdlDisplay.window =
+            SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, flags);
         if (sdlDisplay.window) break;
     }
     if (!sdlDisplay.window) return false;
@@ -211,16 +214,18 @@ MessageAnswer sdlMessageBox(bool owned, const char* caption, const char* text, M
         buttonData[count++] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, MESSAGE_ANSWER_YES, "Yes"};
         buttonData[count++] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, MESSAGE_ANSWER_NO, "No"};
     } else {
-        buttonData[count++] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
-                               MESSAGE_ANSWER_OK, "OK"};
+        buttonData[count++] = {
+            SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
+            MESSAGE_ANSWER_OK, "OK"};
     }
     Uint32 flags = icon == MESSAGE_ICON_ERROR     ? SDL_MESSAGEBOX_ERROR
                    : icon == MESSAGE_ICON_WARNING ? SDL_MESSAGEBOX_WARNING
                                                   : SDL_MESSAGEBOX_INFORMATION;
     // The game's texts are code page 1254; the system wants UTF-8.
     std::string captionUtf8 = cp1254ToUtf8(caption ? caption : ""), textUtf8 = cp1254ToUtf8(text ? text : "");
-    SDL_MessageBoxData data = {flags, owned ? sdlDisplay.window : nullptr, captionUtf8.c_str(), textUtf8.c_str(),
-                               count, buttonData, nullptr};
+    SDL_MessageBoxData data = {
+        flags,  owned ? sdlDisplay.window : nullptr, captionUtf8.c_str(), textUtf8.c_str(), count, buttonData,
+        nullptr};
     int answer = -1;
     // The game hides the pointer and holds it relative; a box needs it back while it is up.
     SDL_bool relative = SDL_GetRelativeMouseMode();

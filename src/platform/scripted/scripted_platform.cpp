@@ -1,7 +1,7 @@
 // The scripted backend: a journal in place of the devices and the clock, real GL on SDL's
 // off-screen driver, message boxes collected instead of shown.
-#include <SDL.h>
 #include <GL/gl.h>
+#include <SDL.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -54,14 +54,30 @@ void scriptLoad(const Journal& loaded) {
     for (bool& a : acquired) a = true;
 }
 
-int scriptFrameIndex() { return frameIndex; }
-const std::vector<RecordedMessage>& scriptMessages() { return messages; }
-void scriptClearMessages() { messages.clear(); }
-void scriptSetMessageAnswer(MessageAnswer a) { answer = a; }
-void scriptFailAt(ScriptFailure f) { failure = f; }
-void scriptOnSwap(std::function<void(int)> hook) { swapHook = std::move(hook); }
-int scriptSwapCount() { return swaps; }
-void scriptOnFrameStart(std::function<void(int)> hook) { frameStartHook = std::move(hook); }
+int scriptFrameIndex() {
+    return frameIndex;
+}
+const std::vector<RecordedMessage>& scriptMessages() {
+    return messages;
+}
+void scriptClearMessages() {
+    messages.clear();
+}
+void scriptSetMessageAnswer(MessageAnswer a) {
+    answer = a;
+}
+void scriptFailAt(ScriptFailure f) {
+    failure = f;
+}
+void scriptOnSwap(std::function<void(int)> hook) {
+    swapHook = std::move(hook);
+}
+int scriptSwapCount() {
+    return swaps;
+}
+void scriptOnFrameStart(std::function<void(int)> hook) {
+    frameStartHook = std::move(hook);
+}
 
 bool scriptEnsureGl(int width, int height) {
     if (sdlDisplay.context) return true;
@@ -98,7 +114,9 @@ bool platformCreateWindow(const char* title, int32_t width, int32_t height) {
     return useOffscreenDriver() && sdlCreateWindow(title, width, height, false);
 }
 
-bool platformHasWindow() { return sdlDisplay.window != nullptr; }
+bool platformHasWindow() {
+    return sdlDisplay.window != nullptr;
+}
 
 bool platformCreateGlContext(int32_t depthBits, int32_t colourBits) {
     if (failure == SCRIPT_FAIL_CONTEXT) return false;
@@ -112,7 +130,9 @@ void platformSwapBuffers() {
     sdlPresent();
 }
 
-void platformDestroyWindow() { sdlDestroy(); }
+void platformDestroyWindow() {
+    sdlDestroy();
+}
 
 MessageAnswer platformMessageBox(bool owned, const char* caption, const char* text, MessageIcon icon,
                                  MessageButtons buttons) {
@@ -123,7 +143,9 @@ MessageAnswer platformMessageBox(bool owned, const char* caption, const char* te
 
 uint32_t platformMilliseconds() {
     if (journal.frames.empty()) return 0;
-    int i = frameIndex < 0 ? 0 : frameIndex >= int(journal.frames.size()) ? int(journal.frames.size()) - 1 : frameIndex;
+    int i = frameIndex < 0                             ? 0
+            : frameIndex >= int(journal.frames.size()) ? int(journal.frames.size()) - 1
+                                                       : frameIndex;
     return journal.frames[size_t(i)].clockMs;
 }
 
@@ -181,8 +203,10 @@ bool platformReadKeyboard(uint8_t state[KEYBOARD_SNAPSHOT_SIZE]) {
     const JournalFrame* f = currentFrame();
     noteFocus(f);
     if (!acquired[INPUT_DEVICE_KEYBOARD]) return false;
-    if (f) std::memcpy(state, f->keyboard, KEYBOARD_SNAPSHOT_SIZE);
-    else std::memset(state, 0, KEYBOARD_SNAPSHOT_SIZE);
+    if (f)
+        std::memcpy(state, f->keyboard, KEYBOARD_SNAPSHOT_SIZE);
+    else
+        std::memset(state, 0, KEYBOARD_SNAPSHOT_SIZE);
     return true;
 }
 
@@ -190,8 +214,10 @@ bool platformReadMouse(MouseSnapshot* state) {
     const JournalFrame* f = currentFrame();
     noteFocus(f);
     if (!acquired[INPUT_DEVICE_MOUSE]) return false;
-    if (f) *state = f->mouse;
-    else std::memset(state, 0, sizeof *state);
+    if (f)
+        *state = f->mouse;
+    else
+        std::memset(state, 0, sizeof *state);
     return true;
 }
 

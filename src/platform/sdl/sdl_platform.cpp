@@ -20,7 +20,7 @@ uint32_t frameClock = 0;
 // With ZARVOLA_JOURNAL set, everything the game is handed is recorded and written there at the end.
 const char* journalPath = std::getenv("ZARVOLA_JOURNAL");
 Journal recorded;
-JournalFrame recording;                 // the frame running now
+JournalFrame recording;                     // the frame running now
 std::vector<WindowEvent> eventsSinceFrame;  // handed out since it began: they belong to the next one
 bool focused = true;
 SDL_Joystick* joystick = nullptr;
@@ -47,20 +47,30 @@ void closeJoystick() {
 // Windows hands the game these keys as characters too; SDL's text input does not.
 uint8_t controlCharacter(SDL_Keycode key) {
     switch (key) {
-        case SDLK_BACKSPACE: return 8;
-        case SDLK_TAB: return 9;
-        case SDLK_RETURN: case SDLK_KP_ENTER: return 13;
-        case SDLK_ESCAPE: return 27;
-        default: return 0;
+        case SDLK_BACKSPACE:
+            return 8;
+        case SDLK_TAB:
+            return 9;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return 13;
+        case SDLK_ESCAPE:
+            return 27;
+        default:
+            return 0;
     }
 }
 
 void translate(const SDL_Event& ev) {
     switch (ev.type) {
-        case SDL_QUIT: push(WINDOW_EVENT_CLOSE); break;
+        case SDL_QUIT:
+            push(WINDOW_EVENT_CLOSE);
+            break;
         case SDL_WINDOWEVENT:
             switch (ev.window.event) {
-                case SDL_WINDOWEVENT_CLOSE: push(WINDOW_EVENT_CLOSE); break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    push(WINDOW_EVENT_CLOSE);
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {
                     sdlWindowResized();
                     // The game's surface keeps its size; only the presentation changes.
@@ -71,12 +81,15 @@ void translate(const SDL_Event& ev) {
                     pending.push_back(e);
                     break;
                 }
-                case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    focused = true;
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     focused = false;
                     for (bool& a : acquired) a = false;
                     break;
-                default: break;
+                default:
+                    break;
             }
             break;
         case SDL_KEYDOWN: {
@@ -94,7 +107,8 @@ void translate(const SDL_Event& ev) {
                 acquired[INPUT_DEVICE_JOYSTICK] = false;
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 }  // namespace
@@ -114,13 +128,17 @@ bool platformCreateWindow(const char* title, int32_t width, int32_t height) {
     return true;
 }
 
-bool platformHasWindow() { return sdlDisplay.window != nullptr; }
+bool platformHasWindow() {
+    return sdlDisplay.window != nullptr;
+}
 
 bool platformCreateGlContext(int32_t depthBits, int32_t colourBits) {
     return sdlCreateContext(depthBits, colourBits);
 }
 
-void platformSwapBuffers() { sdlPresent(); }
+void platformSwapBuffers() {
+    sdlPresent();
+}
 
 void platformDestroyWindow() {
     if (journalPath && inFrame) {
@@ -143,7 +161,9 @@ MessageAnswer platformMessageBox(bool owned, const char* caption, const char* te
     return sdlMessageBox(owned, caption, text, icon, buttons);
 }
 
-uint32_t platformMilliseconds() { return inFrame ? frameClock : SDL_GetTicks(); }
+uint32_t platformMilliseconds() {
+    return inFrame ? frameClock : SDL_GetTicks();
+}
 
 bool platformPollEvent(WindowEvent* event) {
     if (pending.empty()) {
@@ -169,14 +189,20 @@ bool platformPollEvent(WindowEvent* event) {
     return true;
 }
 
-void platformPostQuit() { push(WINDOW_EVENT_QUIT); }
+void platformPostQuit() {
+    push(WINDOW_EVENT_QUIT);
+}
 
 bool platformDevicePresent(InputDevice device) {
     switch (device) {
-        case INPUT_DEVICE_KEYBOARD: return true;
-        case INPUT_DEVICE_MOUSE: return true;
-        case INPUT_DEVICE_JOYSTICK: return joystick != nullptr || SDL_NumJoysticks() > 0;
-        default: return false;
+        case INPUT_DEVICE_KEYBOARD:
+            return true;
+        case INPUT_DEVICE_MOUSE:
+            return true;
+        case INPUT_DEVICE_JOYSTICK:
+            return joystick != nullptr || SDL_NumJoysticks() > 0;
+        default:
+            return false;
     }
 }
 
@@ -184,7 +210,8 @@ bool platformAcquireDevice(InputDevice device) {
     if (!focused || !sdlDisplay.window) return false;
     acquired[device] = true;
     switch (device) {
-        case INPUT_DEVICE_KEYBOARD: return true;
+        case INPUT_DEVICE_KEYBOARD:
+            return true;
         case INPUT_DEVICE_MOUSE:
             if (!mouseTaken) {
                 mouseTaken = SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
@@ -199,7 +226,8 @@ bool platformAcquireDevice(InputDevice device) {
             }
             acquired[device] = joystick != nullptr;
             return joystick != nullptr;
-        default: return false;
+        default:
+            return false;
     }
 }
 
