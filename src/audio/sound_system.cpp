@@ -12,6 +12,18 @@
 
 SoundSystem soundSystem;
 
+namespace {
+
+// On this backend the opaque handles are SDL2_mixer's own objects.
+Mix_Chunk* chunkOf(EffectSound* effect) {
+    return reinterpret_cast<Mix_Chunk*>(effect);
+}
+Mix_Music* musicOf(MusicStream* stream) {
+    return reinterpret_cast<Mix_Music*>(stream);
+}
+
+}  // namespace
+
 const uint32_t REQUIRED_SOUND_VERSION = (uint32_t(SDL_MIXER_MAJOR_VERSION) << 16) |
                                         (uint32_t(SDL_MIXER_MINOR_VERSION) << 8) | SDL_MIXER_PATCHLEVEL;
 
@@ -40,7 +52,7 @@ void SoundSystem::init() {
     if (Mix_AllocateChannels(SOUND_CHANNEL_COUNT) != SOUND_CHANNEL_COUNT) checkResult(SOUND_ERR_CHANNELS);
 
     SDL_ClearError();
-    music = Mix_LoadMUS(MUSIC_PATH);
+    music = reinterpret_cast<MusicStream*>(Mix_LoadMUS(MUSIC_PATH));
     if (!music) checkResult(SOUND_ERR_MUSIC_LOAD);
     horn = loadEffect(HORN_PATH);
     swish = loadEffect(SWISH_PATH);
@@ -50,7 +62,7 @@ void SoundSystem::init() {
     if (music) {
         SDL_ClearError();
         // -1 repeats the music until the process ends; it is never restarted by hand.
-        if (Mix_PlayMusic(music, -1) == 0) {
+        if (Mix_PlayMusic(musicOf(music), -1) == 0) {
             musicChannel = true;
         } else {
             checkResult(SOUND_ERR_MUSIC_PLAY);
@@ -58,20 +70,11 @@ void SoundSystem::init() {
     }
 }
 
-Mix_Chunk* SoundSystem::loadEffect(const char* path) {
+EffectSound* SoundSystem::loadEffect(const char* path) {
     SDL_ClearError();
     Mix_Chunk* effect = Mix_LoadWAV(path);
     if (!effect) checkResult(SOUND_ERR_EFFECT_LOAD);
-    return effect;
-}
-
-void SoundSystem::checkVersion() {
-    if (version >= REQUIRED_SOUND_VERSION) return;
-    char text[160];
-    std::snprintf(text, sizeof text,
-                  "Hata!  Su an eski version bir fmoda sahipsiniz: %08x.  Programin ihtiyaci : %08x\n",
-                  unsigned(version), unsigned(REQUIRED_SOUND_VERSION));
-    glWindow.showWarning(text);
+    return reinterpret_cast<EffectSound*>(effect);
 }
 
 void SoundSystem::serviceFrame() {
@@ -86,8 +89,8 @@ void SoundSystem::pollMusic() {
     // times can fail.
     musicPlaying = Mix_PlayingMusic() != 0;
     SDL_ClearError();
-    double position = Mix_GetMusicPosition(music);
-    double length = Mix_MusicDuration(music);
+    double position = Mix_GetMusicPosition(musicOf(music));
+    double length = Mix_MusicDuration(musicOf(music));
     if (position < 0.0 || length < 0.0) {
         // The decoder cannot tell its place: report it once, stop asking, let the music play on.
         checkResult(SOUND_ERR_MUSIC_POLL);
@@ -108,12 +111,12 @@ void SoundSystem::playBoing() {
     playEffect(boing);
 }
 
-void SoundSystem::playEffect(Mix_Chunk* effect) {
+void SoundSystem::playEffect(EffectSound* effect) {
     // Without a device or without this sound's file the play is silent; its box was shown at start-up.
     if (!system || !effect) return;
     int channel = chooseChannel();
     SDL_ClearError();
-    if (Mix_PlayChannel(channel, effect, 0) < 0) {
+    if (Mix_PlayChannel(channel, chunkOf(effect), 0) < 0) {
         checkResult(SOUND_ERR_EFFECT_PLAY);
         return;
     }
