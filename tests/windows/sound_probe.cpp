@@ -1,11 +1,13 @@
 // Runs the Windows sound system on its own, frame by frame as the game does, and prints what it saw:
 // the boxes, the music poll, and the level of the music decoded directly for comparison.
-// Usage: sound_probe <seconds> [horn-from-ms horn-to-ms]. The working folder holds doku/ses/.
+// Usage: sound_probe <seconds> [horn|quiet [decoded.raw]]. With horn, K is held in every frame. The
+// decoded music's first <seconds> go to decoded.raw when it is named. The working folder holds doku/ses/.
 #include <windows.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "audio/sound_system.h"
@@ -49,12 +51,19 @@ void platformPointerPosition(int32_t* x, int32_t* y) {
 
 namespace {
 
-// RMS of the first `seconds` of the music, decoded straight from the file, in dBFS.
-double decodedLevel(double seconds) {
+// RMS of the first `seconds` of the music, decoded straight from the file, in dBFS; the samples go
+// to `rawPath` as 16-bit stereo when it is given.
+double decodedLevel(double seconds, const char* rawPath) {
     MusicDecoder decoder;
     if (!decoder.open(MUSIC_PATH, SOUND_FREQUENCY)) return -999.0;
     std::vector<int16_t> samples(size_t(seconds * SOUND_FREQUENCY) * 2);
     if (!decoder.read(samples.data(), samples.size() / 2)) return -999.0;
+    if (rawPath) {
+        if (FILE* out = std::fopen(rawPath, "wb")) {
+            std::fwrite(samples.data(), sizeof(int16_t), samples.size(), out);
+            std::fclose(out);
+        }
+    }
     double sum = 0;
     for (int16_t s : samples) sum += double(s) * double(s);
     return 20.0 * std::log10(std::sqrt(sum / double(samples.size())) / 32768.0 + 1e-12);
@@ -64,8 +73,8 @@ double decodedLevel(double seconds) {
 
 int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 3.0;
-    const DWORD hornFrom = argc > 3 ? DWORD(std::atoi(argv[2])) : 0;
-    const DWORD hornTo = argc > 3 ? DWORD(std::atoi(argv[3])) : 0;
+    const bool horn = argc > 2 && std::strcmp(argv[2], "horn") == 0;
+    const char* rawPath = argc > 3 ? argv[3] : nullptr;
     timeBeginPeriod(1);
     soundSystem.init();
 
@@ -73,8 +82,7 @@ int main(int argc, char** argv) {
     int frames = 0, wraps = 0;
     uint32_t previous = 0, furthest = 0;
     while (timeGetTime() - start < DWORD(seconds * 1000.0)) {
-        DWORD now = timeGetTime() - start;
-        inputDevices.advanceKey(KEY_K, now >= hornFrom && now < hornTo);
+        inputDevices.advanceKey(KEY_K, horn);
         soundSystem.serviceFrame();
         if (soundSystem.musicPosition + 50 < previous) ++wraps;
         previous = soundSystem.musicPosition;
@@ -90,7 +98,7 @@ int main(int argc, char** argv) {
                 soundSystem.musicChannel ? 1 : 0, soundSystem.musicPlaying ? 1 : 0,
                 unsigned(soundSystem.musicLength), unsigned(furthest), wraps);
     std::printf("effects: %u\n", unsigned(soundSystem.effectsStarted));
-    std::printf("decoded-dbfs: %.2f\n", decodedLevel(seconds));
+    std::printf("decoded-dbfs: %.2f\n", decodedLevel(seconds, rawPath));
     std::fflush(stdout);
     return 0;
 }

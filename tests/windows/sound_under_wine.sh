@@ -19,46 +19,66 @@ wine=wine64
 command -v wine64 >/dev/null || wine=wine
 
 failures=0
-check() {  # check <description> <condition result>
+check() {  # check <description> <status of the test command>
     if [ "$2" = 0 ]; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((failures + 1)); fi
 }
 value() { sed -n "s/^$1: *//p" "$2" | head -1; }
+field() { echo "$1" | sed -n "s/^$2 //p"; }
+# The probe prints with Windows line ends.
+probe() {  # probe <name> <args...>
+    local name="$1"
+    shift
+    (cd "$assets" && $wine "$probe" "$@" 2>"$scratch/$name.err" | tr -d '\r' >"$scratch/$name.txt") || true
+    sed "s/^/  $name: /" "$scratch/$name.txt"
+}
 
-# 1. A device: every sample the game plays is written to out.wav.
-cat >"$HOME/.asoundrc" <<ASOUND
+# 1. A device: ALSA's file plugin writes every sample the game plays. ALSA's null device takes samples
+# as fast as they come, so the file runs ahead of the clock; the checks below do not depend on time.
+asoundrc() {
+    cat >"$HOME/.asoundrc" <<ASOUND
 pcm.!default {
     type file
     slave.pcm "null"
-    file "$scratch/out.wav"
+    file "$1"
     format "wav"
 }
 ASOUND
+}
 $wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /d alsa /f >/dev/null 2>&1
-(cd "$assets" && $wine "$probe" 4 2500 3500 >"$scratch/device.txt" 2>"$scratch/device.err") || true
-cat "$scratch/device.txt"
-check "one run, no box, device open" "$([ "$(value boxes "$scratch/device.txt")" = 0 ] && [ "$(value device "$scratch/device.txt")" = 1 ]; echo $?)"
-check "the music poll ran" "$(grep -q '^music: 1 playing 1' "$scratch/device.txt"; echo $?)"
-[ -s "$scratch/out.wav" ] || echo "no output file was written"
-music="$(python3 "$here/wav_level.py" "$scratch/out.wav" 0.5 2.0 || true)"
-horn="$(python3 "$here/wav_level.py" "$scratch/out.wav" 2.7 3.5 || true)"
-echo "music alone, 0.5-2.0 s: $music"
-echo "K held, 2.7-3.5 s: $horn"
-decoded="$(value decoded-dbfs "$scratch/device.txt")"
-heard="$(echo "$music" | sed -n 's/^rms-dbfs //p')"
-# Not silent, and at the level the codec gives the music straight from the file (within 1.5 dB).
-check "music RMS $heard dBFS, decoded $decoded dBFS" \
-    "$(python3 -c "import sys; h, d = float('${heard:--999}'), float('${decoded:--999}'); sys.exit(0 if h > -40 and abs(h - d) < 1.5 else 1)"; echo $?)"
-hornPeak="$(echo "$horn" | sed -n 's/^peak-dbfs //p')"
-hornRms="$(echo "$horn" | sed -n 's/^rms-dbfs //p')"
-check "the horn adds to the music (RMS $hornRms against $heard dBFS), peak $hornPeak dBFS" \
-    "$(python3 -c "import sys; sys.exit(0 if float('${hornRms:--999}') > float('${heard:--999}') + 1 and float('${hornPeak:-1}') <= 0.0 else 1)"; echo $?)"
 
-# 2. No device: Wine with no audio driver, so waveOutOpen fails.
+asoundrc "$scratch/music.wav"
+probe music 3 quiet 'Z:'"$(echo "$scratch/decoded.raw" | tr / '\\')"
+check "music run: no box, device open, poll running" \
+    "$([ "$(value boxes "$scratch/music.txt")" = 0 ] && [ "$(value device "$scratch/music.txt")" = 1 ] &&
+        grep -q '^music: 1 playing 1' "$scratch/music.txt"; echo $?)"
+music="$(python3 "$here/wav_level.py" level "$scratch/music.wav" 0.5 3.0 || true)"
+echo "$music" | sed 's/^/  music.wav 0.5-3.0 s: /'
+heard="$(field "$music" rms-dbfs)"
+decoded="$(value decoded-dbfs "$scratch/music.txt")"
+check "the music is heard at $heard dBFS RMS (decoded straight from the file: $decoded dBFS)" \
+    "$(python3 -c "import sys; h, d = float('${heard:--999}'), float('${decoded:--999}'); sys.exit(0 if h > -40 and abs(h - d) < 0.5 else 1)"; echo $?)"
+# Alone, the music passes the mixer and the limiter untouched: the device gets the codec's samples.
+matched="$(python3 "$here/wav_level.py" match "$scratch/music.wav" "$scratch/decoded.raw" || true)"
+echo "  $matched"
+check "the first 2.5 s reach the device bit for bit" \
+    "$([ "$(echo "$matched" | awk '{print $2}')" -ge $((44100 * 5 / 2)) ] 2>/dev/null; echo $?)"
+
+asoundrc "$scratch/horn.wav"
+probe horn 3 horn
+horn="$(python3 "$here/wav_level.py" level "$scratch/horn.wav" 0.5 3.0 || true)"
+echo "$horn" | sed 's/^/  horn.wav 0.5-3.0 s: /'
+hornRms="$(field "$horn" rms-dbfs)"
+check "K held: $(value effects "$scratch/horn.txt") horns over the music raise it to $hornRms dBFS RMS" \
+    "$(python3 -c "import sys; sys.exit(0 if float('${hornRms:--999}') > float('${heard:--999}') + 3 else 1)"; echo $?)"
+
+# 2. No device: Wine with no audio driver, so waveOutOpen fails at once.
 $wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /d "" /f >/dev/null 2>&1
-(cd "$assets" && $wine "$probe" 2 500 1000 >"$scratch/none.txt" 2>"$scratch/none.err") || true
-cat "$scratch/none.txt"
-check "exactly one box, the device one" "$([ "$(value boxes "$scratch/none.txt")" = 1 ] && grep -q '^box: Hata: FMOD Hata! (2) ' "$scratch/none.txt"; echo $?)"
-check "silent: no device, no music, no effect started" "$(grep -q '^device: 0' "$scratch/none.txt" && grep -q '^music: 0' "$scratch/none.txt" && grep -q '^effects: 0' "$scratch/none.txt"; echo $?)"
-check "the frames went on after the box" "$([ "$(value frames "$scratch/none.txt")" -gt 60 ]; echo $?)"
+probe none 2 horn
+check "exactly one box, the device's" \
+    "$([ "$(value boxes "$scratch/none.txt")" = 1 ] && grep -q '^box: Hata: FMOD Hata! (2) ' "$scratch/none.txt"; echo $?)"
+check "then silence: no device, no music, no effect started" \
+    "$(grep -q '^device: 0' "$scratch/none.txt" && grep -q '^music: 0' "$scratch/none.txt" &&
+        grep -q '^effects: 0' "$scratch/none.txt"; echo $?)"
+check "the frames went on after the box" "$([ "$(value frames "$scratch/none.txt")" -gt 60 ] 2>/dev/null; echo $?)"
 
 exit $((failures > 0))

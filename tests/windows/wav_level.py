@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Level of a stretch of a WAV file as ALSA's file plugin writes it: RMS and peak in dBFS, and the
-count of samples at full scale. Usage: wav_level.py FILE FROM_S TO_S"""
+"""What a WAV file written by ALSA's file plugin holds.
+  wav_level.py level FILE FROM_S TO_S   RMS and peak in dBFS, the count of samples at full scale, and
+                                        the largest step between neighbouring samples of one channel
+  wav_level.py match FILE RAW           how many leading stereo frames equal RAW (16-bit stereo)"""
 import math
 import struct
 import sys
@@ -23,9 +25,26 @@ def read_wav(path):
     raise SystemExit(f"{path}: no data chunk")
 
 
-def main():
-    path, start, stop = sys.argv[1], float(sys.argv[2]), float(sys.argv[3])
-    (tag, channels, rate, _, align, bits), body = read_wav(path)
+def samples16(path):
+    (tag, channels, rate, _, _, bits), body = read_wav(path)
+    if tag != 1 or bits != 16 or channels != 2:
+        raise SystemExit(f"{path}: format {tag}, {bits} bits, {channels} channels: not 16-bit stereo")
+    return struct.unpack_from(f"<{len(body) // 2}h", body)
+
+
+def match(path, raw_path):
+    written = samples16(path)
+    raw = open(raw_path, "rb").read()
+    expected = struct.unpack_from(f"<{len(raw) // 2}h", raw)
+    n = min(len(written), len(expected))
+    same = 0
+    while same < n and written[same] == expected[same]:
+        same += 1
+    print(f"matching-frames {same // 2} of {len(expected) // 2}")
+
+
+def level(path, start, stop):
+    (tag, channels, rate, _, _, bits), body = read_wav(path)
     if tag == 1 and bits == 16:
         count = len(body) // 2
         values = [v / 32768.0 for v in struct.unpack_from(f"<{count}h", body)]
@@ -42,11 +61,16 @@ def main():
     rms = math.sqrt(sum(v * v for v in part) / len(part))
     peak = max(abs(v) for v in part)
     full = sum(1 for v in part if abs(v) >= 32767 / 32768.0)
+    step = max(abs(part[i] - part[i - channels]) for i in range(channels, len(part)))
     db = lambda x: 20 * math.log10(x) if x > 0 else -999.0
     print(f"format {tag}/{bits} bit {channels} ch {rate} Hz, {seconds:.2f} s written")
     print(f"rms-dbfs {db(rms):.2f}")
     print(f"peak-dbfs {db(peak):.2f}")
     print(f"full-scale {full}")
+    print(f"largest-step {step:.4f}")
 
 
-main()
+if sys.argv[1] == "match":
+    match(sys.argv[2], sys.argv[3])
+else:
+    level(sys.argv[2], float(sys.argv[3]), float(sys.argv[4]))
