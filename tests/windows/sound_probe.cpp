@@ -4,6 +4,7 @@
 // decoded music's first <seconds> go to decoded.raw when it is named. The working folder holds doku/ses/.
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -69,6 +70,20 @@ double decodedLevel(double seconds, const char* rawPath) {
     return 20.0 * std::log10(std::sqrt(sum / double(samples.size())) / 32768.0 + 1e-12);
 }
 
+// Decodes two passes of the music and finds the largest difference between them: the codec is fed
+// round and round, so a loop trimmed at the right places repeats, but for the codec's own rounding.
+void loopRepeat() {
+    MusicDecoder decoder;
+    if (!decoder.open(MUSIC_PATH, SOUND_FREQUENCY)) return;
+    const size_t length = size_t(decoder.lengthSamples());
+    std::vector<int16_t> samples(length * 4);
+    if (!decoder.read(samples.data(), length * 2)) return;
+    int largest = 0;
+    for (size_t i = 0; i < length * 2; ++i)
+        largest = std::max(largest, std::abs(samples[i] - samples[length * 2 + i]));
+    std::printf("loop: %zu samples, passes differ by %d at most\n", length, largest);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,6 +114,7 @@ int main(int argc, char** argv) {
                 unsigned(soundSystem.musicLength), unsigned(furthest), wraps);
     std::printf("effects: %u\n", unsigned(soundSystem.effectsStarted));
     std::printf("decoded-dbfs: %.2f\n", decodedLevel(seconds, rawPath));
+    loopRepeat();
     std::fflush(stdout);
     return 0;
 }

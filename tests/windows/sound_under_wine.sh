@@ -63,6 +63,10 @@ echo "  $matched"
 check "the first 2.5 s reach the device bit for bit" \
     "$([ "$(echo "$matched" | awk '{print $2}')" -ge $((44100 * 5 / 2)) ] 2>/dev/null; echo $?)"
 
+loop="$(value loop "$scratch/music.txt")"
+# A loop cut in the wrong places would differ by whole waveforms; 16 steps is -66 dBFS.
+check "the decoded loop repeats ($loop)" "$(echo "$loop" | awk '{exit !($1 > 0 && $6 <= 16)}'; echo $?)"
+
 asoundrc "$scratch/horn.wav"
 probe horn 3 horn
 horn="$(python3 "$here/wav_level.py" level "$scratch/horn.wav" 0.5 3.0 || true)"
