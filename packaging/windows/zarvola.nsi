@@ -2,7 +2,8 @@
 ; makensis -DSOURCE_DIR=<folder with zarvola.exe and doku/> -DLICENSE_FILE=<LICENSE> -DOUTFILE=<setup.exe>
 ;          [-DVERSION=x.y] zarvola.nsi
 
-Unicode true
+; The game is a 64-bit program, so the installer is one too: it then runs wherever the game can.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 
 !ifndef SOURCE_DIR
