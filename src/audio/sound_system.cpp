@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "audio/soft_limiter.h"
 #include "input/input_devices.h"
 #include "platform/platform.h"
 #include "shell/gl_window.h"
@@ -20,6 +21,12 @@ Mix_Chunk* chunkOf(EffectSound* effect) {
 }
 Mix_Music* musicOf(MusicStream* stream) {
     return reinterpret_cast<Mix_Music*>(stream);
+}
+
+// The mixer's last word on every buffer: the float mix adds channels without clamping, so the
+// limiter sees the true sum of the music and every horn, and rounds it off below full scale.
+void limitMixedOutput(void*, Uint8* stream, int length) {
+    softLimit(reinterpret_cast<float*>(stream), size_t(length) / sizeof(float));
 }
 
 }  // namespace
@@ -41,13 +48,15 @@ void SoundSystem::init() {
     checkVersion();
 
     SDL_ClearError();
-    if (Mix_OpenAudio(SOUND_FREQUENCY, AUDIO_S16SYS, 2, SOUND_CHUNK_SAMPLES) != 0) {
+    // Float samples: a 16-bit mix would clamp every sum of layered horns before any limiter saw it.
+    if (Mix_OpenAudio(SOUND_FREQUENCY, AUDIO_F32SYS, 2, SOUND_CHUNK_SAMPLES) != 0) {
         checkResult(SOUND_ERR_DEVICE);
         // One box for the missing device, then silence: nothing later may show another.
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         system = false;
         return;
     }
+    Mix_SetPostMix(limitMixedOutput, nullptr);
     SDL_ClearError();
     if (Mix_AllocateChannels(SOUND_CHANNEL_COUNT) != SOUND_CHANNEL_COUNT) checkResult(SOUND_ERR_CHANNELS);
 

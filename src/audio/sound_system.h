@@ -11,7 +11,8 @@ struct EffectSound;
 struct MusicStream;
 
 constexpr int SOUND_CHANNEL_COUNT = 32;
-constexpr int SOUND_FREQUENCY = 44100;     // Hz
+constexpr int SOUND_FREQUENCY = 44100;  // Hz
+// The final mix is soft-limited below full scale before it leaves for the device.
 constexpr int SOUND_CHUNK_SAMPLES = 1024;  // mixer buffer per callback, about 23 ms
 // The sound library version we build for, packed as the backend reads `version`; a system library
 // below it gets the warning.
