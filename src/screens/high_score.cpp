@@ -1,10 +1,15 @@
 // The high-score record: its 36-byte file, read once and replaced atomically, and its menu panel.
 #include "screens/high_score.h"
 
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "screens/buttons.h"
@@ -28,6 +33,15 @@ void encodeRecord(const HighScoreRecord& record, uint8_t bytes[HIGH_SCORE_FILE_S
     std::memcpy(bytes, record.playerName, PLAYER_NAME_SIZE);
     putInt32(bytes + 28, record.checkPoints);
     putInt32(bytes + 32, record.cash);
+}
+
+// Puts the file's bytes on the disk before it is renamed over the old record.
+bool syncToDisk(FILE* file) {
+#ifdef _WIN32
+    return _commit(_fileno(file)) == 0;
+#else
+    return fsync(fileno(file)) == 0;
+#endif
 }
 
 void decodeRecord(const uint8_t bytes[HIGH_SCORE_FILE_SIZE], HighScoreRecord& record) {
@@ -59,9 +73,13 @@ bool writeHighScore(const char* path) {
     encodeRecord(highScore, bytes);
     bool written = std::fwrite(bytes, 1, sizeof bytes, file) == sizeof bytes;
     written = std::fflush(file) == 0 && written;
-    written = fsync(fileno(file)) == 0 && written;
+    written = syncToDisk(file) && written;
     written = std::fclose(file) == 0 && written;
-    if (!written || std::rename(temporary.c_str(), path) != 0) {
+    // The filesystem library's rename replaces an existing file on every system (C's rename does
+    // not on Windows).
+    std::error_code error;
+    if (written) std::filesystem::rename(temporary, path, error);
+    if (!written || error) {
         std::remove(temporary.c_str());
         return false;
     }

@@ -4,6 +4,8 @@
 # a typed name with a Turkish letter and "OK" store the record. Checks screen dumps and the file.
 # The run is recorded as a journal, and its replay on the scripted backend must store the same record.
 # Usage: drive_game.sh GAME CLOSE_WINDOW REPLAY ASSETS_DIR FB_DIR WORK_DIR   (DISPLAY set, dumps in FB_DIR)
+# ZARVOLA_SMOKE_PACE (default 1) stretches every wait and key hold, for a game that draws few frames a
+# second (software GL under Wine on a busy machine): a key must be down over at least one frame's sample.
 set -euo pipefail
 game="$1" close_window="$2" replay="$3" assets="$4" fb="$5" work="$6"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -13,12 +15,13 @@ cp -r "$assets"/. "$work/doku/"
 rm -f "$work/doku/skor.ytl"
 
 fail() { echo "SMOKE FAIL: $*" >&2; exit 1; }
+pace="${ZARVOLA_SMOKE_PACE:-1}"
+wait_for() { sleep "$(python3 -c "print($1 * $pace)")"; }
 # Dumps are copied at once and turned into pictures at the end, so the race is not kept waiting.
 shot() { cp "$fb/Xvfb_screen0" "$shots/$1.xwd"; }
 picture() { python3 "$here/xwd_to_png.py" "$shots/$1.xwd" "$shots/$1.png"; }
 # Mean brightness of a screen rectangle in a dump (x y w h).
 region() { python3 "$here/screen_region.py" "$shots/$1.png" "$2" "$3" "$4" "$5"; }
-hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
 
 # No window manager runs: focus follows the pointer, which must be over the game window before keys
 # are sent. The game moves its own pointer by relative motion, accelerated: a move of more than six
@@ -28,36 +31,36 @@ xdotool mousemove 512 384
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 xdotool search --sync --name "Araba Model Test" >/dev/null
-sleep 4
+wait_for 4
 shot menu
 
-xdotool keydown Return; sleep 0.6
+xdotool keydown Return; wait_for 0.6
 # Up as soon as the race starts, and Escape within a second: no computer taxi reaches the first
 # checkpoint that soon, so nobody has scored and "Back Menu" leads to the name entry.
 xdotool keyup Return keydown Up
-sleep 0.6
+wait_for 0.6
 shot race_moved
-xdotool keydown Escape; sleep 0.3; xdotool keyup Escape keyup Up
-sleep 1
+xdotool keydown Escape; wait_for 0.3; xdotool keyup Escape keyup Up
+wait_for 1
 shot paused
 
 # Into the top-left corner, where the pointer stops, then over "Back Menu" (430..630 x 330..380).
 xdotool mousemove_relative -- -600 -600
-sleep 0.8
+wait_for 0.8
 xdotool mousemove_relative -- 250 177
-sleep 0.8
-xdotool mousedown 1; sleep 0.6; xdotool mouseup 1
-sleep 1.5
+wait_for 0.8
+xdotool mousedown 1; wait_for 0.6; xdotool mouseup 1
+wait_for 1.5
 shot name_entry
 
 xdotool type --delay 250 "Ay$(printf '\xc5\x9f')e"
-sleep 1
+wait_for 1
 shot name_typed
 # From (500, 354) to the "OK" button (700..900 x 650..700).
 xdotool mousemove_relative -- 150 160
-sleep 1.5
-xdotool mousedown 1; sleep 0.6; xdotool mouseup 1
-sleep 1.5
+wait_for 1.5
+xdotool mousedown 1; wait_for 0.6; xdotool mouseup 1
+wait_for 1.5
 shot menu_again
 
 for name in menu race_moved paused name_entry name_typed menu_again; do picture "$name"; done
@@ -79,7 +82,7 @@ name=$(head -c 5 "$work/doku/skor.ytl" | od -An -tx1 | tr -d ' \n')
 [ "$name" = "4179fe6500" ] || fail "stored name bytes are $name, expected Ay\\xFEe"
 
 "$close_window" "Araba Model Test"
-for _ in $(seq 1 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 1 "$((50 * pace))"); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
 kill -0 $pid 2>/dev/null && fail "the game did not end after its window was closed"
 wait $pid; status=$?
 trap - EXIT

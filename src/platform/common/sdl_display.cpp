@@ -10,98 +10,15 @@
 
 SdlDisplay sdlDisplay;
 
-// Framebuffer objects are not in the GL 1.x headers; fetched at run time.
-using GenFramebuffers = void (*)(GLsizei, GLuint*);
-using BindFramebuffer = void (*)(GLenum, GLuint);
-using FramebufferRenderbuffer = void (*)(GLenum, GLenum, GLenum, GLuint);
-using GenRenderbuffers = void (*)(GLsizei, GLuint*);
-using BindRenderbuffer = void (*)(GLenum, GLuint);
-using RenderbufferStorage = void (*)(GLenum, GLenum, GLsizei, GLsizei);
-using CheckFramebufferStatus = GLenum (*)(GLenum);
-using BlitFramebuffer = void (*)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield, GLenum);
-using DeleteFramebuffers = void (*)(GLsizei, const GLuint*);
-using DeleteRenderbuffers = void (*)(GLsizei, const GLuint*);
-
 namespace {
-constexpr GLenum FRAMEBUFFER = 0x8D40;
-constexpr GLenum READ_FRAMEBUFFER = 0x8CA8;
-constexpr GLenum DRAW_FRAMEBUFFER = 0x8CA9;
-constexpr GLenum RENDERBUFFER = 0x8D41;
-constexpr GLenum COLOR_ATTACHMENT0 = 0x8CE0;
-constexpr GLenum DEPTH_ATTACHMENT = 0x8D00;
-constexpr GLenum FRAMEBUFFER_COMPLETE = 0x8CD5;
-constexpr GLenum DEPTH_COMPONENT24 = 0x81A6;
-constexpr GLenum DEPTH_COMPONENT32 = 0x81A7;
-constexpr GLenum RGBA8 = 0x8058;
-
-struct FramebufferApi {
-    GenFramebuffers genFramebuffers;
-    BindFramebuffer bindFramebuffer;
-    FramebufferRenderbuffer framebufferRenderbuffer;
-    GenRenderbuffers genRenderbuffers;
-    BindRenderbuffer bindRenderbuffer;
-    RenderbufferStorage renderbufferStorage;
-    CheckFramebufferStatus checkFramebufferStatus;
-    BlitFramebuffer blitFramebuffer;
-    DeleteFramebuffers deleteFramebuffers;
-    DeleteRenderbuffers deleteRenderbuffers;
-};
-FramebufferApi fb;
-
-template <typename T>
-bool fetch(T* out, const char* name) {
-    *out = reinterpret_cast<T>(SDL_GL_GetProcAddress(name));
-    return *out != nullptr;
+void* lookup(const char* name) {
+    return SDL_GL_GetProcAddress(name);
 }
 
-bool loadFramebufferApi() {
-    return fetch(&fb.genFramebuffers, "glGenFramebuffers") &&
-           fetch(&fb.bindFramebuffer, "glBindFramebuffer") &&
-           fetch(&fb.framebufferRenderbuffer, "glFramebufferRenderbuffer") &&
-           fetch(&fb.genRenderbuffers, "glGenRenderbuffers") &&
-           fetch(&fb.bindRenderbuffer, "glBindRenderbuffer") &&
-           fetch(&fb.renderbufferStorage, "glRenderbufferStorage") &&
-           fetch(&fb.checkFramebufferStatus, "glCheckFramebufferStatus") &&
-           fetch(&fb.blitFramebuffer, "glBlitFramebuffer") &&
-           fetch(&fb.deleteFramebuffers, "glDeleteFramebuffers") &&
-           fetch(&fb.deleteRenderbuffers, "glDeleteRenderbuffers");
-}
-
-void dropFramebuffer() {
-    if (!sdlDisplay.framebuffer) return;
-    fb.bindFramebuffer(FRAMEBUFFER, 0);
-    fb.deleteFramebuffers(1, &sdlDisplay.framebuffer);
-    fb.deleteRenderbuffers(1, &sdlDisplay.colourBuffer);
-    fb.deleteRenderbuffers(1, &sdlDisplay.depthBuffer);
-    sdlDisplay.framebuffer = sdlDisplay.colourBuffer = sdlDisplay.depthBuffer = 0;
-}
-
-// The game always draws at its own size; when the window is another size the picture is drawn
-// off screen and scaled at presentation, so the desktop's mode never has to change.
 void prepareSurface() {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(sdlDisplay.window, &w, &h);
-    bool needed = w != sdlDisplay.surfaceWidth || h != sdlDisplay.surfaceHeight;
-    if (!needed) {
-        dropFramebuffer();
-        return;
-    }
-    if (sdlDisplay.framebuffer || !loadFramebufferApi()) return;
-    fb.genFramebuffers(1, &sdlDisplay.framebuffer);
-    fb.bindFramebuffer(FRAMEBUFFER, sdlDisplay.framebuffer);
-    fb.genRenderbuffers(1, &sdlDisplay.colourBuffer);
-    fb.bindRenderbuffer(RENDERBUFFER, sdlDisplay.colourBuffer);
-    fb.renderbufferStorage(RENDERBUFFER, RGBA8, sdlDisplay.surfaceWidth, sdlDisplay.surfaceHeight);
-    fb.framebufferRenderbuffer(FRAMEBUFFER, COLOR_ATTACHMENT0, RENDERBUFFER, sdlDisplay.colourBuffer);
-    fb.genRenderbuffers(1, &sdlDisplay.depthBuffer);
-    fb.bindRenderbuffer(RENDERBUFFER, sdlDisplay.depthBuffer);
-    fb.renderbufferStorage(RENDERBUFFER, sdlDisplay.depthBits >= 32 ? DEPTH_COMPONENT32 : DEPTH_COMPONENT24,
-                           sdlDisplay.surfaceWidth, sdlDisplay.surfaceHeight);
-    fb.framebufferRenderbuffer(FRAMEBUFFER, DEPTH_ATTACHMENT, RENDERBUFFER, sdlDisplay.depthBuffer);
-    if (fb.checkFramebufferStatus(FRAMEBUFFER) != FRAMEBUFFER_COMPLETE) {
-        // Without a usable surface the picture is drawn straight into the window's corner.
-        dropFramebuffer();
-    }
+    scaledSurfacePrepare(&sdlDisplay.surface, w, h, lookup);
 }
 }  // namespace
 
@@ -119,8 +36,8 @@ bool sdlEnsureVideo() {
 
 bool sdlCreateWindow(const char* title, int32_t width, int32_t height, bool fullScreen) {
     if (!sdlEnsureVideo()) return false;
-    sdlDisplay.surfaceWidth = width;
-    sdlDisplay.surfaceHeight = height;
+    sdlDisplay.surface.width = width;
+    sdlDisplay.surface.height = height;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -152,7 +69,7 @@ bool sdlCreateContext(int32_t depthBits, int32_t colourBits) {
     if (SDL_GL_MakeCurrent(sdlDisplay.window, sdlDisplay.context) != 0) return false;
     int depth = 0;
     SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth);
-    sdlDisplay.depthBits = depth;
+    sdlDisplay.surface.depthBits = depth;
     SDL_GL_SetSwapInterval(0);  // the game sets no frame cap; a driver that refuses is fine
     prepareSurface();
     return true;
@@ -164,38 +81,16 @@ void sdlWindowResized() {
 
 void sdlPresent() {
     if (!sdlDisplay.window) return;
-    if (sdlDisplay.framebuffer) {
-        int w = 0, h = 0;
-        SDL_GL_GetDrawableSize(sdlDisplay.window, &w, &h);
-        int sw = sdlDisplay.surfaceWidth, sh = sdlDisplay.surfaceHeight;
-        // Largest picture of the surface's shape that fits, centred; the rest stays black.
-        int dw = w, dh = int(int64_t(w) * sh / sw);
-        if (dh > h) {
-            dh = h;
-            dw = int(int64_t(h) * sw / sh);
-        }
-        int x0 = (w - dw) / 2, y0 = (h - dh) / 2;
-        GLfloat clearColour[4];
-        glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
-        GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-        glDisable(GL_SCISSOR_TEST);
-        fb.bindFramebuffer(DRAW_FRAMEBUFFER, 0);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        fb.bindFramebuffer(READ_FRAMEBUFFER, sdlDisplay.framebuffer);
-        fb.blitFramebuffer(0, 0, sw, sh, x0, y0, x0 + dw, y0 + dh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        SDL_GL_SwapWindow(sdlDisplay.window);
-        fb.bindFramebuffer(FRAMEBUFFER, sdlDisplay.framebuffer);
-        glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
-        if (scissor) glEnable(GL_SCISSOR_TEST);
-        return;
-    }
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(sdlDisplay.window, &w, &h);
+    bool scaled = scaledSurfaceBlit(sdlDisplay.surface, w, h);
     SDL_GL_SwapWindow(sdlDisplay.window);
+    if (scaled) scaledSurfaceAfterSwap(sdlDisplay.surface);
 }
 
 void sdlDestroy() {
     if (sdlDisplay.context) {
-        dropFramebuffer();
+        scaledSurfaceDrop(&sdlDisplay.surface);
         SDL_GL_MakeCurrent(sdlDisplay.window, nullptr);
         SDL_GL_DeleteContext(sdlDisplay.context);
         sdlDisplay.context = nullptr;

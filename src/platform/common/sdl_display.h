@@ -5,17 +5,13 @@
 
 #include <cstdint>
 
+#include "platform/common/scaled_surface.h"
 #include "platform/platform.h"
 
 struct SdlDisplay {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    int32_t surfaceWidth = 0;  // the game's fixed drawing surface
-    int32_t surfaceHeight = 0;
-    uint32_t framebuffer = 0;  // off-screen surface, used only when the window's size differs
-    uint32_t colourBuffer = 0;
-    uint32_t depthBuffer = 0;
-    int32_t depthBits = 0;  // what the context really got
+    ScaledSurface surface;  // the game's fixed drawing surface
 };
 
 extern SdlDisplay sdlDisplay;

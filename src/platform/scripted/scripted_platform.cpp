@@ -90,8 +90,8 @@ bool scriptEnsureGl(int width, int height) {
 
 Picture scriptReadPicture() {
     Picture p;
-    p.width = sdlDisplay.surfaceWidth;
-    p.height = sdlDisplay.surfaceHeight;
+    p.width = sdlDisplay.surface.width;
+    p.height = sdlDisplay.surface.height;
     if (!sdlDisplay.context || p.width <= 0 || p.height <= 0) return p;
     std::vector<uint8_t> bottomUp(size_t(p.width) * p.height * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

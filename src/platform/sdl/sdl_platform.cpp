@@ -7,8 +7,8 @@
 #include <deque>
 #include <vector>
 
+#include "platform/common/journal_recorder.h"
 #include "platform/common/sdl_display.h"
-#include "platform/journal.h"
 #include "platform/keyboard_map.h"
 #include "platform/platform.h"
 
@@ -17,11 +17,6 @@ std::deque<WindowEvent> pending;
 // The clock reads the same all through one frame, so that a journal of the run replays it exactly.
 bool inFrame = false;
 uint32_t frameClock = 0;
-// With ZARVOLA_JOURNAL set, everything the game is handed is recorded and written there at the end.
-const char* journalPath = std::getenv("ZARVOLA_JOURNAL");
-Journal recorded;
-JournalFrame recording;                     // the frame running now
-std::vector<WindowEvent> eventsSinceFrame;  // handed out since it began: they belong to the next one
 bool focused = true;
 SDL_Joystick* joystick = nullptr;
 SDL_JoystickID joystickId = -1;
@@ -76,8 +71,8 @@ void translate(const SDL_Event& ev) {
                     // The game's surface keeps its size; only the presentation changes.
                     WindowEvent e = {};
                     e.type = WINDOW_EVENT_SIZE;
-                    e.width = sdlDisplay.surfaceWidth;
-                    e.height = sdlDisplay.surfaceHeight;
+                    e.width = sdlDisplay.surface.width;
+                    e.height = sdlDisplay.surface.height;
                     pending.push_back(e);
                     break;
                 }
@@ -121,8 +116,7 @@ bool platformEnterFullScreen(int32_t, int32_t) {
 
 bool platformCreateWindow(const char* title, int32_t width, int32_t height) {
     SDL_GetGlobalMouseState(&startPointerX, &startPointerY);
-    recorded.pointerStartX = startPointerX;
-    recorded.pointerStartY = startPointerY;
+    journalRecorder.pointerStart(startPointerX, startPointerY);
     if (!sdlCreateWindow(title, width, height, true)) return false;
     SDL_StartTextInput();
     return true;
@@ -141,16 +135,8 @@ void platformSwapBuffers() {
 }
 
 void platformDestroyWindow() {
-    if (journalPath && inFrame) {
-        recorded.frames.push_back(recording);
-        // The events that ended the run (a close, say), so that the replay ends the same way.
-        JournalFrame last = recording;
-        last.events = eventsSinceFrame;
-        recorded.frames.push_back(last);
-        inFrame = false;
-    }
-    if (journalPath && !recorded.frames.empty() && !saveJournal(recorded, journalPath))
-        std::fprintf(stderr, "Could not write the journal %s\n", journalPath);
+    journalRecorder.finish();
+    inFrame = false;
     closeJoystick();
     SDL_SetRelativeMouseMode(SDL_FALSE);
     sdlDestroy();
@@ -172,20 +158,14 @@ bool platformPollEvent(WindowEvent* event) {
     }
     if (pending.empty()) {
         // No event waits: the game runs a frame now.
-        if (journalPath && inFrame) recorded.frames.push_back(recording);
-        recording = JournalFrame();
-        recording.events.swap(eventsSinceFrame);
         inFrame = true;
         frameClock = SDL_GetTicks();
-        recording.clockMs = frameClock;
-        recording.focused = focused;
-        recording.joystickPlugged = joystick != nullptr;
+        journalRecorder.beginFrame(frameClock, focused, joystick != nullptr);
         return false;
     }
     *event = pending.front();
     pending.pop_front();
-    // The quit request is the game's own doing, and a replay makes it again.
-    if (journalPath && event->type != WINDOW_EVENT_QUIT) eventsSinceFrame.push_back(*event);
+    journalRecorder.event(*event);
     return true;
 }
 
@@ -241,7 +221,7 @@ bool platformReadKeyboard(uint8_t state[KEYBOARD_SNAPSHOT_SIZE]) {
         int dik = dikFromSdlScancode(sc);
         if (dik > 0 && dik < KEYBOARD_SNAPSHOT_SIZE) state[dik] = 0x80;
     }
-    std::memcpy(recording.keyboard, state, KEYBOARD_SNAPSHOT_SIZE);
+    std::memcpy(journalRecorder.current().keyboard, state, KEYBOARD_SNAPSHOT_SIZE);
     return true;
 }
 
@@ -256,7 +236,7 @@ bool platformReadMouse(MouseSnapshot* state) {
     state->buttons[1] = (buttons & SDL_BUTTON_RMASK) ? 0x80 : 0;
     state->buttons[2] = (buttons & SDL_BUTTON_MMASK) ? 0x80 : 0;
     state->buttons[3] = (buttons & SDL_BUTTON_X1MASK) ? 0x80 : 0;
-    recording.mouse = *state;
+    journalRecorder.current().mouse = *state;
     return true;
 }
 
@@ -268,7 +248,7 @@ bool platformReadJoystick(JoystickSnapshot* state) {
     int n = SDL_JoystickNumButtons(joystick);
     for (int i = 0; i < JOYSTICK_BUTTON_COUNT && i < n; ++i)
         state->buttons[i] = SDL_JoystickGetButton(joystick, i) ? 0x80 : 0;
-    recording.joystick = *state;
+    journalRecorder.current().joystick = *state;
     return true;
 }
 

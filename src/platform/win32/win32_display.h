@@ -1,0 +1,45 @@
+// The Win32 window, its WGL context, the scaled presentation and the game's message boxes.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/common/scaled_surface.h"
+#include "platform/platform.h"
+
+constexpr int32_t WIN32_TEXT_CAPACITY = 150;
+
+struct Win32Display {
+    HINSTANCE instance = nullptr;
+    HWND window = nullptr;
+    HDC deviceContext = nullptr;
+    HGLRC renderContext = nullptr;
+    ScaledSurface surface;
+    char title[WIN32_TEXT_CAPACITY] = {};  // code page 1254, the caption of the game's boxes
+    bool classRegistered = false;
+    bool covering = true;      // a popup over the whole desktop; false: a plain resizable window
+    bool tearingDown = false;  // the window's own destruction is not the player closing it
+};
+
+// The one display; filled by win32CreateWindow, emptied by win32Destroy.
+extern Win32Display win32Display;
+
+// The game's code page 1254 text as UTF-16, so Turkish letters show whatever the system's locale.
+std::wstring wideFromCp1254(const char* text);
+// Registers the class and creates the window with `procedure`. `shown` false keeps it hidden (tests).
+// Reports its own failures in the game's words.
+bool win32CreateWindow(const char* title, int32_t width, int32_t height, WNDPROC procedure, bool shown);
+// Pixel format and WGL context, made current; reports its own failures in the game's words.
+bool win32CreateContext(int32_t depthBits, int32_t colourBits);
+// Re-reads the client area's size after a change and rebuilds the scaling surface if need be.
+void win32WindowResized();
+// Shows the surface, scaled into the client area with bars, and swaps.
+void win32Present();
+// Between the popup covering the desktop and a resizable 1024x768 window.
+void win32ToggleWindowMode();
+// Releases the context, the device context, the window and the class, with a box for each step that fails.
+void win32Destroy();
+MessageAnswer win32MessageBox(bool owned, const char* caption, const char* text, MessageIcon icon,
+                              MessageButtons buttons);

@@ -1,0 +1,223 @@
+// The real backend on Windows: the window procedure, events, clock and devices behind the platform header.
+#include <mmsystem.h>
+#include <windows.h>
+
+#include <cstring>
+#include <deque>
+
+#include "platform/common/journal_recorder.h"
+#include "platform/platform.h"
+#include "platform/win32/win32_display.h"
+#include "platform/win32/win32_input.h"
+
+namespace {
+std::deque<WindowEvent> pending;
+// The clock reads the same all through one frame, so that a journal of the run replays it exactly.
+bool inFrame = false;
+uint32_t frameClock = 0;
+bool timerPeriodSet = false;
+bool focused = true;
+bool inputOpened = false;
+// Where the system pointer was when the window opened, in window pixels.
+int32_t startPointerX = 0, startPointerY = 0;
+
+void push(WindowEventType type, uint8_t key = 0) {
+    WindowEvent e = {};
+    e.type = type;
+    e.key = key;
+    pending.push_back(e);
+}
+
+// Typed UTF-16 as the game's code page 1254 byte; characters 1254 lacks are dropped.
+void typed(wchar_t c) {
+    if (c >= 0xD800 && c <= 0xDFFF) return;  // half of a character outside the 1254 set
+    char byte = 0;
+    BOOL lossy = FALSE;
+    if (WideCharToMultiByte(1254, WC_NO_BEST_FIT_CHARS, &c, 1, &byte, 1, nullptr, &lossy) == 1 && !lossy)
+        push(WINDOW_EVENT_CHAR, uint8_t(byte));
+}
+
+void loseFocus() {
+    focused = false;
+    win32InputLost();
+}
+
+LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CLOSE:
+            push(WINDOW_EVENT_CLOSE);
+            return 0;
+        case WM_DESTROY:
+            if (!win32Display.tearingDown) push(WINDOW_EVENT_CLOSE);
+            return 0;
+        case WM_SIZE: {
+            win32WindowResized();
+            // The game's surface keeps its size; only the presentation changes.
+            WindowEvent e = {};
+            e.type = WINDOW_EVENT_SIZE;
+            e.width = win32Display.surface.width;
+            e.height = win32Display.surface.height;
+            pending.push_back(e);
+            return 0;
+        }
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE)
+                loseFocus();
+            else
+                focused = true;
+            return 0;
+        case WM_KILLFOCUS:
+            loseFocus();
+            return 0;
+        case WM_SETFOCUS:
+            focused = true;
+            return 0;
+        case WM_KEYDOWN:
+            if (wParam == VK_BACK) push(WINDOW_EVENT_KEY_DOWN, 8);
+            if (wParam == VK_F11 && !(lParam & (1 << 30))) win32ToggleWindowMode();
+            return 0;
+        case WM_SYSKEYDOWN:
+            // Alt+Enter toggles the window as F11 does; other Alt keys must not open the system menu.
+            if (wParam == VK_RETURN && !(lParam & (1 << 30))) win32ToggleWindowMode();
+            if (wParam == VK_F4) break;
+            return 0;
+        case WM_CHAR:
+            typed(wchar_t(wParam));
+            return 0;
+        case WM_SYSCHAR:
+            return 0;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == SC_KEYMENU || (wParam & 0xFFF0) == SC_SCREENSAVE) return 0;
+            break;
+        case WM_SETCURSOR:
+            if (LOWORD(lParam) == HTCLIENT) {
+                SetCursor(nullptr);
+                return TRUE;
+            }
+            break;
+        case WM_ERASEBKGND:
+            return 1;
+        default:
+            break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+}  // namespace
+
+bool platformEnterFullScreen(int32_t, int32_t) {
+    // The desktop keeps its mode; a window covering it is always possible.
+    return true;
+}
+
+bool platformCreateWindow(const char* title, int32_t width, int32_t height) {
+    POINT cursor = {};
+    GetCursorPos(&cursor);
+    if (!win32CreateWindow(title, width, height, windowProcedure, true)) return false;
+    // The desktop position seen through the scaling and the bars, in the game's picture.
+    RECT client = {};
+    GetClientRect(win32Display.window, &client);
+    ScreenToClient(win32Display.window, &cursor);
+    int32_t cw = client.right > 0 ? client.right : width, ch = client.bottom > 0 ? client.bottom : height;
+    int32_t dw = cw, dh = int32_t(int64_t(cw) * height / width);
+    if (dh > ch) {
+        dh = ch;
+        dw = int32_t(int64_t(ch) * width / height);
+    }
+    startPointerX = int32_t(int64_t(cursor.x - (cw - dw) / 2) * width / dw);
+    startPointerY = int32_t(int64_t(cursor.y - (ch - dh) / 2) * height / dh);
+    journalRecorder.pointerStart(startPointerX, startPointerY);
+    timerPeriodSet = timeBeginPeriod(1) == TIMERR_NOERROR;
+    return true;
+}
+
+bool platformHasWindow() {
+    return win32Display.window != nullptr;
+}
+
+bool platformCreateGlContext(int32_t depthBits, int32_t colourBits) {
+    return win32CreateContext(depthBits, colourBits);
+}
+
+void platformSwapBuffers() {
+    win32Present();
+}
+
+void platformDestroyWindow() {
+    journalRecorder.finish();
+    inFrame = false;
+    win32InputClose();
+    inputOpened = false;
+    win32Destroy();
+    if (timerPeriodSet) timeEndPeriod(1);
+    timerPeriodSet = false;
+}
+
+MessageAnswer platformMessageBox(bool owned, const char* caption, const char* text, MessageIcon icon,
+                                 MessageButtons buttons) {
+    return win32MessageBox(owned, caption, text, icon, buttons);
+}
+
+uint32_t platformMilliseconds() {
+    return inFrame ? frameClock : timeGetTime();
+}
+
+bool platformPollEvent(WindowEvent* event) {
+    MSG message;
+    while (pending.empty() && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            push(WINDOW_EVENT_CLOSE);
+            break;
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    if (pending.empty()) {
+        // No event waits: the game runs a frame now.
+        inFrame = true;
+        frameClock = timeGetTime();
+        journalRecorder.beginFrame(frameClock, focused, win32InputPresent(INPUT_DEVICE_JOYSTICK));
+        return false;
+    }
+    *event = pending.front();
+    pending.pop_front();
+    journalRecorder.event(*event);
+    return true;
+}
+
+void platformPostQuit() {
+    push(WINDOW_EVENT_QUIT);
+}
+
+bool platformDevicePresent(InputDevice device) {
+    if (!inputOpened && win32Display.window) inputOpened = win32InputOpen(win32Display.window);
+    return win32InputPresent(device);
+}
+
+bool platformAcquireDevice(InputDevice device) {
+    if (!focused || !win32Display.window) return false;
+    if (!inputOpened) inputOpened = win32InputOpen(win32Display.window);
+    return win32InputAcquire(device);
+}
+
+bool platformReadKeyboard(uint8_t state[KEYBOARD_SNAPSHOT_SIZE]) {
+    if (!focused || !win32ReadKeyboard(state)) return false;
+    std::memcpy(journalRecorder.current().keyboard, state, KEYBOARD_SNAPSHOT_SIZE);
+    return true;
+}
+
+bool platformReadMouse(MouseSnapshot* state) {
+    if (!focused || !win32ReadMouse(state)) return false;
+    journalRecorder.current().mouse = *state;
+    return true;
+}
+
+bool platformReadJoystick(JoystickSnapshot* state) {
+    if (!focused || !win32ReadJoystick(state)) return false;
+    journalRecorder.current().joystick = *state;
+    return true;
+}
+
+void platformPointerPosition(int32_t* x, int32_t* y) {
+    *x = startPointerX;
+    *y = startPointerY;
+}
