@@ -1,5 +1,6 @@
 # The Windows installer: zarvola.exe and the generated doku/ staged together, packed by makensis.
 # Needs ZARVOLA_ASSETS_DIR, the folder holding doku/ (made by the Linux build's generator).
+set(ZARVOLA_ASSETS_DIR "" CACHE PATH "Folder holding the generated doku/")
 find_program(MAKENSIS makensis)
 if(MAKENSIS AND ZARVOLA_ASSETS_DIR)
   set(ZARVOLA_INSTALLER ${CMAKE_BINARY_DIR}/zarvola-setup.exe)

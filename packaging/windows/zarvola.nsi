@@ -49,10 +49,12 @@ Section "Zarvola"
   File "/oname=LICENSE.txt" "${LICENSE_FILE}"
   ; The assets. A record already there is the player's and is kept: only a missing one is written.
   File /r /x skor.ytl "${SOURCE_DIR}/doku"
-  SetOverwrite off
-  SetOutPath "$INSTDIR\doku"
-  File /nonfatal "${SOURCE_DIR}/doku/skor.ytl"
-  SetOverwrite on
+  !if /FileExists "${SOURCE_DIR}/doku/skor.ytl"
+    SetOverwrite off
+    SetOutPath "$INSTDIR\doku"
+    File "${SOURCE_DIR}/doku/skor.ytl"
+    SetOverwrite on
+  !endif
 
   WriteUninstaller "$INSTDIR\uninstall.exe"
   WriteRegStr HKCU "Software\Zarvola" "InstallDir" "$INSTDIR"

@@ -1,13 +1,21 @@
 #!/bin/bash
 # The Windows sound system under Wine, on ALSA: with a file device set up here the music comes out at
 # the level it decodes to; with no device there is one box and the frames go on in silence.
-# Usage: sound_under_wine.sh <sound_probe.exe> <folder holding doku/ses/>
+# With the game as third argument, the same two cases are run on the game itself, on Xvfb.
+# Usage: sound_under_wine.sh <sound_probe.exe> <folder holding doku/> [zarvola.exe]
 set -euo pipefail
 probe="$(readlink -f "$1")"
 assets="$(readlink -f "$2")"
+game="${3:+$(readlink -f "$3")}"
 here="$(cd "$(dirname "$0")" && pwd)"
 scratch="$(mktemp -d)"
-trap 'WINEPREFIX="$scratch/prefix" wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
+xvfb=""
+cleanup() {
+    WINEPREFIX="$scratch/prefix" wineserver -k 2>/dev/null || true
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
 
 export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # ALSA reads ~/.asoundrc: a home of our own keeps the machine's sound set-up out of the test.
@@ -84,5 +92,57 @@ check "then silence: no device, no music, no effect started" \
     "$(grep -q '^device: 0' "$scratch/none.txt" && grep -q '^music: 0' "$scratch/none.txt" &&
         grep -q '^effects: 0' "$scratch/none.txt"; echo $?)"
 check "the frames went on after the box" "$([ "$(value frames "$scratch/none.txt")" -gt 60 ] 2>/dev/null; echo $?)"
+
+if [ -n "$game" ]; then
+    # The game in a folder of its own with the assets, as the zip gives it.
+    mkdir -p "$scratch/game"
+    cp "$game" "$scratch/game/zarvola.exe"
+    cp -r "$assets/doku" "$scratch/game/doku"
+    exec 3<>"$scratch/display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb=$!
+    for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+    export DISPLAY=":$(head -1 "$scratch/display")"
+    windows() { { xdotool search --name "$1" 2>/dev/null || true; } | wc -l; }
+    waitWindow() {  # waitWindow <name pattern> <tenths of a second>
+        for _ in $(seq "$2"); do [ "$(windows "$1")" -gt 0 ] && return 0; sleep 0.1; done
+        return 1
+    }
+
+    # 3. The game with the file device: its menu music reaches ALSA as the codec decodes it.
+    $wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /d alsa /f >/dev/null 2>&1
+    asoundrc "$scratch/game.wav"
+    (cd "$scratch/game" && $wine zarvola.exe >/dev/null 2>&1 &)
+    waitWindow '^Araba Model Test$' 600 || true
+    sleep 4
+    boxes="$(windows '^Hata$')"
+    shown="$(windows '^Araba Model Test$')"
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    check "the game's window showed, with no sound box" "$([ "$shown" -ge 1 ] && [ "$boxes" = 0 ]; echo $?)"
+    gameMusic="$(python3 "$here/wav_level.py" level "$scratch/game.wav" 0.5 3.0 || true)"
+    echo "$gameMusic" | sed 's/^/  game.wav 0.5-3.0 s: /'
+    gameHeard="$(field "$gameMusic" rms-dbfs)"
+    check "the game's menu music is heard at $gameHeard dBFS RMS (decoded: $decoded dBFS)" \
+        "$(python3 -c "import sys; h, d = float('${gameHeard:--999}'), float('${decoded:--999}'); sys.exit(0 if h > -40 and abs(h - d) < 0.5 else 1)"; echo $?)"
+    matched="$(python3 "$here/wav_level.py" match "$scratch/game.wav" "$scratch/decoded.raw" || true)"
+    echo "  game: $matched"
+    check "the game's first 2.5 s of music reach the device bit for bit" \
+        "$([ "$(echo "$matched" | awk '{print $2}')" -ge $((44100 * 5 / 2)) ] 2>/dev/null; echo $?)"
+
+    # 4. The game with no device: one box, and once it is closed the game runs on.
+    $wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /d "" /f >/dev/null 2>&1
+    (cd "$scratch/game" && $wine zarvola.exe >/dev/null 2>&1 &)
+    waitWindow '^Hata$' 600 || true
+    first="$(windows '^Hata$')"
+    box="$(xdotool search --name '^Hata$' 2>/dev/null | head -1 || true)"
+    # No window manager runs here: focus the box directly, then press its OK.
+    [ -n "$box" ] && { xdotool windowfocus --sync "$box" && xdotool key Return; } 2>/dev/null || true
+    sleep 4
+    check "no device: one box ($first)" "$([ "$first" = 1 ]; echo $?)"
+    check "after the box, no other, and the game window is still there" \
+        "$([ "$(windows '^Hata$')" = 0 ] && [ "$(windows '^Araba Model Test$')" -ge 1 ]; echo $?)"
+    wineserver -k 2>/dev/null || true
+fi
 
 exit $((failures > 0))

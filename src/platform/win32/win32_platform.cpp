@@ -1,6 +1,8 @@
 // The real backend on Windows: the window procedure, events, clock and devices behind the platform header.
-#include <mmsystem.h>
+// clang-format off
 #include <windows.h>
+#include <mmsystem.h>
+// clang-format on
 
 #include <cstring>
 #include <deque>
