@@ -35,6 +35,7 @@ target_compile_options(zarvola PRIVATE ${ZARVOLA_WARNINGS})
 target_link_libraries(zarvola PRIVATE zarvola_game platform_win32)
 
 if(ZARVOLA_TESTS)
+  set(ZARVOLA_LINUX_ASSETS "" CACHE PATH "The asset folder a Linux build generated (its game/doku)")
   enable_testing()
   add_subdirectory(tests/windows)
 endif()

@@ -1,5 +1,4 @@
 // The real backend on Windows: the window procedure, events, clock and devices behind the platform header.
-#include <mmsystem.h>
 #include <windows.h>
 
 #include <cstring>
