@@ -31,7 +31,8 @@ cmake -S "$root" -B "$out/assets" -DCMAKE_BUILD_TYPE=Release -DZARVOLA_TESTS=OFF
 cmake --build "$out/assets" -j "$(nproc)" --target zarvola_assets
 
 cmake -S "$root" -B "$out/cmake" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DZARVOLA_TESTS="${ZARVOLA_WINDOWS_TESTS:-OFF}" >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DZARVOLA_TESTS="${ZARVOLA_WINDOWS_TESTS:-OFF}" \
+  -DZARVOLA_LINUX_ASSETS="$out/assets/game/doku" -DZARVOLA_WINEPREFIX="$out/wineprefix" >/dev/null
 cmake --build "$out/cmake" -j "$(nproc)"
 x86_64-w64-mingw32-strip -o "$out/zarvola.exe" "$out/cmake/zarvola.exe"
 
