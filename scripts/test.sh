@@ -30,12 +30,44 @@ if [ -f "$root/fuzz/CMakeLists.txt" ]; then
   (cd "$root/build-fuzz" && ctest --output-on-failure -j "$jobs" -L fuzz) | tee "$root/build-fuzz/fuzz.log"
 fi
 
+echo "== Windows build under Wine"
+# Test-only: the cross compiler, GoogleTest's sources, Wine, and the Turkish keyboard layout for the
+# smoke test. The Windows build itself installs what building it needs (scripts/windows.sh).
+WINDOWS_TEST_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine wine64 x11-xkb-utils xvfb xauth xdotool zip
+  python3)
+missing=()
+for p in "${WINDOWS_TEST_PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+wine_start=$(date +%s)
+ZARVOLA_WINDOWS_TESTS=ON bash "$root/scripts/windows.sh"
+# The logic tests under Wine (cases that draw use a hidden WGL window, so an X server runs), then the
+# real zarvola.exe driven on Xvfb, with its journal replayed on Linux.
+(cd "$root/build-windows/cmake" && xvfb-run -a -s "-screen 0 1024x768x24" ctest --output-on-failure --timeout 900) \
+  | tee "$root/build-windows/wine.log"
+smoke="Windows.SmokeUnderWine"
+if bash "$root/tests/windows/wine_smoke.sh" "$root/build-windows/zarvola.exe" "$root/build/tests/close_window" \
+  "$root/build/zarvola_replay" "$root/build-windows/assets/game/doku" "$root/build-windows/wineprefix"; then
+  echo "100% tests passed, 0 tests failed out of 1 ($smoke)" | tee "$root/build-windows/wine-smoke.log"
+else
+  echo "0% tests passed, 1 tests failed out of 1 ($smoke)" | tee "$root/build-windows/wine-smoke.log"
+fi
+echo "Windows stage: $(( $(date +%s) - wine_start )) s"
+
 echo "== Summary"
-for log in "$root/build/suite.log" "$root/build-sanitize/suite.log" "$root/build-fuzz/fuzz.log"; do
+logs=("$root/build/suite.log" "$root/build-sanitize/suite.log" "$root/build-fuzz/fuzz.log"
+  "$root/build-windows/wine.log" "$root/build-windows/wine-smoke.log")
+for log in "${logs[@]}"; do
   [ -f "$log" ] && grep -E "tests passed|tests failed" "$log" | sed "s|^|$(basename "$(dirname "$log")"): |"
 done
 passed=0; failed=0
-for log in "$root/build/suite.log" "$root/build-sanitize/suite.log" "$root/build-fuzz/fuzz.log"; do
+for log in "${logs[@]}"; do
   [ -f "$log" ] || continue
   line=$(grep -E "tests passed, [0-9]+ tests failed out of [0-9]+" "$log" | tail -1) || continue
   total=$(echo "$line" | sed -E 's/.*out of ([0-9]+).*/\1/')

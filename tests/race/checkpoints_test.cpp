@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -100,7 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CheckpointStartUp, InitReadsTheFileFromTheWorkingFolder) {
     const std::string dir = ::testing::TempDir() + "zarvola_startup_" + std::to_string(getpid());
-    ASSERT_EQ(std::system(("mkdir -p " + dir + "/doku/harita").c_str()), 0);
+    std::error_code error;
+    std::filesystem::create_directories(dir + "/doku/harita", error);
+    ASSERT_FALSE(error) << error.message();
     const std::string written = writeFile("init.p", checkpointFile(1, 100.0f, 1, 5000.0f));
     ASSERT_EQ(std::rename(written.c_str(), (dir + "/" + CHECKPOINT_PATH).c_str()), 0);
     ASSERT_EQ(chdir(dir.c_str()), 0);

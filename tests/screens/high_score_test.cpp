@@ -2,7 +2,9 @@
 #include "screens/high_score.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <csignal>
 #include <cstring>
@@ -99,6 +101,8 @@ TEST(HighScoreFile, ShortLongAndMissingFilesReadOverTheFrontOfTheRecord) {
     }
 }
 
+// A file-size limit stands in for a full disk; Windows has no such limit to set.
+#ifndef _WIN32
 TEST(HighScoreFile, ASaveThatFailsHalfWayKeepsTheOldRecord) {
     TempFolder folder;
     const std::vector<uint8_t> old = fileOf("KEEPME", 7, 8);
@@ -120,6 +124,7 @@ TEST(HighScoreFile, ASaveThatFailsHalfWayKeepsTheOldRecord) {
     EXPECT_EQ(fileBytes(HIGH_SCORE_PATH), old);
     EXPECT_FALSE(std::filesystem::exists("doku/skor.ytl.new"));
 }
+#endif
 
 TEST(HighScoreFile, ASaveThatCannotStartOrFinishKeepsTheOldRecord) {
     struct Case {

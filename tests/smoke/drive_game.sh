@@ -30,7 +30,12 @@ xdotool mousemove 512 384
 (cd "$work" && SDL_AUDIODRIVER=dummy ZARVOLA_JOURNAL="$work/run.journal" exec "$game") >"$work/game.log" 2>&1 &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
-xdotool search --sync --name "Araba Model Test" >/dev/null
+# The window may take a while (Wine starts its own services first); a game that died ends the wait.
+for _ in $(seq 1 600); do
+  xdotool search --name "Araba Model Test" >/dev/null 2>&1 && break
+  kill -0 $pid 2>/dev/null || fail "the game ended before its window appeared: $(tail -3 "$work/game.log")"
+  sleep 0.2
+done
 wait_for 4
 shot menu
 

@@ -1,15 +1,17 @@
-// The scripted backend: a journal in place of the devices and the clock, real GL on SDL's
-// off-screen driver, message boxes collected instead of shown.
+// The scripted backend: a journal in place of the devices and the clock, real GL on a window nobody
+// sees, message boxes collected instead of shown.
+#ifdef _WIN32
+#include <windows.h>
+#endif
 #include <GL/gl.h>
-#include <SDL.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 
-#include "platform/common/sdl_display.h"
 #include "platform/platform.h"
 #include "platform/script.h"
+#include "platform/scripted/scripted_display.h"
 
 namespace {
 Journal journal;
@@ -36,12 +38,6 @@ void noteFocus(const JournalFrame* f) {
 const JournalFrame* currentFrame() {
     if (frameIndex < 0 || frameIndex >= int(journal.frames.size())) return nullptr;
     return &journal.frames[size_t(frameIndex)];
-}
-
-bool useOffscreenDriver() {
-    // Tests draw without a display unless they ask for another driver.
-    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    return sdlEnsureVideo();
 }
 }  // namespace
 
@@ -80,19 +76,18 @@ void scriptOnFrameStart(std::function<void(int)> hook) {
 }
 
 bool scriptEnsureGl(int width, int height) {
-    if (sdlDisplay.context) return true;
-    if (!useOffscreenDriver()) return false;
-    if (!sdlDisplay.window && !sdlCreateWindow("test", width, height, false)) return false;
-    if (!sdlCreateContext(32, 32)) return false;
+    if (scriptedContextOpen()) return true;
+    if (!scriptedOpenWindow("test", width, height)) return false;
+    if (!scriptedOpenContext(32, 32)) return false;
     glViewport(0, 0, width, height);
     return true;
 }
 
 Picture scriptReadPicture() {
     Picture p;
-    p.width = sdlDisplay.surface.width;
-    p.height = sdlDisplay.surface.height;
-    if (!sdlDisplay.context || p.width <= 0 || p.height <= 0) return p;
+    p.width = scriptedSurfaceWidth();
+    p.height = scriptedSurfaceHeight();
+    if (!scriptedContextOpen() || p.width <= 0 || p.height <= 0) return p;
     std::vector<uint8_t> bottomUp(size_t(p.width) * p.height * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, p.width, p.height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
@@ -105,33 +100,31 @@ Picture scriptReadPicture() {
 
 bool platformEnterFullScreen(int32_t, int32_t) {
     if (failure == SCRIPT_FAIL_FULL_SCREEN) return false;
-    return useOffscreenDriver();
+    return scriptedDisplayReady();
 }
 
 bool platformCreateWindow(const char* title, int32_t width, int32_t height) {
     if (failure == SCRIPT_FAIL_WINDOW) return false;
-    if (sdlDisplay.window) return true;
-    return useOffscreenDriver() && sdlCreateWindow(title, width, height, false);
+    return scriptedOpenWindow(title, width, height);
 }
 
 bool platformHasWindow() {
-    return sdlDisplay.window != nullptr;
+    return scriptedWindowOpen();
 }
 
 bool platformCreateGlContext(int32_t depthBits, int32_t colourBits) {
     if (failure == SCRIPT_FAIL_CONTEXT) return false;
-    if (sdlDisplay.context) return SDL_GL_MakeCurrent(sdlDisplay.window, sdlDisplay.context) == 0;
-    return sdlCreateContext(depthBits, colourBits);
+    return scriptedOpenContext(depthBits, colourBits);
 }
 
 void platformSwapBuffers() {
     if (swapHook) swapHook(frameIndex);
     ++swaps;
-    sdlPresent();
+    scriptedPresent();
 }
 
 void platformDestroyWindow() {
-    sdlDestroy();
+    scriptedClose();
 }
 
 MessageAnswer platformMessageBox(bool owned, const char* caption, const char* text, MessageIcon icon,

@@ -1,8 +1,5 @@
 // The real backend on Windows: the window procedure, events, clock and devices behind the platform header.
-// clang-format off
 #include <windows.h>
-#include <mmsystem.h>
-// clang-format on
 
 #include <cstring>
 #include <deque>

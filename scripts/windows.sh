@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds the Windows game on Linux: the asset folder with the Linux generator, zarvola.exe with mingw-w64,
+# and build-windows/zarvola-windows.zip (zarvola.exe with doku/), then the installer when its script exists.
+# Usage: scripts/windows.sh            (installs what is missing first, as setup.sh does)
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+out="$root/build-windows"
+
+# The cross compiler, the installer maker, zip, and what the Linux generator needs to make doku/.
+PACKAGES=(
+  cmake pkg-config make
+  g++-mingw-w64-x86-64-posix
+  nsis zip
+  build-essential libsdl2-dev libsdl2-mixer-dev libgl-dev libglu1-mesa-dev libpng-dev
+  libfreetype-dev fonts-dejavu-core libmp3lame-dev
+)
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# The generator is a Linux program: doku/ comes from a Linux build of it alone.
+cmake -S "$root" -B "$out/assets" -DCMAKE_BUILD_TYPE=Release -DZARVOLA_TESTS=OFF >/dev/null
+cmake --build "$out/assets" -j "$(nproc)" --target zarvola_assets
+
+cmake -S "$root" -B "$out/cmake" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DZARVOLA_TESTS="${ZARVOLA_WINDOWS_TESTS:-OFF}" \
+  -DZARVOLA_LINUX_ASSETS="$out/assets/game/doku" -DZARVOLA_WINEPREFIX="$out/wineprefix" >/dev/null
+cmake --build "$out/cmake" -j "$(nproc)"
+x86_64-w64-mingw32-strip -o "$out/zarvola.exe" "$out/cmake/zarvola.exe"
+
+# The zip: the game's folder as a player unpacks it anywhere they can write (the record lives in doku/).
+stage="$out/zip/Zarvola"
+rm -rf "$out/zip" "$out/zarvola-windows.zip"
+mkdir -p "$stage"
+cp "$out/zarvola.exe" "$stage/"
+cp -r "$out/assets/game/doku" "$stage/doku"
+rm -f "$stage/doku/skor.ytl"
+(cd "$out/zip" && zip -qr "$out/zarvola-windows.zip" Zarvola)
+echo "Built $out/zarvola-windows.zip ($(du -h "$out/zarvola-windows.zip" | cut -f1))"
+
+# The installer: the same folder, installed per user with a Start-menu entry.
+bash "$root/packaging/windows/make_installer.sh" "$stage" "$out/zarvola-setup.exe"

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The real zarvola.exe under Wine on Xvfb, driven with real key and pointer events exactly as the Linux
+# smoke test drives the Linux game; its journal is then replayed on Linux and must store the same record.
+# Usage: wine_smoke.sh GAME_EXE CLOSE_WINDOW REPLAY ASSETS_DIR WINE_PREFIX
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+exe="$1" close_window="$2" replay="$3" assets="$4"
+for tool in wine xvfb-run xdotool setxkbmap; do command -v $tool >/dev/null || { echo "$tool missing"; exit 77; }; done
+. "$here/wine_prefix.sh" "$5"
+work="$(mktemp -d /tmp/zarvola-wine-smoke.XXXXXX)"
+mkdir -p "$work/fb"
+cp "$exe" "$work/zarvola.exe"
+# The driver starts GAME with ZARVOLA_JOURNAL set to a path under /tmp, which Wine reads on drive Z:.
+printf '#!/bin/sh\nexec wine "%s/zarvola.exe"\n' "$work" >"$work/game"
+chmod +x "$work/game"
+status=0
+# Software GL under Wine draws a frame in a few hundred milliseconds on a busy machine: every wait and
+# key hold is stretched so that each key is down over at least one frame's sample.
+# Wine reads the keyboard layout once, at start, so the Turkish letter the driver types must be on a key
+# from the start: the X server gets the Turkish layout a Turkish player would have.
+export ZARVOLA_SMOKE_PACE="${ZARVOLA_SMOKE_PACE:-4}"
+xvfb-run -a -s "-screen 0 1024x768x24 -fbdir $work/fb" \
+  bash -c 'setxkbmap tr && exec bash "$@"' driver "$here/../smoke/drive_game.sh" \
+  "$work/game" "$close_window" "$replay" "$assets" "$work/fb" "$work" || status=$?
+wineserver -k 2>/dev/null || true
+[ "$status" -eq 0 ] && echo "wine smoke: journal and screens in $work"
+exit "$status"
