@@ -2,7 +2,8 @@
 """What a WAV file written by ALSA's file plugin holds.
   wav_level.py level FILE FROM_S TO_S   RMS and peak in dBFS, the count of samples at full scale, and
                                         the largest step between neighbouring samples of one channel
-  wav_level.py match FILE RAW           how many leading stereo frames equal RAW (16-bit stereo)"""
+  wav_level.py match FILE RAW           how many leading stereo frames equal RAW (16-bit stereo), with
+                                        the silent frames a starved device put between them"""
 import math
 import struct
 import sys
@@ -36,11 +37,19 @@ def match(path, raw_path):
     written = samples16(path)
     raw = open(raw_path, "rb").read()
     expected = struct.unpack_from(f"<{len(raw) // 2}h", raw)
-    n = min(len(written), len(expected))
-    same = 0
-    while same < n and written[same] == expected[same]:
-        same += 1
-    print(f"matching-frames {same // 2} of {len(expected) // 2}")
+    # A device that ran dry plays silence: whole silent frames in the written stream are passed over
+    # and counted, every other frame must be the next expected one.
+    i = j = inserted = 0
+    while j + 1 < len(expected) and i + 1 < len(written):
+        if written[i] == expected[j] and written[i + 1] == expected[j + 1]:
+            i += 2
+            j += 2
+        elif written[i] == 0 and written[i + 1] == 0:
+            inserted += 1
+            i += 2
+        else:
+            break
+    print(f"matching-frames {j // 2} of {len(expected) // 2}, silent frames inserted {inserted}")
 
 
 def level(path, start, stop):
