@@ -34,8 +34,10 @@ add_executable(zarvola WIN32 src/main.cpp)
 target_compile_options(zarvola PRIVATE ${ZARVOLA_WARNINGS})
 target_link_libraries(zarvola PRIVATE zarvola_game platform_win32)
 
+# The installer, when makensis and the generated assets are at hand.
+include(${CMAKE_SOURCE_DIR}/packaging/windows/installer.cmake)
+
 if(ZARVOLA_TESTS)
-  set(ZARVOLA_LINUX_ASSETS "" CACHE PATH "The asset folder a Linux build generated (its game/doku)")
   enable_testing()
   add_subdirectory(tests/windows)
 endif()

@@ -6,11 +6,30 @@
 
 #include <cstdio>
 
+#include "audio/soft_limiter.h"
 #include "input/input_devices.h"
 #include "platform/platform.h"
 #include "shell/gl_window.h"
 
 SoundSystem soundSystem;
+
+namespace {
+
+// On this backend the opaque handles are SDL2_mixer's own objects.
+Mix_Chunk* chunkOf(EffectSound* effect) {
+    return reinterpret_cast<Mix_Chunk*>(effect);
+}
+Mix_Music* musicOf(MusicStream* stream) {
+    return reinterpret_cast<Mix_Music*>(stream);
+}
+
+// The mixer's last word on every buffer: the float mix adds channels without clamping, so the
+// limiter sees the true sum of the music and every horn, and rounds it off below full scale.
+void limitMixedOutput(void*, Uint8* stream, int length) {
+    softLimit(reinterpret_cast<float*>(stream), size_t(length) / sizeof(float));
+}
+
+}  // namespace
 
 const uint32_t REQUIRED_SOUND_VERSION = (uint32_t(SDL_MIXER_MAJOR_VERSION) << 16) |
                                         (uint32_t(SDL_MIXER_MINOR_VERSION) << 8) | SDL_MIXER_PATCHLEVEL;
@@ -29,18 +48,20 @@ void SoundSystem::init() {
     checkVersion();
 
     SDL_ClearError();
-    if (Mix_OpenAudio(SOUND_FREQUENCY, AUDIO_S16SYS, 2, SOUND_CHUNK_SAMPLES) != 0) {
+    // Float samples: a 16-bit mix would clamp every sum of layered horns before any limiter saw it.
+    if (Mix_OpenAudio(SOUND_FREQUENCY, AUDIO_F32SYS, 2, SOUND_CHUNK_SAMPLES) != 0) {
         checkResult(SOUND_ERR_DEVICE);
         // One box for the missing device, then silence: nothing later may show another.
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         system = false;
         return;
     }
+    Mix_SetPostMix(limitMixedOutput, nullptr);
     SDL_ClearError();
     if (Mix_AllocateChannels(SOUND_CHANNEL_COUNT) != SOUND_CHANNEL_COUNT) checkResult(SOUND_ERR_CHANNELS);
 
     SDL_ClearError();
-    music = Mix_LoadMUS(MUSIC_PATH);
+    music = reinterpret_cast<MusicStream*>(Mix_LoadMUS(MUSIC_PATH));
     if (!music) checkResult(SOUND_ERR_MUSIC_LOAD);
     horn = loadEffect(HORN_PATH);
     swish = loadEffect(SWISH_PATH);
@@ -50,7 +71,7 @@ void SoundSystem::init() {
     if (music) {
         SDL_ClearError();
         // -1 repeats the music until the process ends; it is never restarted by hand.
-        if (Mix_PlayMusic(music, -1) == 0) {
+        if (Mix_PlayMusic(musicOf(music), -1) == 0) {
             musicChannel = true;
         } else {
             checkResult(SOUND_ERR_MUSIC_PLAY);
@@ -58,20 +79,11 @@ void SoundSystem::init() {
     }
 }
 
-Mix_Chunk* SoundSystem::loadEffect(const char* path) {
+EffectSound* SoundSystem::loadEffect(const char* path) {
     SDL_ClearError();
     Mix_Chunk* effect = Mix_LoadWAV(path);
     if (!effect) checkResult(SOUND_ERR_EFFECT_LOAD);
-    return effect;
-}
-
-void SoundSystem::checkVersion() {
-    if (version >= REQUIRED_SOUND_VERSION) return;
-    char text[160];
-    std::snprintf(text, sizeof text,
-                  "Hata!  Su an eski version bir fmoda sahipsiniz: %08x.  Programin ihtiyaci : %08x\n",
-                  unsigned(version), unsigned(REQUIRED_SOUND_VERSION));
-    glWindow.showWarning(text);
+    return reinterpret_cast<EffectSound*>(effect);
 }
 
 void SoundSystem::serviceFrame() {
@@ -86,8 +98,8 @@ void SoundSystem::pollMusic() {
     // times can fail.
     musicPlaying = Mix_PlayingMusic() != 0;
     SDL_ClearError();
-    double position = Mix_GetMusicPosition(music);
-    double length = Mix_MusicDuration(music);
+    double position = Mix_GetMusicPosition(musicOf(music));
+    double length = Mix_MusicDuration(musicOf(music));
     if (position < 0.0 || length < 0.0) {
         // The decoder cannot tell its place: report it once, stop asking, let the music play on.
         checkResult(SOUND_ERR_MUSIC_POLL);
@@ -108,12 +120,12 @@ void SoundSystem::playBoing() {
     playEffect(boing);
 }
 
-void SoundSystem::playEffect(Mix_Chunk* effect) {
+void SoundSystem::playEffect(EffectSound* effect) {
     // Without a device or without this sound's file the play is silent; its box was shown at start-up.
     if (!system || !effect) return;
     int channel = chooseChannel();
     SDL_ClearError();
-    if (Mix_PlayChannel(channel, effect, 0) < 0) {
+    if (Mix_PlayChannel(channel, chunkOf(effect), 0) < 0) {
         checkResult(SOUND_ERR_EFFECT_PLAY);
         return;
     }

@@ -5,14 +5,17 @@
 
 #include "audio/sound_result.h"
 
-// SDL2_mixer's own types, declared here so that callers need no SDL header.
-struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
+// What the backend keeps for a loaded effect and for the streamed music; the game only holds the
+// pointers, so no caller needs the backend's headers.
+struct EffectSound;
+struct MusicStream;
 
 constexpr int SOUND_CHANNEL_COUNT = 32;
-constexpr int SOUND_FREQUENCY = 44100;     // Hz
+constexpr int SOUND_FREQUENCY = 44100;  // Hz
+// The final mix is soft-limited below full scale before it leaves for the device.
 constexpr int SOUND_CHUNK_SAMPLES = 1024;  // mixer buffer per callback, about 23 ms
-// The SDL2_mixer version we build for, packed 0x00MMmmpp; a linked library below it gets the warning.
+// The sound library version we build for, packed as the backend reads `version`; a system library
+// below it gets the warning.
 extern const uint32_t REQUIRED_SOUND_VERSION;
 
 constexpr const char* MUSIC_PATH = "doku/ses/czetekno.mp3";
@@ -32,18 +35,18 @@ public:
     void playBoing();
     // Reports a failed mixer step in a "Hata" box; SOUND_OK shows nothing.
     void checkResult(int32_t code);
-    // Warns when the linked SDL2_mixer is older than the one we build for; the game goes on either way.
+    // Warns when the sound library is older than the one we build for; the game goes on either way.
     void checkVersion();
 
     // Set once SDL's audio and the mixer's device are up. False means silence: every later
     // operation does nothing and shows nothing, so a machine without sound stays playable.
     bool system;
-    uint32_t version;  // the linked SDL2_mixer, packed as REQUIRED_SOUND_VERSION
-    Mix_Music* music;  // streamed from its file while it plays
-    Mix_Chunk* horn;   // the effects are loaded whole; null when the file could not be read
-    Mix_Chunk* swish;
-    Mix_Chunk* boing;
-    // The music has started (SDL2_mixer plays it on its own stream, not on a channel). Cleared when
+    uint32_t version;    // the sound library in use, packed as REQUIRED_SOUND_VERSION
+    MusicStream* music;  // streamed from its file while it plays
+    EffectSound* horn;   // the effects are loaded whole; null when the file could not be read
+    EffectSound* swish;
+    EffectSound* boing;
+    // The music has started (it plays on its own stream, not on an effect channel). Cleared when
     // its position cannot be read, which ends the poll but not the music.
     bool musicChannel;
     bool musicPlaying;                           // as polled by the last serviceFrame
@@ -53,9 +56,9 @@ public:
     uint32_t channelStart[SOUND_CHANNEL_COUNT];  // effectsStarted at each channel's last start
 
 private:
-    void playEffect(Mix_Chunk* effect);
+    void playEffect(EffectSound* effect);
     int chooseChannel() const;
-    Mix_Chunk* loadEffect(const char* path);
+    EffectSound* loadEffect(const char* path);
     void pollMusic();
 };
 

@@ -24,6 +24,11 @@ void frame(bool kDown) {
     soundSystem.serviceFrame();
 }
 
+// On SDL2_mixer the sound system's effect handles are the mixer's own chunks.
+Mix_Chunk* chunkOf(EffectSound* effect) {
+    return reinterpret_cast<Mix_Chunk*>(effect);
+}
+
 std::string boxCode(const RecordedMessage& box) {
     int code = -1;
     std::sscanf(box.text.c_str(), "FMOD Hata! (%d)", &code);
@@ -79,7 +84,7 @@ TEST_P(SoundHorn, StartsOneHornInEveryFrameKIsNotUp) {
     EXPECT_EQ(soundSystem.effectsStarted, GetParam().horns);
     EXPECT_EQ(uint32_t(Mix_Playing(-1)), GetParam().horns);
     for (int channel = 0; channel < int(GetParam().horns); ++channel) {
-        EXPECT_EQ(Mix_GetChunk(channel), soundSystem.horn) << "channel " << channel;
+        EXPECT_EQ(Mix_GetChunk(channel), chunkOf(soundSystem.horn)) << "channel " << channel;
     }
     EXPECT_TRUE(scriptMessages().empty());
 }
@@ -114,7 +119,7 @@ TEST(SoundHorn, PastAllChannelsTheOldestIsTakenOverWithoutABox) {
 struct EffectCase {
     const char* name;
     std::vector<void (SoundSystem::*)()> plays;
-    std::vector<Mix_Chunk * SoundSystem::*> chunks;  // the sound expected on channels 0, 1, ...
+    std::vector<EffectSound * SoundSystem::*> chunks;  // the sound expected on channels 0, 1, ...
 };
 
 void PrintTo(const EffectCase& c, std::ostream* out) {
@@ -131,7 +136,7 @@ TEST_P(SoundEffect, EveryPlayStartsItsOwnSoundOnAFreeChannel) {
     for (auto play : GetParam().plays) (soundSystem.*play)();
     ASSERT_EQ(Mix_Playing(-1), int(GetParam().chunks.size()));
     for (size_t channel = 0; channel < GetParam().chunks.size(); ++channel) {
-        EXPECT_EQ(Mix_GetChunk(int(channel)), soundSystem.*(GetParam().chunks[channel]))
+        EXPECT_EQ(Mix_GetChunk(int(channel)), chunkOf(soundSystem.*(GetParam().chunks[channel])))
             << "channel " << channel;
     }
     EXPECT_TRUE(scriptMessages().empty());
