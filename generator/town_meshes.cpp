@@ -114,7 +114,8 @@ MeshFile makeGrassMesh() {
 MeshFile makeFenceMesh() {
     // A low fence of two rails, its top below the eye of every chase camera (27 above the road at the
     // lowest), so it passes behind the picture's lower part. It is drawn lit and untextured: its normals
-    // lean down, away from both lights, so it shows dark where white text crosses it.
+    // lean down, away from both lights, so it shows dark where white text crosses it. Rails and posts
+    // have no tops, which would face the lights whatever their normals: from above they are thin lines.
     MeshBuilder mesh;
     const float road = 50;  // the fence is drawn 50 units lower than the road
     const Rect& f = FENCE_LINE;
@@ -123,7 +124,7 @@ MeshFile makeFenceMesh() {
     auto darkBox = [&](Vec3 lo, Vec3 hi) {
         const Vec3 corners[4] = {{lo.x, 0, lo.z}, {hi.x, 0, lo.z}, {hi.x, 0, hi.z}, {lo.x, 0, hi.z}};
         const Vec3 outward[4] = {{0, 0, -1}, {1, 0, 0}, {0, 0, 1}, {-1, 0, 0}};
-        const Vec3 up = {0, hi.y - lo.y, 0}, low = {0, lo.y, 0}, high = {0, hi.y, 0};
+        const Vec3 up = {0, hi.y - lo.y, 0}, low = {0, lo.y, 0};
         for (int k = 0; k < 4; ++k) {
             Vec3 p = corners[k] + low, q = corners[(k + 1) % 4] + low;
             if (dot(cross(q - p, up), outward[k]) < 0) std::swap(p, q);
@@ -131,12 +132,6 @@ MeshFile makeFenceMesh() {
             mesh.triangle(p, q, q + up, n, n, n, uv, uv, uv);
             mesh.triangle(p, q + up, p + up, n, n, n, uv, uv, uv);
         }
-        // The top faces up, but its normal leans far over, so it stays dim too.
-        const Vec3 n = normalized(Vec3{0.3f, 0.25f, 0.3f});
-        const Vec3 t0 = corners[0] + high, t1 = corners[1] + high, t2 = corners[2] + high,
-                   t3 = corners[3] + high;
-        mesh.triangle(t0, t3, t2, n, n, n, uv, uv, uv);
-        mesh.triangle(t0, t2, t1, n, n, n, uv, uv, uv);
     };
     for (float y : {road + 9, road + 19}) {
         darkBox({f.x0, y, f.z0 - rail}, {f.x1, y + 3, f.z0 + rail});

@@ -282,10 +282,10 @@ struct FacadeStyle {
 };
 // Mid tones, so that white text over the skyline stays readable.
 const FacadeStyle FACADES[FACADE_STYLES] = {
-    {{176, 146, 100}, {214, 204, 182}, {52, 66, 86}},  // ochre plaster
-    {{150, 82, 64}, {196, 184, 170}, {40, 50, 64}},    // brick
-    {{136, 138, 134}, {184, 186, 182}, {58, 74, 96}},  // concrete
-    {{98, 128, 126}, {206, 210, 196}, {44, 56, 70}},   // teal plaster
+    {{150, 120, 80}, {176, 166, 148}, {44, 56, 74}},  // ochre plaster
+    {{136, 72, 56}, {168, 156, 144}, {36, 44, 58}},  // brick
+    {{116, 118, 114}, {156, 158, 154}, {50, 64, 84}},  // concrete
+    {{84, 112, 110}, {170, 174, 162}, {38, 48, 62}},  // teal plaster
 };
 
 void paintFacade(Image* image, int style, uint32_t randomStart) {
@@ -312,7 +312,7 @@ void paintFacade(Image* image, int style, uint32_t randomStart) {
             }
             // Some windows lit, some with their shutters half down.
             const bool lit = random.unit() < 0.18f;
-            Colour glass = lit ? Colour{224, 206, 140} : f.window;
+            Colour glass = lit ? Colour{200, 180, 120} : f.window;
             image->fillRect(x + 7, top + 14, x + 25, top + 50, f.trim);
             image->fillRect(x + 9, top + 16, x + 23, top + 48, glass);
             if (random.unit() < 0.3f)
