@@ -78,11 +78,15 @@ MeshFile makeArrowMesh() {
         return p;
     };
     auto turned = [](Vec3 direction) { return tiltedUp(direction, 0, ARROW_TILT_DEGREES); };
-    for (float y : {ARROW_THICKNESS, 0.0f}) {
-        const Vec3 out = turned(y > 0 ? UP : -UP);
-        mesh.facingQuad(at(0, y), at(1, y), at(2, y), at(6, y), NO_UV, NO_UV, NO_UV, NO_UV, out);  // shaft
-        mesh.facingTriangle(at(3, y), at(4, y), at(5, y), NO_UV, NO_UV, NO_UV, out);               // head
-    }
+    // The top and the sides, no underside: the arrow turns about the car's origin, so when it points
+    // back it swings over the roof-level camera 25 behind the car, which then sees the outline of its
+    // sides from within instead of a slab over the whole picture. Every other view looks down on it.
+    const Vec3 top = turned(UP);
+    mesh.facingQuad(at(0, ARROW_THICKNESS), at(1, ARROW_THICKNESS), at(2, ARROW_THICKNESS),
+                    at(6, ARROW_THICKNESS), NO_UV, NO_UV, NO_UV, NO_UV, top);  // shaft
+    mesh.facingTriangle(at(3, ARROW_THICKNESS), at(4, ARROW_THICKNESS), at(5, ARROW_THICKNESS), NO_UV, NO_UV,
+                        NO_UV,
+                        top);  // head
     float area = 0;
     for (size_t i = 0; i < outline.size(); ++i) {
         auto [x0, z0] = outline[i];
@@ -94,8 +98,10 @@ MeshFile makeArrowMesh() {
         // The outside of an edge is on its right when the outline turns positively in (x, z).
         const float ex = outline[j].first - outline[i].first, ez = outline[j].second - outline[i].second;
         const Vec3 out = turned(area > 0 ? Vec3{ez, 0, -ex} : Vec3{-ez, 0, ex});
-        mesh.facingQuad(at(i, 0), at(j, 0), at(j, ARROW_THICKNESS), at(i, ARROW_THICKNESS), NO_UV, NO_UV,
-                        NO_UV, NO_UV, out);
+        // Each side twice, facing out and facing in: from under the arrow its outline still shows.
+        for (const Vec3 facing : {out, -out})
+            mesh.facingQuad(at(i, 0), at(j, 0), at(j, ARROW_THICKNESS), at(i, ARROW_THICKNESS), NO_UV, NO_UV,
+                            NO_UV, NO_UV, facing);
     }
     return mesh.build();
 }

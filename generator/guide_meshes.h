@@ -16,7 +16,7 @@ constexpr float ARROW_HEAD_HALF_WIDTH = 20, ARROW_SHAFT_HALF_WIDTH = 9.5f;
 constexpr float ARROW_THICKNESS = 3, ARROW_TILT_DEGREES = 26, ARROW_LOW_Y = -3.5f;
 
 // The marker, before the game scales it by 2: a starburst of spikes round a small core.
-constexpr float MARKER_CORE_RADIUS = 6, MARKER_TIP_RADIUS = 16, MARKER_SPIKE_RADIUS = 2.6f;
+constexpr float MARKER_CORE_RADIUS = 7, MARKER_TIP_RADIUS = 18, MARKER_SPIKE_RADIUS = 3;
 
 // The mine, resting on the road at its origin. A car throws it when their centres are 35 apart, when a
 // taxi's nose (28 ahead of its centre) reaches the mine's body: the body's radius is 35 - 28.
