@@ -14,13 +14,6 @@ const Vec3 UP = {0, 1, 0};
 // Every mark is drawn with generated sphere-map coordinates: its own texture coordinates are unused.
 const Uv NO_UV = {0.5f, 0.5f};
 
-// Turns a point (or a direction, with tailZ 0) about the x axis through (0, 0, tailZ), raising what
-// lies ahead of it (toward -z): the arrow's head rises and its top face turns back toward +z.
-Vec3 tiltedUp(Vec3 p, float tailZ, float degrees) {
-    const float a = degrees * PI / 180, dz = p.z - tailZ;
-    return {p.x, p.y * std::cos(a) - dz * std::sin(a), tailZ + p.y * std::sin(a) + dz * std::cos(a)};
-}
-
 // A spike from `base` (a point inside the body) out to `tip`, with `sides` faces around it, each
 // facing out of the spike. `normalOf` gives the stored normal for a face's outward direction.
 template <typename NormalOf>
@@ -72,21 +65,21 @@ MeshFile makeArrowMesh() {
         {-ARROW_HEAD_HALF_WIDTH, ARROW_NECK_Z},
         {-ARROW_SHAFT_HALF_WIDTH, ARROW_NECK_Z},
     };
-    auto at = [&](size_t i, float y) {
-        Vec3 p = tiltedUp({outline[i].first, y, outline[i].second}, ARROW_TAIL_Z, ARROW_TILT_DEGREES);
-        p.y += ARROW_LOW_Y;
-        return p;
-    };
-    auto turned = [](Vec3 direction) { return tiltedUp(direction, 0, ARROW_TILT_DEGREES); };
-    // The top and the sides, no underside: the arrow turns about the car's origin, so when it points
-    // back it swings over the roof-level camera 25 behind the car, which then sees the outline of its
-    // sides from within instead of a slab over the whole picture. Every other view looks down on it.
-    const Vec3 top = turned(UP);
-    mesh.facingQuad(at(0, ARROW_THICKNESS), at(1, ARROW_THICKNESS), at(2, ARROW_THICKNESS),
-                    at(6, ARROW_THICKNESS), NO_UV, NO_UV, NO_UV, NO_UV, top);  // shaft
-    mesh.facingTriangle(at(3, ARROW_THICKNESS), at(4, ARROW_THICKNESS), at(5, ARROW_THICKNESS), NO_UV, NO_UV,
-                        NO_UV,
-                        top);  // head
+    auto at = [&](size_t i, float y) { return Vec3{outline[i].first, ARROW_LOW_Y + y, outline[i].second}; };
+    // The shaft's top is flat; the head's is a low pyramid, its point over the head's middle, so that a
+    // camera behind, ahead or beside the arrow always meets one of its slopes face on.
+    const float top = ARROW_THICKNESS;
+    mesh.facingQuad(at(0, top), at(1, top), at(2, top), at(6, top), NO_UV, NO_UV, NO_UV, NO_UV, UP);
+    const Vec3 peak = {0, ARROW_LOW_Y + top + ARROW_HEAD_RISE, (2 * ARROW_NECK_Z + ARROW_TIP_Z) / 3};
+    const Vec3 left = at(5, top), right = at(3, top), tip = at(4, top);
+    for (const auto& [a, b] : {std::pair{left, right}, std::pair{right, tip}, std::pair{tip, left}}) {
+        const Vec3 middle = (a + b) * 0.5f;
+        mesh.facingTriangle(a, b, peak, NO_UV, NO_UV, NO_UV,
+                            Vec3{middle.x - peak.x, 0, middle.z - peak.z} + UP);
+    }
+    // No underside: the arrow turns about the car's origin, so when it points back it swings over the
+    // roof-level camera 25 behind the car, which then sees the outline of its sides from within instead
+    // of a slab over the whole picture. Every other view looks down on it.
     float area = 0;
     for (size_t i = 0; i < outline.size(); ++i) {
         auto [x0, z0] = outline[i];
@@ -97,11 +90,10 @@ MeshFile makeArrowMesh() {
         const size_t j = (i + 1) % outline.size();
         // The outside of an edge is on its right when the outline turns positively in (x, z).
         const float ex = outline[j].first - outline[i].first, ez = outline[j].second - outline[i].second;
-        const Vec3 out = turned(area > 0 ? Vec3{ez, 0, -ex} : Vec3{-ez, 0, ex});
+        const Vec3 out = area > 0 ? Vec3{ez, 0, -ex} : Vec3{-ez, 0, ex};
         // Each side twice, facing out and facing in: from under the arrow its outline still shows.
         for (const Vec3 facing : {out, -out})
-            mesh.facingQuad(at(i, 0), at(j, 0), at(j, ARROW_THICKNESS), at(i, ARROW_THICKNESS), NO_UV, NO_UV,
-                            NO_UV, NO_UV, facing);
+            mesh.facingQuad(at(i, 0), at(j, 0), at(j, top), at(i, top), NO_UV, NO_UV, NO_UV, NO_UV, facing);
     }
     return mesh.build();
 }

@@ -4,16 +4,15 @@
 #include "assets/mesh_file.h"
 
 // The arrow, in the frame the game draws it in: 5 above the car's origin, which is 27 above the road,
-// turned about y toward the checkpoint. Its outline in (x, z) points along -z; it is tilted so that the
-// head rises and the top face looks back toward the cameras behind the car. Its lowest point, the tail's
-// bottom edge, floats ARROW_LOW_Y + 5 above the car's origin: clear of the roof sign (10 below the
-// arrow's origin) and above the eye of the roof-level camera (5 below it), which sees the arrow over
-// the road ahead, never in front of it. The arrow starts over the windscreen and reaches forward, and its
-// tilt is steep enough, that even that camera, 25 behind the car, stays above the plane of the top face
-// and sees the arrow's shape rather than its edge.
+// turned about y toward the checkpoint. Its outline in (x, z) points along -z; its head rises to a point,
+// so every chase camera, low behind the car, meets a slope of it face on, whichever way it points.
+// Its bottom floats ARROW_LOW_Y + 5 above the car's origin: clear of the roof sign (10 below the arrow's
+// origin) and above the eye of the roof-level camera (5 below it), which sees the arrow over the road
+// ahead, never in front of it. The arrow starts over the windscreen and reaches forward, away from that
+// camera, 25 behind the car.
 constexpr float ARROW_TIP_Z = -38, ARROW_NECK_Z = -19, ARROW_TAIL_Z = -4;
 constexpr float ARROW_HEAD_HALF_WIDTH = 20, ARROW_SHAFT_HALF_WIDTH = 9.5f;
-constexpr float ARROW_THICKNESS = 3, ARROW_TILT_DEGREES = 26, ARROW_LOW_Y = -3.5f;
+constexpr float ARROW_THICKNESS = 3, ARROW_HEAD_RISE = 6, ARROW_LOW_Y = -3.5f;
 
 // The marker, before the game scales it by 2: a starburst of spikes round a small core.
 constexpr float MARKER_CORE_RADIUS = 7, MARKER_TIP_RADIUS = 18, MARKER_SPIKE_RADIUS = 3;
@@ -24,7 +23,7 @@ constexpr float MINE_BODY_RADIUS = 7, MINE_BODY_HEIGHT = 7;
 constexpr int MINE_SPIKES = 6;
 constexpr float MINE_SPIKE_REACH = 11, MINE_SPIKE_RISE = 0.35f, MINE_SPIKE_RADIUS = 1.6f;
 
-// Points along -z, head raised; see the constants above.
+// Points along -z; see the constants above.
 MeshFile makeArrowMesh();
 // A starburst centred on its origin; the game scales it by 2 and spins it about all three axes.
 MeshFile makeMarkerMesh();

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <numeric>
-#include <cstdio>
 
 #include "content_files.h"
 
@@ -324,16 +324,19 @@ TEST(ContentMeshes, ArrowPointsAlongMinusZAndMarkerAndMineSitWhereDrawn) {
     EXPECT_GT(a.lo[1], roofEye);
     for (const Triangle& t : arrow)
         for (const float* p : t.p) EXPECT_LT(std::hypot(p[0], p[2]), 45) << "the arrow reaches too far";
-    // The top faces lean back toward the cameras behind the car: their normals point up and along +z.
-    int topFaces = 0;
+    // A camera low behind the arrow, or ahead of it, or beside it, meets a slope of its top face on:
+    // among the faces turned up there are some leaning toward each of +z, -z, +x and -x.
+    int leaning[4] = {0, 0, 0, 0};
     for (const Triangle& t : arrow) {
         V face = windingNormal(t);
-        if (face[1] > 0.5 * norm(face)) {
-            ++topFaces;
-            EXPECT_GT(face[2], 0.2 * norm(face)) << "a top face that does not lean back";
-        }
+        const double n = norm(face);
+        if (face[1] < 0.3 * n) continue;
+        leaning[0] += face[2] > 0.3 * n;
+        leaning[1] += face[2] < -0.3 * n;
+        leaning[2] += face[0] > 0.3 * n;
+        leaning[3] += face[0] < -0.3 * n;
     }
-    EXPECT_GT(topFaces, 0);
+    for (int k = 0; k < 4; ++k) EXPECT_GT(leaning[k], 0) << "no upper face leans toward direction " << k;
 
     Bounds marker = boundsOf(loadTriangles("araba/extra/topla.bin"));
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(marker.lo[size_t(k)] + marker.hi[size_t(k)], 0, 0.05);
@@ -395,7 +398,8 @@ TEST(ContentMeshes, NothingStandsWhereACarOrItsCameraCanBe) {
                 hi[k] = std::max(hi[k], double(p[2 * k]));
             }
         const bool outside = hi[0] <= area.x0 || lo[0] >= area.x1 || hi[1] <= area.z0 || lo[1] >= area.z1;
-        ASSERT_TRUE(outside) << "a triangle at x " << lo[0] << " to " << hi[0] << ", z " << lo[1] << " to " << hi[1];
+        ASSERT_TRUE(outside) << "a triangle at x " << lo[0] << " to " << hi[0] << ", z " << lo[1] << " to "
+                             << hi[1];
     }
     // And the skyline rises: buildings a few floors high and more, hills behind them.
     Bounds b = boundsOf(skyline);
