@@ -282,10 +282,10 @@ struct FacadeStyle {
 };
 // Mid tones, so that white text over the skyline stays readable.
 const FacadeStyle FACADES[FACADE_STYLES] = {
-    {{150, 120, 80}, {176, 166, 148}, {44, 56, 74}},  // ochre plaster
-    {{136, 72, 56}, {168, 156, 144}, {36, 44, 58}},  // brick
+    {{150, 120, 80}, {176, 166, 148}, {44, 56, 74}},   // ochre plaster
+    {{136, 72, 56}, {168, 156, 144}, {36, 44, 58}},    // brick
     {{116, 118, 114}, {156, 158, 154}, {50, 64, 84}},  // concrete
-    {{84, 112, 110}, {170, 174, 162}, {38, 48, 62}},  // teal plaster
+    {{84, 112, 110}, {170, 174, 162}, {38, 48, 62}},   // teal plaster
 };
 
 void paintFacade(Image* image, int style, uint32_t randomStart) {

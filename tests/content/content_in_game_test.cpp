@@ -48,7 +48,14 @@ TEST(ContentInGame, ArrowShowsInEveryCameraModeMidRace) {
     // mode 3; C steps through 4, 5, 0, 1 and 2).
     JournalBuilder j(1000, 20);
     j.frames(3).tap(SCAN_ENTER).frames(1).hold(SCAN_UP).frames(120);
-    j.hold(SCAN_LEFT).frames(25).lift(SCAN_LEFT).frames(100).hold(SCAN_RIGHT).frames(15).lift(SCAN_RIGHT).frames(60);
+    j.hold(SCAN_LEFT)
+        .frames(25)
+        .lift(SCAN_LEFT)
+        .frames(100)
+        .hold(SCAN_RIGHT)
+        .frames(15)
+        .lift(SCAN_RIGHT)
+        .frames(60);
     std::map<int, int> modeAt;  // frame -> camera mode shown
     modeAt[j.frameCount() - 1] = 3;
     for (int mode : {4, 5, 0, 1, 2}) {

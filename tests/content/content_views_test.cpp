@@ -9,9 +9,9 @@
 #include <string>
 #include <utility>
 
+#include "assets/manifest.h"
 #include "content_scene.h"
 #include "race/taxi.h"
-#include "assets/manifest.h"
 #include "scene/scene_draw.h"
 
 namespace {
@@ -143,11 +143,12 @@ TEST_F(ContentViews, TownFromAboveIsStreetsBetweenGrassBlocks) {
     }
 }
 
-TEST_F(ContentViews, StreetLevelLooksDownTheStreetToTheStartGantry) {
+TEST_F(ContentViews, StreetLevelLooksDownTheStreetToTheSkyline) {
     Picture street = renderScene(FreeView{{180, -5, 900}, {180, -5, -500}, {0, 1, 0}});
     keepPicture(street, "street-level");
-    // The street runs into the distance in the middle; sky above the horizon.
+    // The street runs into the distance in the middle; the town beyond the fence closes it, sky above.
     EXPECT_GT(countPixels(street, 412, 500, 612, 768, isAsphalt), 200 * 268 / 2);
+    EXPECT_LT(countPixels(street, 0, 354, 1024, 384, isSky), 1024 * 30 / 4);
     EXPECT_GT(countPixels(street, 0, 0, 1024, 200, isSky), 1024 * 200 / 2);
 }
 
@@ -267,7 +268,8 @@ TEST_F(ContentViews, FenceStaysDarkWhereItPassesBehindTheStandings) {
                 ++fence;
                 brightest = std::max(brightest, (a[0] * 30 + a[1] * 59 + a[2] * 11) / 100);
             }
-        std::printf("fence in mode %d: %d pixels behind the standings, brightest %d\n", mode, fence, brightest);
+        std::printf("fence in mode %d: %d pixels behind the standings, brightest %d\n", mode, fence,
+                    brightest);
         EXPECT_LT(brightest, 128) << "white text over the fence loses its contrast";
     }
 }
