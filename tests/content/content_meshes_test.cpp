@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <numeric>
+#include <set>
 
 #include "content_files.h"
 
@@ -404,6 +405,48 @@ TEST(ContentMeshes, NothingStandsWhereACarOrItsCameraCanBe) {
     // And the skyline rises: buildings a few floors high and more, hills behind them.
     Bounds b = boundsOf(skyline);
     EXPECT_GT(b.hi[1], 300);
+}
+
+TEST(ContentMeshes, GrassBlocksVaryFromTheirNeighboursSoNoPatternRepeats) {
+    // Every whole block between the streets is one quad showing one block design, mirrored one of four
+    // ways. Seen from above, a pattern would repeat if neighbours showed the same picture the same way.
+    MeshFile grass;
+    ASSERT_TRUE(readAssetMesh("harita/yol/cim.bin", &grass));
+    std::map<std::pair<long, long>, std::array<float, 4>> blocks;  // block corner -> its corner uvs
+    for (const MeshGroup& group : grass.groups)
+        for (int q = 0; q + 6 <= group.vertexCount(); q += 6) {
+            float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+            std::array<float, 4> uv = {0, 0, 0, 0};
+            for (int v = q; v < q + 6; ++v) {
+                const float x = group.positions[size_t(3 * v)], z = group.positions[size_t(3 * v + 2)];
+                lo[0] = std::min(lo[0], x), hi[0] = std::max(hi[0], x);
+                lo[1] = std::min(lo[1], z), hi[1] = std::max(hi[1], z);
+            }
+            // Whole blocks are 560 by 680 between the kerbs, tucked a little under them.
+            if (std::fabs(hi[0] - lo[0] - 584) > 1 || std::fabs(hi[1] - lo[1] - 704) > 1) continue;
+            for (int v = q; v < q + 6; ++v) {
+                const float x = group.positions[size_t(3 * v)], z = group.positions[size_t(3 * v + 2)];
+                const float s = group.texCoords[size_t(2 * v)], t = group.texCoords[size_t(2 * v + 1)];
+                if (x == lo[0] && z == lo[1]) uv[0] = s, uv[1] = t;
+                if (x == hi[0] && z == hi[1]) uv[2] = s, uv[3] = t;
+            }
+            blocks[{std::lround(lo[0]), std::lround(lo[1])}] = uv;
+        }
+    ASSERT_GT(blocks.size(), 100u) << "the town's blocks";
+    std::set<std::array<float, 4>> kinds;
+    int pairs = 0, same = 0;
+    for (const auto& [corner, uv] : blocks) {
+        kinds.insert(uv);
+        auto east = blocks.find({corner.first + 700, corner.second});
+        auto north = blocks.find({corner.first, corner.second + 820});
+        for (auto it : {east, north})
+            if (it != blocks.end()) {
+                ++pairs;
+                same += it->second == uv;
+            }
+    }
+    EXPECT_GE(kinds.size(), 10u) << "ways the blocks are laid";
+    EXPECT_LT(same * 5, pairs) << same << " of " << pairs << " neighbouring blocks look alike";
 }
 
 }  // namespace
