@@ -37,3 +37,12 @@ file(COPY ${CPACK_ZARVOLA_CHANGELOG} DESTINATION ${root}/share/doc/zarvola)
 
 file(MAKE_DIRECTORY ${root}/share/lintian/overrides)
 file(COPY_FILE ${CPACK_ZARVOLA_LINTIAN_OVERRIDES} ${root}/share/lintian/overrides/zarvola)
+
+# CPack strips the symbols; the compiler's version notes are of no use in a package either.
+if(CPACK_ZARVOLA_STRIP)
+  execute_process(COMMAND ${CPACK_ZARVOLA_STRIP} --remove-section=.comment --remove-section=.note
+                          ${root}/lib/zarvola/zarvola RESULT_VARIABLE stripped)
+  if(NOT stripped EQUAL 0)
+    message(FATAL_ERROR "deb_layout: ${CPACK_ZARVOLA_STRIP} failed on ${root}/lib/zarvola/zarvola")
+  endif()
+endif()

@@ -85,6 +85,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # What only the package does differently from cmake --install: the launcher in /usr/games, as a games-section
 # package wants it; the game files 0644; the Debian changelog and lintian overrides.
 set(CPACK_ZARVOLA_CHANGELOG ${CMAKE_BINARY_DIR}/packaging/changelog.Debian.gz)
+set(CPACK_ZARVOLA_STRIP ${CMAKE_STRIP})
 set(CPACK_ZARVOLA_LINTIAN_OVERRIDES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/deb_layout.cmake)
 # Libraries the game links are found by dpkg-shlibdeps. SDL loads libGL (GLX) and the Mesa drivers at run time,

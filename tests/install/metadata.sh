@@ -4,7 +4,7 @@
 # Usage: metadata.sh <build dir> <source dir>
 set -u
 . "$(dirname "$0")/lib.sh"
-need cmake appstreamcli desktop-file-validate
+need cmake appstreamcli desktop-file-validate man gzip
 
 id=io.github.zarvola.Zarvola
 prefix="$scratch/prefix"
