@@ -83,7 +83,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://github.com/zarvola/zarvola")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # What only the package does differently from cmake --install: the launcher in /usr/games, as a games-section
-# package wants it; the game files 0644; the Debian changelog and lintian overrides.
+# package wants it; the game files 0644; a binary without the compiler notes; the Debian changelog and lintian
+# overrides.
 set(CPACK_ZARVOLA_CHANGELOG ${CMAKE_BINARY_DIR}/packaging/changelog.Debian.gz)
 set(CPACK_ZARVOLA_STRIP ${CMAKE_STRIP})
 set(CPACK_ZARVOLA_LINTIAN_OVERRIDES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides)
