@@ -27,7 +27,7 @@ file(GLOB PLATFORM_WIN32 CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/win3
 add_library(platform_win32 STATIC ${PLATFORM_COMMON_WIN32} ${PLATFORM_WIN32})
 target_include_directories(platform_win32 PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(platform_win32 PRIVATE ${ZARVOLA_WARNINGS})
-target_link_libraries(platform_win32 PUBLIC opengl32 gdi32 user32 winmm dinput8 dxguid xinput9_1_0)
+target_link_libraries(platform_win32 PUBLIC opengl32 gdi32 user32 shell32 winmm dinput8 dxguid xinput9_1_0)
 
 # A GUI program: no console window opens beside the game.
 add_executable(zarvola WIN32 src/main.cpp)
