@@ -27,16 +27,17 @@ file(GLOB PLATFORM_WIN32 CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/win3
 add_library(platform_win32 STATIC ${PLATFORM_COMMON_WIN32} ${PLATFORM_WIN32})
 target_include_directories(platform_win32 PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(platform_win32 PRIVATE ${ZARVOLA_WARNINGS})
-target_link_libraries(platform_win32 PUBLIC opengl32 gdi32 user32 winmm dinput8 dxguid xinput9_1_0)
+target_link_libraries(platform_win32 PUBLIC opengl32 gdi32 user32 shell32 winmm dinput8 dxguid xinput9_1_0)
 
 # A GUI program: no console window opens beside the game.
 add_executable(zarvola WIN32 src/main.cpp)
 target_compile_options(zarvola PRIVATE ${ZARVOLA_WARNINGS})
 target_link_libraries(zarvola PRIVATE zarvola_game platform_win32)
 
+# The installer, when makensis and the generated assets are at hand.
+include(${CMAKE_SOURCE_DIR}/packaging/windows/installer.cmake)
+
 if(ZARVOLA_TESTS)
-  set(ZARVOLA_LINUX_ASSETS "" CACHE PATH "The asset folder a Linux build generated (its game/doku)")
-  include(${CMAKE_SOURCE_DIR}/packaging/windows/installer.cmake)
   enable_testing()
   add_subdirectory(tests/windows)
 endif()

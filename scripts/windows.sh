@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Windows game on Linux: the asset folder with the Linux generator, zarvola.exe with mingw-w64,
-# and build-windows/zarvola-windows.zip (zarvola.exe with doku/), then the installer when its script exists.
+# build-windows/zarvola-windows.zip (zarvola.exe with doku/) and build-windows/zarvola-setup.exe.
 # Usage: scripts/windows.sh            (installs what is missing first, as setup.sh does)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -32,7 +32,7 @@ cmake --build "$out/assets" -j "$(nproc)" --target zarvola_assets
 
 cmake -S "$root" -B "$out/cmake" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DZARVOLA_TESTS="${ZARVOLA_WINDOWS_TESTS:-OFF}" \
-  -DZARVOLA_LINUX_ASSETS="$out/assets/game/doku" -DZARVOLA_WINEPREFIX="$out/wineprefix" >/dev/null
+  -DZARVOLA_ASSETS_DIR="$out/assets/game" >/dev/null
 cmake --build "$out/cmake" -j "$(nproc)"
 x86_64-w64-mingw32-strip -o "$out/zarvola.exe" "$out/cmake/zarvola.exe"
 
@@ -46,5 +46,8 @@ rm -f "$stage/doku/skor.ytl"
 (cd "$out/zip" && zip -qr "$out/zarvola-windows.zip" Zarvola)
 echo "Built $out/zarvola-windows.zip ($(du -h "$out/zarvola-windows.zip" | cut -f1))"
 
-# The installer: the same folder, installed per user with a Start-menu entry.
-bash "$root/packaging/windows/make_installer.sh" "$stage" "$out/zarvola-setup.exe"
+# The installer is a target of the Windows build (packaging/windows/).
+if [ -f "$out/cmake/zarvola-setup.exe" ]; then
+  cp "$out/cmake/zarvola-setup.exe" "$out/zarvola-setup.exe"
+  echo "Built $out/zarvola-setup.exe ($(du -h "$out/zarvola-setup.exe" | cut -f1))"
+fi

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "input/input_devices.h"
+#include "race/race_trig.h"
 #include "race/taxi.h"
 
 Taxi playerTaxi;
@@ -114,9 +115,9 @@ float wrapDegrees(float angle) {
 
 void moveTaxi(Taxi& taxi, float dt) {
     const float theta = (90.0f - taxi.heading) * DEG_TO_RAD;
-    taxi.x += std::cos(theta) * taxi.speedX * dt;
+    taxi.x += raceCos(theta) * taxi.speedX * dt;
     taxi.y += taxi.verticalSpeed * dt;
-    taxi.z += std::sin(theta) * taxi.speedZ * dt;
+    taxi.z += raceSin(theta) * taxi.speedZ * dt;
 }
 
 void spinWheels(Taxi& taxi, float dt, float factor) {

@@ -1,24 +1,26 @@
 #!/usr/bin/env bash
-# Runs every case of a Windows test program under Wine, each in its own process as on Linux (the game
-# keeps its state in globals), and fails when any case fails.
+# Runs a Windows test program under Wine. Every case counts as it does on Linux, where each runs in its
+# own process (the game keeps its state in globals): the whole program runs once, and each case that
+# failed there runs again alone, in a fresh process, and its result there is its result. Starting a Wine
+# process per case would take minutes per program.
 # Usage: each_case.sh TEST_EXE WINE_PREFIX   (DISPLAY set: cases that draw use a hidden WGL window)
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 exe="$1"
 . "$here/wine_prefix.sh" "$2"
-wineserver -p 30  # one server for all the cases, not one start-up each
-cases=$(wine "$exe" --gtest_list_tests | tr -d '\r' | awk '
-  /^[^ ]/ { suite = $1; next }
-  /^  [^ ]/ { print suite $1 }')
-[ -n "$cases" ] || { echo "no cases listed by $exe"; exit 1; }
-passed=0 failed=()
-for c in $cases; do
-  if out=$(wine "$exe" --gtest_filter="$c" 2>&1); then
-    passed=$((passed + 1))
-  else
+wineserver -p 30  # one server for every process below
+
+all=$(wine "$exe" 2>&1 | tr -d '\r')
+total=$(sed -n 's/^\[==========\] \([0-9]*\) tests\? from .* ran\..*/\1/p' <<<"$all" | tail -1)
+[ -n "$total" ] || { echo "$all" | tail -25; echo "$(basename "$exe") did not run"; exit 1; }
+shared_failures=$(sed -n 's/^\[  FAILED  \] \([^ ,]*\).*/\1/p' <<<"$all" | sort -u)
+failed=()
+for c in $shared_failures; do
+  out=$(wine "$exe" --gtest_filter="$c" 2>&1 | tr -d '\r')
+  if ! grep -q '^\[  PASSED  \] 1 test' <<<"$out"; then
     failed+=("$c")
-    echo "$out" | tr -d '\r' | tail -25
+    echo "$out" | tail -25
   fi
 done
-echo "$(basename "$exe"): $passed passed, ${#failed[@]} failed ${failed[*]:-}"
+echo "$(basename "$exe"): $total cases, $(wc -w <<<"$shared_failures") run again alone, ${#failed[@]} failed ${failed[*]:-}"
 [ ${#failed[@]} -eq 0 ]
