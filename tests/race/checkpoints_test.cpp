@@ -118,7 +118,9 @@ TEST(CheckpointStartUp, InitReadsTheFileFromTheWorkingFolder) {
     EXPECT_EQ(checkpointTracker.count, 1);
     EXPECT_EQ(activeCheckpoint().x, 5000.0f);
     EXPECT_EQ(checkpointTracker.points[1].x, 101.0f);
-    EXPECT_EQ(std::system(("rm -rf " + dir).c_str()), 0);
+    ASSERT_EQ(chdir(::testing::TempDir().c_str()), 0);  // Windows removes no folder that is in use
+    std::filesystem::remove_all(dir, error);
+    EXPECT_FALSE(error) << error.message();
 }
 
 class Arrivals : public ::testing::Test {

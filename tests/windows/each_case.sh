@@ -13,7 +13,7 @@ wineserver -p 30  # one server for every process below
 all=$(wine "$exe" 2>&1 | tr -d '\r')
 total=$(sed -n 's/^\[==========\] \([0-9]*\) tests\? from .* ran\..*/\1/p' <<<"$all" | tail -1)
 [ -n "$total" ] || { echo "$all" | tail -25; echo "$(basename "$exe") did not run"; exit 1; }
-shared_failures=$(sed -n 's/^\[  FAILED  \] \([^ ,]*\).*/\1/p' <<<"$all" | sort -u)
+shared_failures=$(sed -n 's/^\[  FAILED  \] \([^ ,]*\.[^ ,]*\).*/\1/p' <<<"$all" | sort -u)
 failed=()
 for c in $shared_failures; do
   out=$(wine "$exe" --gtest_filter="$c" 2>&1 | tr -d '\r')

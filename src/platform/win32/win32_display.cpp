@@ -13,8 +13,9 @@ const wchar_t CLASS_NAME[] = L"GLWOY pencere";
 constexpr DWORD COVERING_STYLE = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 constexpr DWORD WINDOWED_STYLE = WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 
+// Through the backend's own boxes: shown by the game, collected by a scripted run.
 void warn(bool owned, const char* text) {
-    win32MessageBox(owned, win32Display.title, text, MESSAGE_ICON_WARNING, MESSAGE_BUTTONS_OK);
+    platformMessageBox(owned, win32Display.title, text, MESSAGE_ICON_WARNING, MESSAGE_BUTTONS_OK);
 }
 
 // The monitor the window is on (the primary one before it exists).
