@@ -110,6 +110,11 @@ TEST_F(Hud, NumbersRoundAsPrintfRoundsThem) {
         {0, 0, 1, "0", "Fps : 0", "Time : 1"},
         {-40, 1000.7f, 12.5f, "-4", "Fps : 1001", "Time : 12"},
         {3004, 7.5f, 0.5f, "300", "Fps : 8", "Time : 0"},
+        // Exact ...5 products of a float speed and the factor: the product as it stands lies above
+        // the half, where a product rounded to a float first would sit on it and go to the even side.
+        {765, 1, 1, "77", "Fps : 1", "Time : 1"},
+        {25, 1, 1, "3", "Fps : 1", "Time : 1"},
+        {-765, 1, 1, "-77", "Fps : 1", "Time : 1"},
     };
     for (const Case& c : cases) {
         speedometerValue = c.speed;
