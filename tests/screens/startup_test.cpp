@@ -43,6 +43,8 @@ TEST(StartUp, RunsEveryStepInItsOrder) {
     std::ofstream(HIGH_SCORE_PATH, std::ios::binary).write(record.data(), 36);
     menuPanel = MENU_PANEL_CREDITS;
     nameEntryActive = 1;
+    EXPECT_EQ(gameState, MENU) << "the state a run begins in, before anything runs";
+    gameState = PAUSED;  // any state but the first, so that a start-up that set one would show
 
     scriptLoad(Journal{});
     ASSERT_TRUE(startUp(1024, 768));
@@ -86,7 +88,7 @@ TEST(StartUp, RunsEveryStepInItsOrder) {
     EXPECT_STREQ(nameEntry.text(), "");
     EXPECT_STREQ(highScore.playerName, "VELI");
     EXPECT_EQ(highScore.checkPoints, 9);
-    EXPECT_EQ(gameState, MENU) << "start-up leaves the state alone";
+    EXPECT_EQ(gameState, PAUSED) << "start-up leaves the state alone";
 }
 
 // Every file of the asset folder, the checkpoint file, the sounds and the record, replaced by a FIFO:
