@@ -71,5 +71,7 @@ int32_t formatHudLines(HudLine lines[HUD_MAX_LINES]) {
 void drawHud() {
     HudLine lines[HUD_MAX_LINES];
     const int32_t count = formatHudLines(lines);
-    for (int32_t i = 0; i < count; ++i) printLine(lines[i].x, lines[i].y, lines[i].style, lines[i].text);
+    // Every frame prints these: one vertex array a line, where a list call a glyph would cost more.
+    for (int32_t i = 0; i < count; ++i)
+        bitmapFont.printArray(glWindow.height, lines[i].x, lines[i].y, lines[i].style, 0.0f, lines[i].text);
 }
