@@ -26,6 +26,8 @@ bool readAll(int fd, uint8_t* data, size_t size, size_t* got) {
 WholeFileResult readOpenFile(int fd, std::vector<uint8_t>* bytes) {
     struct stat info;
     if (fstat(fd, &info) != 0) return WHOLE_FILE_UNREADABLE;
+    if (uint64_t(info.st_size) > WHOLE_FILE_MAX_BYTES)
+        return WHOLE_FILE_TOO_LARGE;  // grown since it was opened
     try {
         // One byte more than the size said, so that a file still growing past the cap is seen.
         bytes->resize(size_t(info.st_size) + 1);
