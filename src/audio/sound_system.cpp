@@ -16,9 +16,12 @@ SoundSystem soundSystem;
 namespace {
 
 // The mixer's last word on every buffer: the float mix adds channels without clamping, so the
-// limiter sees the true sum of the music and every horn, and rounds it off below full scale.
+// limiter sees the true sum of the music and every horn, and holds it below full scale. Only the
+// mixer's audio thread touches it once the device is open.
+SoftLimiter outputLimiter(SOUND_FREQUENCY);
+
 void limitMixedOutput(void*, Uint8* stream, int length) {
-    softLimit(reinterpret_cast<float*>(stream), size_t(length) / sizeof(float));
+    outputLimiter.process(reinterpret_cast<float*>(stream), size_t(length) / (2 * sizeof(float)));
 }
 
 }  // namespace
@@ -48,7 +51,11 @@ void SoundSystem::init() {
         system = false;
         return;
     }
-    Mix_SetPostMix(limitMixedOutput, nullptr);
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    // The limiter reads the stream as float stereo; a device that took another layout goes without it.
+    if (Mix_QuerySpec(&frequency, &format, &channels) && format == AUDIO_F32SYS && channels == 2)
+        Mix_SetPostMix(limitMixedOutput, nullptr);
     SDL_ClearError();
     if (Mix_AllocateChannels(SOUND_CHANNEL_COUNT) != SOUND_CHANNEL_COUNT) checkResult(SOUND_ERR_CHANNELS);
 
