@@ -7,8 +7,9 @@
 #include "vec3.h"
 
 constexpr int CHECKPOINT_COUNT = 50;
-// The race draws the road at y = -27; the marker floats here, where the cars' bodies pass.
-constexpr float CHECKPOINT_Y = -9;
+// The race draws the road at y = -27 and the cars' roofs below y = 0; the marker floats above them,
+// where it can be seen over the traffic. Arrivals are judged in x and z only.
+constexpr float CHECKPOINT_Y = 40;
 
 // Slot 0 is the junction ahead of the start; the others spread over the whole town, each as far
 // as possible from those chosen before it.

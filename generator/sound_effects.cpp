@@ -45,7 +45,7 @@ std::vector<float> makeHorn() {
         lowPass += (reed - lowPass) * 0.35f;
         out[size_t(i)] = std::tanh(1.8f * lowPass) * envelope(t, length, 0.015f, 0.06f);
     }
-    normalise(&out, 0.8f);
+    normalise(&out, EFFECT_PEAK);
     return out;
 }
 
@@ -72,7 +72,7 @@ std::vector<float> makeSwish() {
             (std::sin(TWO_PI * 1318.5f * t) + 0.5f * std::sin(TWO_PI * 1975.5f * t)) * chimeEnv * 0.5f;
         out[size_t(i)] = (whoosh + chime) * envelope(t, length, 0.01f, 0.05f);
     }
-    normalise(&out, 0.75f);
+    normalise(&out, EFFECT_PEAK);
     return out;
 }
 
@@ -91,6 +91,6 @@ std::vector<float> makeBoing() {
         float tone = std::sin(TWO_PI * phase) + 0.3f * std::sin(2 * TWO_PI * phase);
         out[size_t(i)] = tone * std::exp(-t * 4.5f) * envelope(t, length, 0.004f, 0.05f);
     }
-    normalise(&out, 0.8f);
+    normalise(&out, EFFECT_PEAK);
     return out;
 }

@@ -3,6 +3,9 @@
 
 #include <vector>
 
+// Every effect peaks here, -6 dBFS: loud over the music, with room for several at once.
+constexpr float EFFECT_PEAK = 0.5f;
+
 // Each returns mono samples in [-1, 1] at EFFECT_SAMPLE_RATE.
 std::vector<float> makeHorn();
 std::vector<float> makeSwish();

@@ -41,23 +41,40 @@ public:
         }
     }
 
+    // Brings the loop to MUSIC_RMS; the few drum peaks above MUSIC_KNEE bend smoothly under
+    // MUSIC_CEILING, so the decoded stream keeps clear of full scale and of the game's limiter.
     StereoSamples finish() {
-        float peak = 0;
-        for (size_t i = 0; i < left_.size(); ++i)
-            peak = std::max({peak, std::fabs(left_[i]), std::fabs(right_[i])});
         StereoSamples out;
         out.left.resize(left_.size());
         out.right.resize(right_.size());
-        // A gentle saturating limiter: loud without hard clipping.
-        float drive = peak > 0 ? 1.6f / peak : 1.0f;
+        float gain = 1.0f;
+        // The bend takes a little energy off the loudest peaks; a few rounds settle the level.
+        for (int round = 0; round < 4; ++round) {
+            double energy = 0;
+            for (size_t i = 0; i < left_.size(); ++i) {
+                out.left[i] = bend(left_[i] * gain);
+                out.right[i] = bend(right_[i] * gain);
+                energy += double(out.left[i]) * out.left[i] + double(out.right[i]) * out.right[i];
+            }
+            const double rms = std::sqrt(energy / double(2 * left_.size()));
+            if (rms <= 0) break;
+            gain *= float(MUSIC_RMS / rms);
+        }
         for (size_t i = 0; i < left_.size(); ++i) {
-            out.left[i] = 0.85f * std::tanh(left_[i] * drive);
-            out.right[i] = 0.85f * std::tanh(right_[i] * drive);
+            out.left[i] = bend(left_[i] * gain);
+            out.right[i] = bend(right_[i] * gain);
         }
         return out;
     }
 
 private:
+    static float bend(float v) {
+        const float magnitude = std::fabs(v);
+        if (magnitude <= MUSIC_KNEE) return v;
+        const float room = MUSIC_CEILING - MUSIC_KNEE;
+        return std::copysign(MUSIC_KNEE + room * std::tanh((magnitude - MUSIC_KNEE) / room), v);
+    }
+
     std::vector<float> left_, right_;
 };
 

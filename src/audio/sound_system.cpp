@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "audio/soft_limiter.h"
 #include "input/input_devices.h"
 #include "platform/platform.h"
 #include "platform/whole_file.h"
@@ -34,6 +35,19 @@ SDL_RWops* openSoundFile(const char* path) {
 
 SoundSystem soundSystem;
 
+namespace {
+
+// The mixer's last word on every buffer: the float mix adds channels without clamping, so the
+// limiter sees the true sum of the music and every horn, and holds it below full scale. Only the
+// mixer's audio thread touches it once the device is open.
+SoftLimiter outputLimiter(SOUND_FREQUENCY);
+
+void limitMixedOutput(void*, Uint8* stream, int length) {
+    outputLimiter.process(reinterpret_cast<float*>(stream), size_t(length) / (2 * sizeof(float)));
+}
+
+}  // namespace
+
 const uint32_t REQUIRED_SOUND_VERSION = (uint32_t(SDL_MIXER_MAJOR_VERSION) << 16) |
                                         (uint32_t(SDL_MIXER_MINOR_VERSION) << 8) | SDL_MIXER_PATCHLEVEL;
 
@@ -51,13 +65,19 @@ void SoundSystem::init() {
     checkVersion();
 
     SDL_ClearError();
-    if (Mix_OpenAudio(SOUND_FREQUENCY, AUDIO_S16SYS, 2, SOUND_CHUNK_SAMPLES) != 0) {
+    // Float samples: a 16-bit mix would clamp every sum of layered horns before any limiter saw it.
+    if (Mix_OpenAudio(SOUND_FREQUENCY, AUDIO_F32SYS, 2, SOUND_CHUNK_SAMPLES) != 0) {
         checkResult(SOUND_ERR_DEVICE);
         // One box for the missing device, then silence: nothing later may show another.
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         system = false;
         return;
     }
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    // The limiter reads the stream as float stereo; a device that took another layout goes without it.
+    if (Mix_QuerySpec(&frequency, &format, &channels) && format == AUDIO_F32SYS && channels == 2)
+        Mix_SetPostMix(limitMixedOutput, nullptr);
     SDL_ClearError();
     if (Mix_AllocateChannels(SOUND_CHANNEL_COUNT) != SOUND_CHANNEL_COUNT) checkResult(SOUND_ERR_CHANNELS);
 

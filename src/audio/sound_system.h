@@ -10,7 +10,8 @@ struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
 
 constexpr int SOUND_CHANNEL_COUNT = 32;
-constexpr int SOUND_FREQUENCY = 44100;     // Hz
+constexpr int SOUND_FREQUENCY = 44100;  // Hz
+// The mix is stereo 32-bit float (host byte order), soft-limited below full scale before it leaves.
 constexpr int SOUND_CHUNK_SAMPLES = 1024;  // mixer buffer per callback, about 23 ms
 // The SDL2_mixer version we build for, packed 0x00MMmmpp; a linked library below it gets the warning.
 extern const uint32_t REQUIRED_SOUND_VERSION;

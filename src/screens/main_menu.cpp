@@ -41,7 +41,7 @@ void drawCreditsPanel(float x, float y) {
     printLine(x, y, NORMAL_TEXT, "Zarvola:");
     printLine(x, y + 30.0f, NORMAL_TEXT, "  Programl\xFDyan : ");
     printLine(x, y + 60.0f, NORMAL_TEXT, "      The Zarvola team");
-    printLine(x, y + 90.0f, NORMAL_TEXT, "  Araba Modeli ve Muzik google dan bulunmu\xFEtur :D");
+    printLine(x, y + 90.0f, NORMAL_TEXT, "  Araba Modeli ve Muzik kendi uretecimizle yapilmistir");
     printLine(x, y + 300.0f, NORMAL_TEXT, "Engine: our own code on SDL2 and OpenGL");
     printLine(x, y + 320.0f, NORMAL_TEXT, "Web: http://zarvola.example/");
     printLine(x, y + 340.0f, NORMAL_TEXT, "Contact: team@zarvola.example");

@@ -2,7 +2,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <ostream>
 #include <string>
@@ -27,17 +29,19 @@ void PrintTo(const OutputCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-// The largest sample magnitude in the disk driver's output (signed 16-bit, as the mixer opened it).
+// The largest sample magnitude in the disk driver's output, in 16-bit steps (the mixer's samples are
+// floats in host order, full scale 1.0).
 int peakOf(const std::string& path, size_t* samples) {
     std::ifstream in(path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    *samples = bytes.size() / 2;
-    int peak = 0;
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        int16_t s = int16_t(uint16_t(uint8_t(bytes[i])) | (uint16_t(uint8_t(bytes[i + 1])) << 8));
-        peak = std::max(peak, std::abs(int(s)));
+    *samples = bytes.size() / sizeof(float);
+    float peak = 0;
+    for (size_t i = 0; i + sizeof(float) <= bytes.size(); i += sizeof(float)) {
+        float s;
+        std::memcpy(&s, &bytes[i], sizeof s);
+        peak = std::max(peak, std::fabs(s));
     }
-    return peak;
+    return int(std::lround(peak * 32768.0f));
 }
 
 class SoundOutput : public ::testing::TestWithParam<OutputCase> {};

@@ -25,6 +25,7 @@
 #include "shell/startup.h"
 #include "support/game_run.h"
 #include "support/journal_builder.h"
+#include "support/race_drivers.h"
 
 namespace {
 
@@ -132,27 +133,14 @@ TEST_F(RaceFolder, TheFrameThatReleasesEscapeStillStepsTheCarsThenThePauseHoldsT
 }
 
 // The keys of one frame, chosen from what the game shows before that frame: Enter to start the race,
-// then Up held throughout with Left or Right toward the active checkpoint.
+// then the closed-loop driver.
 JournalFrame chooseKeys(int frame) {
     JournalFrame keys;
     if (gameState == MENU) {
         if (frame == 0) keys.keyboard[SCAN_ENTER] = 0x80;  // released in frame 1: NEW_RACE
         return keys;
     }
-    if (gameState != RACING) return keys;
-    keys.keyboard[SCAN_UP] = 0x80;
-    const CheckpointPoint& target = activeCheckpoint();
-    const double dx = double(target.x) - playerTaxi.x;
-    const double dz = double(target.z) - playerTaxi.z;
-    // A heading h faces (-sin h, -cos h).
-    double diff = std::atan2(-dx, -dz) * 180.0 / M_PI - playerTaxi.heading;
-    while (diff > 180.0) diff -= 360.0;
-    while (diff <= -180.0) diff += 360.0;
-    // A point inside the turning circle (radius about 270) cannot be reached by turning toward it:
-    // drive on straight until it is far enough to come round to.
-    const bool reachable = std::hypot(dx, dz) > 550.0 || std::fabs(diff) < 45.0;
-    if (reachable && diff > 3.0) keys.keyboard[SCAN_LEFT] = 0x80;
-    if (reachable && diff < -3.0) keys.keyboard[SCAN_RIGHT] = 0x80;
+    if (gameState == RACING) closedLoopKeys(lookAtRace(0), 0, &keys);
     return keys;
 }
 
