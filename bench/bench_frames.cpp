@@ -18,15 +18,16 @@
 #include "assets/manifest.h"
 #include "input/input_devices.h"
 #include "platform/script.h"
+#include "race/bearing.h"
 #include "race/checkpoints.h"
+#include "race/cues.h"
 #include "race/mines.h"
 #include "race/opponents.h"
 #include "race/race_clock.h"
-#include "race/race_frame.h"
 #include "race/taxi.h"
-#include "scene/bearing.h"
 #include "shell/game_state.h"
 #include "shell/gl_window.h"
+#include "shell/race_screen.h"
 #include "shell/startup.h"
 #include "support/journal_builder.h"
 
@@ -170,14 +171,17 @@ bool enterNextFrame() {
 
 // The simulation steps of one race frame, in the race frame's order, without its drawing.
 void simulateFrame(float dt) {
+    static CueQueue cues;
     for (Mine& mine : mines) spinMine(mine, dt);
-    checkMineHits();
+    checkMineHits(cues);
+    cues.clear();
     tickRaceClock(false);
-    stepCheckpoints();
+    stepCheckpoints(cues);
+    cues.clear();
     const CheckpointPoint& point = activeCheckpoint();
     spinMarker(dt);
     bearingTo(point.x, point.z, playerTaxi.x, playerTaxi.z);
-    stepPlayerTaxi(playerTaxi, dt);
+    stepPlayerTaxi(playerTaxi, Controls{}, dt);
     for (int32_t i = 0; i < opponentTable.count; ++i) stepOpponent(i, dt);
 }
 

@@ -6,7 +6,6 @@
 
 #include <cstdio>
 
-#include "input/input_devices.h"
 #include "platform/platform.h"
 #include "shell/gl_window.h"
 
@@ -74,9 +73,9 @@ void SoundSystem::checkVersion() {
     glWindow.showWarning(text);
 }
 
-void SoundSystem::serviceFrame() {
+void SoundSystem::serviceFrame(bool hornDown) {
     if (!system) return;
-    if (inputDevices.keyState(KEY_K) != KEY_STATE_UP) playHorn();
+    if (hornDown) playHorn();
     // SDL2_mixer mixes and streams the music on SDL's audio callback: there is no update call to make.
     if (musicChannel) pollMusic();
 }

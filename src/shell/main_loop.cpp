@@ -2,12 +2,13 @@
 #include <GL/gl.h>
 
 #include "audio/sound_system.h"
+#include "input/controls.h"
 #include "input/input_devices.h"
-#include "race/race_frame.h"
 #include "screens/menu_screens.h"
 #include "screens/name_entry.h"
 #include "shell/game_state.h"
 #include "shell/gl_window.h"
+#include "shell/race_screen.h"
 #include "shell/startup.h"
 
 int32_t gameState = MENU;
@@ -34,10 +35,12 @@ void windowProc(const WindowEvent& event) {
 
 void runFrame() {
     inputDevices.update();
+    // Every key state is sampled above and read here, once, into the frame's controls.
+    const Controls controls = readControls(inputDevices);
     glFinish();
     glClearColor(0.5f, 0.6f, 0.8f, 1.0f);
     glWindow.clear(false, true);
-    soundSystem.serviceFrame();
+    soundSystem.serviceFrame(controls.horn);
     switch (gameState) {
         case MENU:
             nameEntryActive = 0;
@@ -51,7 +54,7 @@ void runFrame() {
             runPauseFrame();
             break;
         case RACING:
-            runRaceFrame();
+            runRaceFrame(controls);
             break;
         case RACE_END:
             decideRace();

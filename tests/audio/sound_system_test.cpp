@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "input/controls.h"
 #include "input/input_devices.h"
 #include "platform/script.h"
 #include "shell/gl_window.h"
@@ -21,7 +22,7 @@ namespace {
 // One game frame as far as sound goes: the K reading is sampled, then the sound service runs.
 void frame(bool kDown) {
     inputDevices.advanceKey(KEY_K, kDown);
-    soundSystem.serviceFrame();
+    soundSystem.serviceFrame(readControls(inputDevices).horn);
 }
 
 std::string boxCode(const RecordedMessage& box) {
