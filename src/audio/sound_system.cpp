@@ -6,8 +6,8 @@
 
 #include <cstdio>
 
+#include "platform/gl_window.h"
 #include "platform/platform.h"
-#include "shell/gl_window.h"
 
 SoundSystem soundSystem;
 

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
+#include "platform/gl_window.h"
 #include "race/opponents.h"
-#include "shell/gl_window.h"
 
 Camera camera;
 uint32_t viewTarget = 0;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "input/controls.h"
 #include "race/taxi.h"
 
 constexpr int32_t CAMERA_MODES = 6;

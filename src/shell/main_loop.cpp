@@ -4,14 +4,14 @@
 #include "audio/sound_system.h"
 #include "input/controls.h"
 #include "input/input_devices.h"
+#include "platform/gl_window.h"
 #include "screens/menu_screens.h"
 #include "screens/name_entry.h"
 #include "shell/game_state.h"
-#include "shell/gl_window.h"
 #include "shell/race_screen.h"
 #include "shell/startup.h"
 
-int32_t gameState = MENU;
+GameState gameState = MENU;
 uint8_t nameEntryActive = 0;
 
 void windowProc(const WindowEvent& event) {
@@ -33,6 +33,29 @@ void windowProc(const WindowEvent& event) {
     }
 }
 
+// The state a screen's choice leads to; a frame without a choice keeps the state it ran in.
+static void follow(ScreenRequest request) {
+    switch (request) {
+        case REQUEST_NONE:
+            break;
+        case REQUEST_NEW_RACE:
+            gameState = NEW_RACE;
+            break;
+        case REQUEST_END_RACE:
+            gameState = RACE_END;
+            break;
+        case REQUEST_RESUME:
+            gameState = RACING;
+            break;
+        case REQUEST_TO_MENU:
+            gameState = BACK_TO_MENU;
+            break;
+        case REQUEST_SAVE_SCORE:
+            gameState = SAVE_SCORE;
+            break;
+    }
+}
+
 void runFrame() {
     inputDevices.update();
     // Every key state is sampled above and read here, once, into the frame's controls.
@@ -44,14 +67,14 @@ void runFrame() {
     switch (gameState) {
         case MENU:
             nameEntryActive = 0;
-            runMenuFrame();
+            follow(runMenuFrame());
             break;
         case NEW_RACE:
             resetRace();
             gameState = RACING;
             break;
         case PAUSED:
-            runPauseFrame();
+            follow(runPauseFrame());
             break;
         case RACING:
             runRaceFrame(controls);
@@ -60,10 +83,11 @@ void runFrame() {
             decideRace();
             break;
         case GAME_OVER:
-            runGameOverFrame();
+            follow(runGameOverFrame());
             break;
         case NAME_ENTRY:
-            runNameEntryFrame();
+            nameEntryActive = 1;
+            follow(runNameEntryFrame());
             break;
         case BACK_TO_MENU:
             nameEntryActive = 0;
@@ -72,8 +96,6 @@ void runFrame() {
             break;
         case SAVE_SCORE:
             saveScoreStep();
-            break;
-        default:
             break;
     }
 }

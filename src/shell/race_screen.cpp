@@ -2,6 +2,7 @@
 #include "shell/race_screen.h"
 
 #include "audio/sound_system.h"
+#include "platform/gl_window.h"
 #include "race/bearing.h"
 #include "race/checkpoints.h"
 #include "race/cues.h"
@@ -13,7 +14,6 @@
 #include "scene/scene_draw.h"
 #include "screens/hud.h"
 #include "shell/game_state.h"
-#include "shell/gl_window.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "audio/sound_system.h"
 #include "input/controls.h"
 #include "input/input_devices.h"
+#include "platform/gl_window.h"
 #include "platform/script.h"
-#include "shell/gl_window.h"
 #include "sound_files.h"
 
 namespace {

@@ -13,8 +13,8 @@
 
 #include "input/controls.h"
 #include "input/input_devices.h"
+#include "platform/gl_window.h"
 #include "platform/script.h"
-#include "shell/gl_window.h"
 #include "sound_files.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <string>
 
+#include "platform/gl_window.h"
 #include "race/opponents.h"
 #include "race/race_clock.h"
 #include "race/taxi.h"
 #include "scene/camera.h"
-#include "shell/gl_window.h"
 #include "support/test_art.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gl_window.h"
 #include "platform/script.h"
 #include "race/checkpoints.h"
 #include "race/mines.h"
@@ -20,7 +21,6 @@
 #include "race/taxi.h"
 #include "scene/camera.h"
 #include "shell/game_state.h"
-#include "shell/gl_window.h"
 #include "shell/race_screen.h"
 #include "shell/startup.h"
 #include "support/game_run.h"

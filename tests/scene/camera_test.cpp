@@ -7,9 +7,9 @@
 
 #include "input/controls.h"
 #include "input/input_devices.h"
+#include "platform/gl_window.h"
 #include "race/opponents.h"
 #include "race/taxi.h"
-#include "shell/gl_window.h"
 
 namespace {
 
