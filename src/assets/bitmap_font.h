@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "shell/gl_window.h"
+#include "assets/texture_loader.h"
 
 // Selects the scale of a text (see BitmapFont::print); the screens use 3 (scale 1) and 1 (scale 1.8).
 using TextStyle = int32_t;

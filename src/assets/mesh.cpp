@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/gl_window.h"
+
 bool Mesh::loadFromFile(const char* path) {
     MeshFile file;
     MeshReadResult result = readMeshFile(path, &file);

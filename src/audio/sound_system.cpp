@@ -8,10 +8,9 @@
 #include <cstdio>
 
 #include "audio/soft_limiter.h"
-#include "input/input_devices.h"
+#include "platform/gl_window.h"
 #include "platform/platform.h"
 #include "platform/whole_file.h"
-#include "shell/gl_window.h"
 
 namespace {
 
@@ -121,9 +120,9 @@ void SoundSystem::checkVersion() {
     glWindow.showWarning(text);
 }
 
-void SoundSystem::serviceFrame() {
+void SoundSystem::serviceFrame(bool hornDown) {
     if (!system) return;
-    if (inputDevices.keyState(KEY_K) != KEY_STATE_UP) playHorn();
+    if (hornDown) playHorn();
     // SDL2_mixer mixes and streams the music on SDL's audio callback: there is no update call to make.
     if (musicChannel) pollMusic();
 }

@@ -25,8 +25,9 @@ class SoundSystem {
 public:
     // Opens the audio device, loads the effects and starts the music; once, as start-up's last step.
     void init();
-    // Horn key, mixer service and music poll; every frame, in every game state.
-    void serviceFrame();
+    // Horn (one more copy every frame the horn control is down), mixer service and music poll; every
+    // frame, in every game state.
+    void serviceFrame(bool hornDown);
     // Each starts one more copy of its effect and forgets it.
     void playHorn();
     void playSwish();

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "audio/sound_system.h"
 #include "platform/whole_file.h"
+#include "race/cues.h"
 #include "race/opponents.h"
 #include "race/random.h"
 #include "race/taxi.h"
@@ -51,7 +51,7 @@ static bool arrives(const Taxi& taxi, const CheckpointPoint& point) {
            groundDistance(taxi.x, taxi.z, point.x, point.z) < checkpointTracker.radius + taxi.radius;
 }
 
-void stepCheckpoints() {
+void stepCheckpoints(CueQueue& cues) {
     CheckpointTracker& tracker = checkpointTracker;
     switch (tracker.state) {
         case CHECKPOINT_WATCHING: {
@@ -68,19 +68,17 @@ void stepCheckpoints() {
         }
         case CHECKPOINT_PLAYER_ARRIVED:
             playerTaxi.checkpoints += 1;
-            soundSystem.playSwish();
+            cues.push(CUE_SWISH);
             tracker.state = CHECKPOINT_MOVE;
             break;
         case CHECKPOINT_OPPONENT_ARRIVED:
             opponentTable.entries[tracker.arrivingOpponent].taxi.checkpoints += 1;
-            soundSystem.playSwish();
+            cues.push(CUE_SWISH);
             tracker.state = CHECKPOINT_MOVE;
             break;
         case CHECKPOINT_MOVE:
             moveCheckpoint();
             tracker.state = CHECKPOINT_WATCHING;
-            break;
-        default:
             break;
     }
 }

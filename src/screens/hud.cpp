@@ -3,12 +3,12 @@
 
 #include <cstdio>
 
+#include "platform/gl_window.h"
 #include "race/opponents.h"
 #include "race/race_clock.h"
 #include "race/taxi.h"
 #include "scene/camera.h"
 #include "screens/buttons.h"
-#include "shell/gl_window.h"
 
 const char* const HUD_CREDIT = "Created by Zarvola team";
 

@@ -20,7 +20,7 @@ TextureId cornersTexture() {
     writeBmp(path, 2, 2, paint(2, 2, [](int x, int y) {
                  return y == 0 ? (x == 0 ? RED : GREEN) : (x == 0 ? BLUE : WHITE);
              }));
-    TextureId texture = glWindow.loadClampedTexture(path.c_str());
+    TextureId texture = loadClampedTexture(path.c_str());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     return texture;

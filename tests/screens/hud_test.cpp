@@ -9,11 +9,11 @@
 #include <cstring>
 #include <string>
 
+#include "platform/gl_window.h"
 #include "race/opponents.h"
 #include "race/race_clock.h"
 #include "race/taxi.h"
 #include "scene/camera.h"
-#include "shell/gl_window.h"
 #include "support/test_art.h"
 
 namespace {
@@ -227,7 +227,7 @@ TEST_F(Hud, EachLineAsOneVertexArrayDrawsThePixelsOfTheGlyphLists) {
     glWindow.height = 768;
     bitmapFont.build();
     scriptClearMessages();
-    bitmapFont.fontTexture = glWindow.loadMipmappedTexture((std::string(assets) + "/font.bmp").c_str());
+    bitmapFont.fontTexture = loadMipmappedTexture((std::string(assets) + "/font.bmp").c_str());
     ASSERT_TRUE(scriptMessages().empty()) << "the game's font is needed";
     glWindow.clock.slowMotion = 1;
     viewTarget = 3;

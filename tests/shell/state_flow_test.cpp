@@ -2,10 +2,10 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include "platform/gl_window.h"
 #include "platform/script.h"
 #include "screens/name_entry.h"
 #include "shell/game_state.h"
-#include "shell/gl_window.h"
 #include "support/game_run.h"
 #include "support/journal_builder.h"
 

@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/common/sdl_display.h"
+#include "platform/gl_window.h"
 #include "platform/script.h"
 #include "shell/game_state.h"
-#include "shell/gl_window.h"
+#include "shell/lighting.h"
 #include "support/game_run.h"
 #include "support/journal_builder.h"
 

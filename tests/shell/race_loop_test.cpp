@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/gl_window.h"
 #include "platform/script.h"
 #include "race/checkpoints.h"
 #include "race/mines.h"
 #include "race/opponents.h"
 #include "race/race_clock.h"
-#include "race/race_frame.h"
 #include "race/random.h"
 #include "race/taxi.h"
 #include "scene/camera.h"
 #include "shell/game_state.h"
-#include "shell/gl_window.h"
+#include "shell/race_screen.h"
 #include "shell/startup.h"
 #include "support/game_run.h"
 #include "support/journal_builder.h"
