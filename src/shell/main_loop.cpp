@@ -8,6 +8,7 @@
 #include "screens/name_entry.h"
 #include "shell/game_state.h"
 #include "shell/gl_window.h"
+#include "shell/player_controls.h"
 #include "shell/startup.h"
 
 int32_t gameState = MENU;
@@ -27,6 +28,13 @@ void windowProc(const WindowEvent& event) {
         case WINDOW_EVENT_CHAR:
             if (nameEntryActive) nameEntry.append(event.key);
             break;
+        case WINDOW_EVENT_TOGGLE_FULL_SCREEN:
+            toggleFullScreen();
+            break;
+        case WINDOW_EVENT_FOCUS_LOST:
+            // A race left unseen would run on without its player: it pauses as the Escape key pauses it.
+            if (gameState == RACING) gameState = PAUSED;
+            break;
         default:
             break;
     }
@@ -34,6 +42,7 @@ void windowProc(const WindowEvent& event) {
 
 void runFrame() {
     inputDevices.update();
+    serviceSettingsKeys();
     glFinish();
     glClearColor(0.5f, 0.6f, 0.8f, 1.0f);
     glWindow.clear(false, true);
