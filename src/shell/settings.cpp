@@ -1,7 +1,6 @@
 // The settings file: read leniently into known keys, written back with every other line kept.
 #include "shell/settings.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
