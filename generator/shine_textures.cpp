@@ -34,23 +34,37 @@ Image makeShineImage() {
 }
 
 Image makeArrowImage() {
+    // The game multiplies this by pure green, so only the green channel counts. Faces turned up (the
+    // upper half) and faces turned to the viewer (the middle) are at full strength; faces seen edge-on
+    // below the middle, the arrow's slanted sides as a chase camera sees them, are darker, so the head
+    // keeps an outline against bright ground.
     return sphereMap(64, [](float dx, float dy, float d) {
-        float k = std::clamp(1.0f - d * 0.7f + 0.25f * dy, 0.25f, 1.0f);
-        float spot = std::max(0.0f, 1.0f - std::hypot(dx + 0.3f, dy - 0.35f) / 0.3f);
-        return mix(Colour{255 * k, 255 * k, 255 * k}, Colour{255, 255, 255}, spot);
+        (void)dx;
+        float g = 150 - 50 * d;
+        if (d < 0.4f) g = 235;
+        if (dy > 0.1f) g = 255;
+        float spot = std::max(0.0f, 1.0f - std::hypot(dx + 0.3f, dy - 0.45f) / 0.25f);
+        Colour c = {g * 0.8f, g, g * 0.8f};
+        return mix(c, Colour{255, 255, 255}, spot);
     });
 }
 
 Image makeMarkerImage() {
     return sphereMap(128, [](float dx, float dy, float d) {
         (void)dx;
-        (void)dy;
-        // Gold and cyan rings around a white core, so the spinning marker flickers as it turns.
+        // Gold and cyan rings around a white core, so the spinning marker flickers as it turns, with a
+        // white cap on top.
         float ring = 0.5f + 0.5f * std::cos(d * 18.0f);
         Colour gold = {255, 190, 40}, cyan = {60, 200, 255};
         Colour c = mix(gold, cyan, ring);
         float core = std::max(0.0f, 1.0f - d / 0.35f);
         c = mix(c, Colour{255, 255, 255}, core);
-        return scaled(c, std::clamp(1.15f - d * 0.5f, 0.3f, 1.0f));
+        c = mix(c, Colour{255, 245, 225}, std::clamp((dy - 0.6f) / 0.3f, 0.0f, 1.0f));
+        // A dark band where flat-lying normals land for a camera looking down at a shallow angle: the
+        // mine's body, whose normals all lie flat, stays dark there while its upturned spikes shine.
+        float band =
+            std::clamp(std::min(dy - MARKER_DARK_BAND_LOW, MARKER_DARK_BAND_HIGH - dy) / 0.04f, 0.0f, 1.0f);
+        c = mix(c, Colour{34, 22, 22}, band);
+        return scaled(c, std::clamp(1.15f - d * 0.3f, 0.5f, 1.0f));
     });
 }

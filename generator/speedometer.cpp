@@ -12,6 +12,7 @@ namespace {
 constexpr float PI = 3.14159265f;
 constexpr int DIAL_SEGMENTS = 48;
 constexpr int DIAL_PICTURE = 256;
+constexpr float DIAL_RED_SPEED = 1500;
 const Vec3 TOWARD_VIEWER = {0, 0, 1};
 
 }  // namespace
@@ -61,13 +62,13 @@ bool makeDialImage(const std::string& boldFontPath, Image* image) {
         float a = degrees * PI / 180;
         return std::pair<float, float>{centre + r * std::cos(a), centre - r * std::sin(a)};
     };
-    // The red zone at the top of the range, from 1300 to 1600.
-    for (float d = needleDegrees(1600); d <= needleDegrees(1300); d += 0.5f) {
+    // The red zone at the top of the range, from full speed on a level road upward.
+    for (float d = needleDegrees(DIAL_TOP_SPEED); d <= needleDegrees(DIAL_RED_SPEED); d += 0.5f) {
         auto [x, y] = polar(d, outer - 9);
         image->fillDisc(x, y, 3.2f, {200, 30, 25});
     }
     figures.setPixelSize(15);
-    for (int speed = 0; speed <= 1600; speed += 100) {
+    for (int speed = 0; speed <= int(DIAL_TOP_SPEED); speed += 100) {
         const bool major = speed % 200 == 0;
         const float d = needleDegrees(float(speed));
         const float a = d * PI / 180, r0 = outer - (major ? 22 : 15), r1 = outer - 5;

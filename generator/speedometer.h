@@ -5,11 +5,9 @@
 
 #include "assets/mesh_file.h"
 #include "image.h"
+#include "scene/speedometer_dial.h"
 #include "vec3.h"
 
-// Where the game draws them, in eye space, under its 60-degree perspective.
-constexpr Vec3 NEEDLE_AT = {800, -600, -1500};
-constexpr Vec3 DIAL_AT = {620, -450, -1100};
 // Sizes on the 768-pixel-high screen.
 constexpr float DIAL_OUTER_PIXELS = 100, DIAL_INNER_PIXELS = 68, NEEDLE_PIXELS = 60;
 
@@ -22,11 +20,6 @@ constexpr Vec3 dialCentre() {
 
 // World units per screen pixel at eye-space depth `depth` (negative) for a 768-pixel-high view.
 float unitsPerPixel(float depth);
-// The needle's angle, counter-clockwise from +x in degrees, as the game turns it for a speed.
-inline float needleDegrees(float speed) {
-    return 30.0f - speed * 0.1f;
-}
-
 // Points along +x from its pivot at the origin, flat, facing the viewer.
 MeshFile makeNeedleMesh();
 // A flat ring around dialCentre(), facing the viewer, its face picture laid flat over it.

@@ -35,8 +35,11 @@ constexpr Rect START_BOULEVARD = {-100, rowZ(2) + STREET_WIDTH / 2, 460, rowZ(3)
 // The rectangle the cars cannot leave, and the fence just outside it.
 constexpr Rect MAP_AREA = {-2050, -2780, 5860, 8020};
 constexpr Rect FENCE_LINE = {-2085, -2815, 5895, 8055};
-// How far the grass runs beyond the town, toward the far plane.
-constexpr Rect GROUND_AREA = {-9000, -10000, 13000, 15000};
+// How far the grass runs beyond the fence: as far as a car at the fence can see (the far plane, 6000).
+constexpr Rect GROUND_AREA = {-8200, -8900, 12000, 14200};
+// Beyond the fence, out from its line: a row of trees, then the front and back rows of buildings. A
+// chase camera stands at most 150 behind a car, so up to 115 beyond the fence: nothing stands there.
+constexpr float SKYLINE_TREES = 150, SKYLINE_FRONT_ROW = 230, SKYLINE_BACK_ROW = 470;
 
 // The outer edges of the street grid.
 Rect streetGridArea();

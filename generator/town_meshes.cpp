@@ -1,9 +1,12 @@
-// Builds the town from the street grid: one quad per street piece, junction, plaza and grass block.
+// Builds the town from the street grid: one quad per street piece, junction, plaza and grass block,
+// and the low fence round it.
 #include "town_meshes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "mesh_builder.h"
+#include "random_state.h"
 #include "town_layout.h"
 #include "town_textures.h"
 
@@ -13,7 +16,8 @@ namespace {
 // road's edge still meets grass: from 27 above the road, a line of sight grazing the edge 6000 away
 // (the far plane) sinks GRASS_DROP lower within 6000 / 27 * GRASS_DROP = 11 units.
 constexpr float GRASS_DROP = 0.05f;
-constexpr float GRASS_TUCK = 12.0f;
+// The country beyond the town is laid in squares of this size, each mirrored its own way.
+constexpr float COUNTRY_TILE = 1500;
 const Vec3 UP = {0, 1, 0};
 
 // A flat rectangle facing up at height y, with its own corner texture coordinates.
@@ -40,18 +44,15 @@ void wholeRegion(MeshBuilder* mesh, const Rect& r, const UvRect& uv) {
     groundQuad(mesh, r, 0, uv.at(0, 0), uv.at(1, 0), uv.at(1, 1), uv.at(0, 1));
 }
 
-void grassPiece(MeshBuilder* mesh, const Rect& r) {
-    auto uv = [](float x, float z) { return Uv{x / GRASS_REPEAT, z / GRASS_REPEAT}; };
-    groundQuad(mesh, r, -GRASS_DROP, uv(r.x0, r.z0), uv(r.x1, r.z0), uv(r.x1, r.z1), uv(r.x0, r.z1));
+// A piece `r` of a rectangle `whole` that shows all of `uv`, mirrored across x and z as asked.
+void grassPiece(MeshBuilder* mesh, const Rect& r, const Rect& whole, const UvRect& uv, bool flipX,
+                bool flipZ) {
+    auto at = [&](float x, float z) {
+        float u = (x - whole.x0) / (whole.x1 - whole.x0), v = (z - whole.z0) / (whole.z1 - whole.z0);
+        return uv.at(flipX ? 1 - u : u, flipZ ? v : 1 - v);
+    };
+    groundQuad(mesh, r, -GRASS_DROP, at(r.x0, r.z0), at(r.x1, r.z0), at(r.x1, r.z1), at(r.x0, r.z1));
 }
-
-void boxWithUv(MeshBuilder* mesh, Vec3 lo, Vec3 hi, const UvRect& uv, unsigned faces = ALL_BOX_FACES) {
-    Uv corners[6][4];
-    for (auto& face : corners) fillFaceUv(face, uv);
-    mesh->box(lo, hi, corners, faces);
-}
-
-constexpr unsigned SIDES_ONLY = ALL_BOX_FACES & ~boxFaceBit(BOX_TOP) & ~boxFaceBit(BOX_BOTTOM);
 
 }  // namespace
 
@@ -78,59 +79,68 @@ MeshFile makeRoadMesh() {
 MeshFile makeGrassMesh() {
     MeshBuilder mesh;
     const float h = STREET_WIDTH / 2;
+    // Each block shows one of the designs, mirrored one of four ways, chosen by the block's own numbers.
     for (int i = 0; i + 1 < STREET_COLUMNS; ++i)
         for (int j = 0; j + 1 < STREET_ROWS; ++j) {
+            RandomState random(0x51EDu + uint32_t(i) * 131u + uint32_t(j) * 7919u);
+            random.next();
+            const float pick = random.unit();
+            const BlockDesign design = pick < 0.4f    ? BLOCK_LAWN
+                                       : pick < 0.65f ? BLOCK_PARK
+                                       : pick < 0.85f ? BLOCK_CAR_PARK
+                                                      : BLOCK_GARDENS;
+            const bool flipX = random.unit() < 0.5f, flipZ = random.unit() < 0.5f;
             const float in = h - GRASS_TUCK;
-            Rect block = {columnX(i) + in, rowZ(j) + in, columnX(i + 1) - in, rowZ(j + 1) - in};
-            for (const Rect& piece : outsideStartArea(block, GRASS_TUCK)) grassPiece(&mesh, piece);
+            const Rect block = {columnX(i) + in, rowZ(j) + in, columnX(i + 1) - in, rowZ(j + 1) - in};
+            for (const Rect& piece : outsideStartArea(block, GRASS_TUCK))
+                grassPiece(&mesh, piece, block, blockDesignUv(design), flipX, flipZ);
         }
-    // The open country around the town, out toward the far plane.
+    // The open country around the town, out toward the far plane, in squares mirrored every which way.
     Rect town = streetGridArea();
     town = {town.x0 + GRASS_TUCK, town.z0 + GRASS_TUCK, town.x1 - GRASS_TUCK, town.z1 - GRASS_TUCK};
-    for (const Rect& piece : subtract(GROUND_AREA, town)) grassPiece(&mesh, piece);
-    return mesh.build();
-}
-
-MeshFile makeLogoMesh() {
-    // A gantry across the start plaza, ahead of the cars, its legs on the grass beside it. It carries
-    // the game's name twice, on both faces: one banner over the player's car, which the menu camera
-    // faces first, and one over the last car, so the pair sits square over the plaza.
-    MeshBuilder mesh;
-    const float z = -140;
-    const float left = START_PLAZA.x0 - 56, right = START_PLAZA.x1 + 56;
-    boxWithUv(&mesh, {left - 6, 0, z - 5}, {left + 6, 88, z + 5}, LOGO_METAL_UV, SIDES_ONLY);
-    boxWithUv(&mesh, {right - 6, 0, z - 5}, {right + 6, 88, z + 5}, LOGO_METAL_UV, SIDES_ONLY);
-    boxWithUv(&mesh, {left - 12, 88, z - 7}, {right + 12, 98, z + 7}, LOGO_METAL_UV);
-    Uv banner[6][4];
-    for (auto& face : banner) fillFaceUv(face, LOGO_METAL_UV);
-    fillFaceUv(banner[BOX_BACK], LOGO_BANNER_UV);
-    fillFaceUv(banner[BOX_FRONT], LOGO_BANNER_UV);
-    for (float centre : {0.0f, 360.0f}) {
-        // Hung 2 below the beam on two rods.
-        for (float x : {centre - 100, centre + 100})
-            boxWithUv(&mesh, {x - 1, 86, z - 1}, {x + 1, 88, z + 1}, LOGO_METAL_UV, SIDES_ONLY);
-        mesh.box({centre - 120, 41, z - 2}, {centre + 120, 86, z + 2}, banner);
-    }
+    RandomState random(0xC0u);
+    for (const Rect& piece : subtract(GROUND_AREA, town))
+        for (float x = piece.x0; x < piece.x1; x += COUNTRY_TILE)
+            for (float z = piece.z0; z < piece.z1; z += COUNTRY_TILE) {
+                const Rect tile = {x, z, std::min(x + COUNTRY_TILE, piece.x1),
+                                   std::min(z + COUNTRY_TILE, piece.z1)};
+                const Rect whole = {x, z, x + COUNTRY_TILE, z + COUNTRY_TILE};
+                const bool flipX = random.unit() < 0.5f, flipZ = random.unit() < 0.5f;
+                grassPiece(&mesh, tile, whole, countryLawnUv(), flipX, flipZ);
+            }
     return mesh.build();
 }
 
 MeshFile makeFenceMesh() {
+    // A low fence of two rails, its top below the eye of every chase camera (27 above the road at the
+    // lowest), so it passes behind the picture's lower part. It is drawn lit and untextured: its normals
+    // lean down, away from both lights, so it shows dark where white text crosses it. Rails and posts
+    // have no tops, which would face the lights whatever their normals: from above they are thin lines.
     MeshBuilder mesh;
     const float road = 50;  // the fence is drawn 50 units lower than the road
     const Rect& f = FENCE_LINE;
-    const float post = 3, rail = 1.5f;
-    const UvRect none = {0, 0, 0, 0};
-    const float railHeights[3] = {road + 30, road + 52, road + 74};
-    // Rails along the four sides, then posts at most 700 apart.
-    for (float y : railHeights) {
-        boxWithUv(&mesh, {f.x0, y, f.z0 - rail}, {f.x1, y + 4, f.z0 + rail}, none);
-        boxWithUv(&mesh, {f.x0, y, f.z1 - rail}, {f.x1, y + 4, f.z1 + rail}, none);
-        boxWithUv(&mesh, {f.x0 - rail, y, f.z0 + rail}, {f.x0 + rail, y + 4, f.z1 - rail}, none);
-        boxWithUv(&mesh, {f.x1 - rail, y, f.z0 + rail}, {f.x1 + rail, y + 4, f.z1 - rail}, none);
+    const float post = 2.5f, rail = 1.5f;
+    const Uv uv = {0, 0};
+    auto darkBox = [&](Vec3 lo, Vec3 hi) {
+        const Vec3 corners[4] = {{lo.x, 0, lo.z}, {hi.x, 0, lo.z}, {hi.x, 0, hi.z}, {lo.x, 0, hi.z}};
+        const Vec3 outward[4] = {{0, 0, -1}, {1, 0, 0}, {0, 0, 1}, {-1, 0, 0}};
+        const Vec3 up = {0, hi.y - lo.y, 0}, low = {0, lo.y, 0};
+        for (int k = 0; k < 4; ++k) {
+            Vec3 p = corners[k] + low, q = corners[(k + 1) % 4] + low;
+            if (dot(cross(q - p, up), outward[k]) < 0) std::swap(p, q);
+            const Vec3 n = normalized(outward[k] * 0.45f + Vec3{0, -0.9f, 0});
+            mesh.triangle(p, q, q + up, n, n, n, uv, uv, uv);
+            mesh.triangle(p, q + up, p + up, n, n, n, uv, uv, uv);
+        }
+    };
+    for (float y : {road + 9, road + 19}) {
+        darkBox({f.x0, y, f.z0 - rail}, {f.x1, y + 3, f.z0 + rail});
+        darkBox({f.x0, y, f.z1 - rail}, {f.x1, y + 3, f.z1 + rail});
+        darkBox({f.x0 - rail, y, f.z0 + rail}, {f.x0 + rail, y + 3, f.z1 - rail});
+        darkBox({f.x1 - rail, y, f.z0 + rail}, {f.x1 + rail, y + 3, f.z1 - rail});
     }
     auto postAt = [&](float x, float z) {
-        boxWithUv(&mesh, {x - post, road - 10, z - post}, {x + post, road + 82, z + post}, none,
-                  ALL_BOX_FACES & ~boxFaceBit(BOX_BOTTOM));
+        darkBox({x - post, road - 10, z - post}, {x + post, road + 24, z + post});
     };
     const int alongX = int(std::ceil((f.x1 - f.x0) / 700)), alongZ = int(std::ceil((f.z1 - f.z0) / 700));
     for (int k = 0; k <= alongX; ++k) {
@@ -143,45 +153,5 @@ MeshFile makeFenceMesh() {
         postAt(f.x0, z);
         postAt(f.x1, z);
     }
-    return mesh.build();
-}
-
-MeshFile makeMineMesh() {
-    MeshBuilder mesh;
-    const Vec3 centre = {0, 4, 0};
-    const float radius = 3.6f;
-    const int sides = 8;
-    const Vec3 top = {0, centre.y + radius, 0}, bottom = {0, centre.y - radius * 0.9f, 0};
-    auto ring = [&](int k) {
-        float a = 6.2831853f * k / sides;
-        return Vec3{radius * std::cos(a), centre.y, radius * std::sin(a)};
-    };
-    // Texture coordinates do not matter: the mine is drawn with generated sphere-map coordinates.
-    const Uv uv = {0.5f, 0.5f};
-    for (int k = 0; k < sides; ++k) {
-        mesh.radialTriangle(top, ring(k), ring(k + 1), uv, uv, uv, centre);
-        mesh.radialTriangle(bottom, ring(k), ring(k + 1), uv, uv, uv, centre);
-    }
-    // Five spikes: four sideways between the ring's corners, one straight up.
-    auto spike = [&](Vec3 direction) {
-        Vec3 d = normalized(direction);
-        Vec3 side = normalized(std::fabs(d.y) > 0.9f ? cross(d, {1, 0, 0}) : cross(d, {0, 1, 0}));
-        Vec3 other = cross(d, side);
-        Vec3 base = centre + d * (radius * 0.7f), tip = centre + d * (radius + 2.8f);
-        Vec3 corners[3];
-        for (int i = 0; i < 3; ++i) {
-            float a = 6.2831853f * i / 3;
-            corners[i] = base + side * (0.9f * std::cos(a)) + other * (0.9f * std::sin(a));
-        }
-        for (int i = 0; i < 3; ++i) {
-            Vec3 a = corners[i], b = corners[(i + 1) % 3];
-            mesh.facingTriangle(a, b, tip, uv, uv, uv, (a + b) * 0.5f - base);
-        }
-    };
-    for (int k = 0; k < 4; ++k) {
-        float a = 6.2831853f * (k + 0.5f) / 4;
-        spike({std::cos(a), 0.15f, std::sin(a)});
-    }
-    spike({0, 1, 0});
     return mesh.build();
 }

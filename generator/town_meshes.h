@@ -1,4 +1,4 @@
-// The town's meshes: road, grass, logo gantry, fence, and the mine.
+// The town's meshes: road, grass, the skyline beyond the fence (the logo mesh) and the fence.
 #pragma once
 
 #include "assets/mesh_file.h"
@@ -8,5 +8,3 @@ MeshFile makeGrassMesh();
 MeshFile makeLogoMesh();
 // In the fence's own frame, which the game draws 77 units down: the road lies at y = 50 here.
 MeshFile makeFenceMesh();
-// A spiked ball resting on the road at its origin.
-MeshFile makeMineMesh();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "font_image.h"
 #include "glyph_renderer.h"
 #include "random_state.h"
 #include "town_layout.h"
@@ -73,6 +74,16 @@ void paintJunction(Image* image, int kerb) {
     }
     for (int cx : {x0, x1 - kerb})
         for (int cy : {0, side - kerb}) paintKerb(image, cx, cy, cx + kerb, cy + kerb, 16);
+    // A painted island in the middle: a white ring round yellow hatching, flat paint that cars cross.
+    const float mx = x0 + side / 2.0f, my = side / 2.0f, r = side * 0.16f;
+    image->fillDisc(mx, my, r, PAINT);
+    image->fillDisc(mx, my, r - 4, ASPHALT);
+    for (int k = -int(r); k < int(r); k += 9)
+        for (int t = 0; t < 4; ++t)
+            for (int y = int(my - r); y < int(my + r); ++y) {
+                const int x = int(mx) + k + t + (y - int(my));
+                if (std::hypot(x + 0.5f - mx, y + 0.5f - my) < r - 6) image->set(x, y, {222, 190, 60});
+            }
 }
 
 void paintPlaza(Image* image) {
@@ -124,51 +135,253 @@ Image makeRoadImage() {
     return image;
 }
 
+namespace {
+
+const Colour LAWN = {96, 122, 58};
+const Colour PAVING = {150, 146, 138};
+const Colour GRAVEL = {176, 160, 126};
+
+// A lawn over a rectangle: large soft patches of lighter, darker and drier grass, then blades and grain,
+// so that no small pattern repeats.
+void paintLawn(Image* image, int x0, int y0, int x1, int y1, uint32_t randomStart) {
+    image->fillRect(x0, y0, x1, y1, LAWN);
+    RandomState random(randomStart);
+    const int w = x1 - x0, h = y1 - y0;
+    for (int i = 0; i < 60; ++i) {
+        float k = random.unit();
+        Colour c = k < 0.4f ? Colour{84, 108, 50} : k < 0.8f ? Colour{110, 134, 66} : Colour{124, 128, 74};
+        float cx = x0 + random.unit() * w, cy = y0 + random.unit() * h, r = 14 + random.unit() * 50;
+        for (int y = int(cy - r); y < int(cy + r); ++y)
+            for (int x = int(cx - r); x < int(cx + r); ++x) {
+                if (x < x0 || x >= x1 || y < y0 || y >= y1) continue;
+                float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy) / r;
+                if (d < 1) image->blend(x, y, c, 0.45f * (1 - d * d));
+            }
+    }
+    for (int i = 0; i < w * h / 12; ++i) {
+        int x = x0 + int(random.unit() * w), y = y0 + int(random.unit() * h);
+        Colour blade = random.signedUnit() > 0 ? Colour{116, 142, 70} : Colour{70, 92, 42};
+        image->blend(x, y, blade, 0.5f);
+    }
+    image->grain(x0, y0, x1, y1, 5.0f, randomStart + 1);
+}
+
+// Paving slabs with joints, over a rectangle.
+void paintPaving(Image* image, int x0, int y0, int x1, int y1, uint32_t randomStart) {
+    image->fillRect(x0, y0, x1, y1, PAVING);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if ((x - x0) % 8 == 0 || (y - y0) % 8 == 0) image->set(x, y, {124, 120, 114});
+    image->grain(x0, y0, x1, y1, 6.0f, randomStart);
+}
+
+// A flower bed: dark soil with dots of red, yellow, white and violet flowers.
+void paintFlowerBed(Image* image, float cx, float cy, float rx, float ry, uint32_t randomStart) {
+    RandomState random(randomStart);
+    const Colour flowers[4] = {{214, 48, 52}, {236, 200, 50}, {236, 232, 226}, {150, 70, 170}};
+    for (int y = int(cy - ry) - 2; y <= int(cy + ry) + 2; ++y)
+        for (int x = int(cx - rx) - 2; x <= int(cx + rx) + 2; ++x) {
+            float dx = (x + 0.5f - cx) / rx, dy = (y + 0.5f - cy) / ry;
+            float d = dx * dx + dy * dy;
+            if (d > 1.0f) continue;
+            image->set(x, y, d > 0.8f ? Colour{182, 176, 164} : Colour{86, 60, 40});  // a stone edge
+            if (d < 0.75f && random.unit() < 0.45f) image->set(x, y, flowers[random.next() % 4]);
+        }
+}
+
+// The pavement round a block design, inside the part that lies under the kerbs.
+void paintBorder(Image* image, int x0, int y0, int size, uint32_t randomStart) {
+    const int tuck = 11, width = 14;
+    paintPaving(image, x0, y0, x0 + size, y0 + tuck + width, randomStart);
+    paintPaving(image, x0, y0 + size - tuck - width, x0 + size, y0 + size, randomStart + 1);
+    paintPaving(image, x0, y0, x0 + tuck + width, y0 + size, randomStart + 2);
+    paintPaving(image, x0 + size - tuck - width, y0, x0 + size, y0 + size, randomStart + 3);
+}
+
+void paintPark(Image* image, int x0, int y0, int size) {
+    paintLawn(image, x0, y0, x0 + size, y0 + size, 0x9A01u);
+    // Gravel paths across and from corner to corner, a round bed in the middle and four small ones.
+    const float c = x0 + size / 2.0f, m = y0 + size / 2.0f;
+    image->fillRect(x0, int(m) - 9, x0 + size, int(m) + 9, GRAVEL);
+    image->fillRect(int(c) - 9, y0, int(c) + 9, y0 + size, GRAVEL);
+    for (float t = 0; t < 1; t += 0.002f) {
+        image->fillDisc(x0 + t * size, y0 + t * size, 6, GRAVEL);
+        image->fillDisc(x0 + t * size, y0 + size - t * size, 6, GRAVEL);
+    }
+    image->grain(x0, y0, x0 + size, y0 + size, 3.0f, 0x9A02u);
+    image->fillDisc(c, m, 70, GRAVEL);
+    paintFlowerBed(image, c, m, 52, 52, 0x9A03u);
+    for (float dx : {-1.0f, 1.0f})
+        for (float dy : {-1.0f, 1.0f})
+            paintFlowerBed(image, c + dx * 150, m + dy * 70, 40, 18, 0x9A10u + uint32_t(dx + 2 * dy + 4));
+}
+
+void paintCarPark(Image* image, int x0, int y0, int size) {
+    paintLawn(image, x0, y0, x0 + size, y0 + size, 0xCA01u);
+    // An asphalt lot with two rows of bays either side of an aisle, and trees' worth of lawn round it.
+    const int lx0 = x0 + 60, lx1 = x0 + size - 60, ly0 = y0 + 70, ly1 = y0 + size - 70;
+    paintAsphalt(image, lx0, ly0, lx1, ly1, 0xCA02u);
+    for (int row = 0; row < 2; ++row) {
+        const int top = row == 0 ? ly0 + 8 : ly1 - 8 - 64;
+        for (int x = lx0 + 10; x <= lx1 - 10; x += 30) image->fillRect(x, top, x + 3, top + 64, PAINT);
+        image->fillRect(lx0 + 10, row == 0 ? top + 64 : top - 3, lx1 - 10, row == 0 ? top + 67 : top, PAINT);
+    }
+    // Arrows painted along the aisle.
+    const int my = (ly0 + ly1) / 2;
+    for (int x = lx0 + 50; x < lx1 - 50; x += 120) {
+        image->fillRect(x, my - 3, x + 30, my + 3, PAINT);
+        image->fillPolygon(
+            {float(x + 30), float(my - 10), float(x + 46), float(my), float(x + 30), float(my + 10)}, PAINT);
+    }
+    image->fillRect(x0 + size / 2 - 30, ly1, x0 + size / 2 + 30, y0 + size, {70, 72, 76});  // the way in
+}
+
+void paintGardens(Image* image, int x0, int y0, int size) {
+    paintLawn(image, x0, y0, x0 + size, y0 + size, 0x6A01u);
+    // Beds in rows, a paved square with a painted circle, and a path to it.
+    RandomState random(0x6A02u);
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 4; ++col) {
+            float cx = x0 + 80 + col * 115 + random.signedUnit() * 8, cy = y0 + 90 + row * 80;
+            paintFlowerBed(image, cx, cy, 34, 14, 0x6A10u + uint32_t(row * 4 + col));
+        }
+    const int sx = x0 + size / 2, sy = y0 + size - 130;
+    paintPaving(image, sx - 80, sy - 60, sx + 80, sy + 60, 0x6A03u);
+    image->fillRing(float(sx), float(sy), 36, 42, PAINT);
+    image->fillRect(sx - 10, sy + 60, sx + 10, y0 + size, GRAVEL);
+}
+
+}  // namespace
+
+UvRect blockDesignUv(BlockDesign design) {
+    const int half = GRASS_PICTURE / 2, x = (design % 2) * half, y = (design / 2) * half;
+    return pictureRect(GRASS_PICTURE, GRASS_PICTURE, x + 1, y + 1, x + half - 1, y + half - 1);
+}
+
+UvRect countryLawnUv() {
+    const int half = GRASS_PICTURE / 2;
+    return pictureRect(GRASS_PICTURE, GRASS_PICTURE, 60, 60, half - 60, half - 60);
+}
+
 Image makeGrassImage() {
-    const int size = 256;
-    Image image(size, size, {70, 125, 50});
-    RandomState random(0x6A55u);
-    // Patches of lighter and darker grass, then blades.
-    for (int i = 0; i < 40; ++i) {
-        Colour c = random.unit() < 0.5f ? Colour{62, 112, 44} : Colour{82, 138, 58};
-        float cx = random.unit() * size, cy = random.unit() * size, r = 10 + random.unit() * 26;
-        // Drawn at the wrapped places too, so the picture tiles without seams.
-        for (int dx : {-size, 0, size})
-            for (int dy : {-size, 0, size}) image.fillDisc(cx + dx, cy + dy, r, c);
-    }
-    for (int i = 0; i < 2600; ++i) {
-        int x = int(random.unit() * size), y = int(random.unit() * size);
-        float k = random.signedUnit();
-        Colour blade = k > 0 ? Colour{95, 160, 70} : Colour{45, 90, 35};
-        image.blend(x, y, blade, 0.7f);
-        image.blend(x, (y + 1) % size, blade, 0.4f);
-    }
-    image.grain(0, 0, size, size, 6.0f, 0x6A56u);
+    Image image(GRASS_PICTURE, GRASS_PICTURE, LAWN);
+    const int half = GRASS_PICTURE / 2;
+    paintLawn(&image, 0, 0, half, half, 0x6A55u);
+    paintPark(&image, half, 0, half);
+    paintCarPark(&image, 0, half, half);
+    paintGardens(&image, half, half, half);
+    for (int design = 0; design < BLOCK_DESIGNS; ++design)
+        paintBorder(&image, (design % 2) * half, (design / 2) * half, half, 0xB0D0u + uint32_t(design));
     return image;
 }
+
+namespace {
+
+struct FacadeStyle {
+    Colour wall, trim, window;
+};
+// Mid tones, so that white text over the skyline stays readable.
+const FacadeStyle FACADES[FACADE_STYLES] = {
+    {{150, 120, 80}, {176, 166, 148}, {44, 56, 74}},   // ochre plaster
+    {{136, 72, 56}, {168, 156, 144}, {36, 44, 58}},    // brick
+    {{116, 118, 114}, {156, 158, 154}, {50, 64, 84}},  // concrete
+    {{84, 112, 110}, {170, 174, 162}, {38, 48, 62}},   // teal plaster
+};
+
+void paintFacade(Image* image, int style, uint32_t randomStart) {
+    const LogoRect r = facadeRect(style);
+    const FacadeStyle& f = FACADES[style];
+    RandomState random(randomStart);
+    image->fillRect(r.x0, r.y0, r.x1, r.y1, f.wall);
+    image->grain(r.x0, r.y0, r.x1, r.y1, 6.0f, randomStart + 1);
+    const int floor = FACADE_HEIGHT / FACADE_FLOORS, bay = FACADE_WIDTH / 4;
+    for (int level = 0; level < FACADE_FLOORS; ++level) {
+        const int top = r.y1 - (level + 1) * floor;         // level 0 is the ground floor, at the bottom
+        image->fillRect(r.x0, top, r.x1, top + 3, f.trim);  // the floor's cornice
+        for (int b = 0; b < 4; ++b) {
+            const int x = r.x0 + b * bay;
+            if (level == 0) {
+                if (b == 1 + style % 2) {
+                    image->fillRect(x + 7, top + 18, x + 25, top + floor, {70, 48, 34});  // a door
+                    image->fillRect(x + 15, top + 40, x + 17, top + 44, {210, 180, 80});
+                } else {
+                    image->fillRect(x + 3, top + 22, x + bay - 3, top + floor - 6, f.trim);  // shop window
+                    image->fillRect(x + 5, top + 24, x + bay - 5, top + floor - 8, scaled(f.window, 1.3f));
+                }
+                continue;
+            }
+            // Some windows lit, some with their shutters half down.
+            const bool lit = random.unit() < 0.18f;
+            Colour glass = lit ? Colour{200, 180, 120} : f.window;
+            image->fillRect(x + 7, top + 14, x + 25, top + 50, f.trim);
+            image->fillRect(x + 9, top + 16, x + 23, top + 48, glass);
+            if (random.unit() < 0.3f)
+                image->fillRect(x + 9, top + 16, x + 23, top + 28, scaled(f.wall, 0.8f));
+            if (style % 2 == 0 && level % 2 == 0)
+                image->fillRect(x + 4, top + 48, x + 28, top + 52, scaled(f.trim, 0.8f));  // a balcony
+        }
+    }
+}
+
+void paintSign(Image* image, GlyphRenderer& letters, ShopSign sign, const std::string& cp1254Text,
+               Colour background, Colour text) {
+    const LogoRect r = shopSignRect(sign);
+    image->fillRect(r.x0, r.y0, r.x1, r.y1, scaled(background, 0.7f));
+    image->fillRect(r.x0 + 4, r.y0 + 4, r.x1 - 4, r.y1 - 4, background);
+    letters.setPixelSize(40);
+    float width = 0;
+    for (unsigned char byte : cp1254Text) width += letters.drawChar(nullptr, unicodeOfCp1254(byte), 0, 0, {});
+    float pen = std::round((r.x0 + r.x1) / 2.0f - width / 2);
+    for (unsigned char byte : cp1254Text)
+        pen += letters.drawChar(image, unicodeOfCp1254(byte), pen, r.y0 + 47.0f, text);
+}
+
+}  // namespace
 
 bool makeLogoImage(const std::string& boldFontPath, Image* image) {
     GlyphRenderer renderer(boldFontPath);
     if (!renderer.ok()) return false;
-    *image = Image(LOGO_WIDTH, LOGO_HEIGHT, {24, 24, 32});
-    const int bannerHeight = 96;
-    // Chequered borders along the banner's top and bottom.
-    for (int x = 0; x < LOGO_WIDTH; x += 8)
+    *image = Image(LOGO_PICTURE, LOGO_PICTURE, {60, 62, 66});
+    for (int style = 0; style < FACADE_STYLES; ++style)
+        paintFacade(image, style, 0xFA00u + uint32_t(style) * 16);
+    // Roofs: dark tar with a light parapet line.
+    image->fillRect(ROOF_RECT.x0, ROOF_RECT.y0, ROOF_RECT.x1, ROOF_RECT.y1, {84, 80, 78});
+    image->grain(ROOF_RECT.x0, ROOF_RECT.y0, ROOF_RECT.x1, ROOF_RECT.y1, 8.0f, 0x2F01u);
+    // Foliage, trunk bark and the hills' grass with bare patches.
+    image->fillRect(TREE_RECT.x0, TREE_RECT.y0, TREE_RECT.x1, TREE_RECT.y1, {46, 84, 40});
+    image->grain(TREE_RECT.x0, TREE_RECT.y0, TREE_RECT.x1, TREE_RECT.y1, 18.0f, 0x7E01u);
+    image->fillRect(TRUNK_RECT.x0, TRUNK_RECT.y0, TRUNK_RECT.x1, TRUNK_RECT.y1, {92, 70, 50});
+    image->grain(TRUNK_RECT.x0, TRUNK_RECT.y0, TRUNK_RECT.x1, TRUNK_RECT.y1, 10.0f, 0x7E02u);
+    {
+        RandomState random(0x4111u);
+        image->fillRect(HILL_RECT.x0, HILL_RECT.y0, HILL_RECT.x1, HILL_RECT.y1, {104, 118, 70});
+        for (int i = 0; i < 50; ++i) {
+            float cx = HILL_RECT.x0 + random.unit() * (HILL_RECT.x1 - HILL_RECT.x0);
+            float cy = HILL_RECT.y0 + random.unit() * (HILL_RECT.y1 - HILL_RECT.y0);
+            float k = random.unit();
+            Colour c = k < 0.5f ? Colour{88, 104, 60} : k < 0.8f ? Colour{128, 124, 84} : Colour{70, 92, 54};
+            image->fillDisc(cx, cy, 8 + random.unit() * 24, c);
+        }
+        image->grain(HILL_RECT.x0, HILL_RECT.y0, HILL_RECT.x1, HILL_RECT.y1, 7.0f, 0x4112u);
+    }
+    paintSign(image, renderer, SIGN_BAKKAL, "BAKKAL", {28, 74, 150}, {250, 236, 120});
+    paintSign(image, renderer, SIGN_ECZANE, "ECZANE", {236, 236, 232}, {200, 26, 36});
+    paintSign(image, renderer, SIGN_TAKSI_DURAGI, "TAKS\xDD DURA\xD0I", {240, 196, 28}, {20, 20, 20});
+    paintSign(image, renderer, SIGN_KIRAATHANE, "KIRAATHANE", {110, 30, 34}, {240, 226, 196});
+
+    // The banner: the game's name between chequered borders.
+    const LogoRect& b = BANNER_RECT;
+    image->fillRect(b.x0, b.y0, b.x1, b.y1, {24, 24, 32});
+    for (int x = b.x0; x < b.x1; x += 8)
         for (int row = 0; row < 2; ++row) {
             Colour c = ((x / 8) + row) % 2 ? Colour{240, 240, 240} : Colour{15, 15, 15};
-            image->fillRect(x, row * 6, x + 8, row * 6 + 6, c);
-            image->fillRect(x, bannerHeight - 12 + row * 6, x + 8, bannerHeight - 6 + row * 6, c);
+            image->fillRect(x, b.y0 + row * 8, x + 8, b.y0 + row * 8 + 8, c);
+            image->fillRect(x, b.y1 - 16 + row * 8, x + 8, b.y1 - 8 + row * 8, c);
         }
-    renderer.setPixelSize(66);
+    renderer.setPixelSize(80);
     const std::string name = "ZARVOLA";
-    const float baseline = 74;
-    renderer.drawCentred(image, name, LOGO_WIDTH / 2.0f + 3, baseline + 3, {140, 30, 10});
-    renderer.drawCentred(image, name, LOGO_WIDTH / 2.0f, baseline, {255, 204, 24});
-    // Brushed metal for the gantry's legs and beam.
-    for (int y = bannerHeight; y < LOGO_HEIGHT; ++y) {
-        float k = float(y - bannerHeight) / (LOGO_HEIGHT - bannerHeight);
-        image->fillRect(0, y, LOGO_WIDTH, y + 1, mix({175, 178, 185}, {120, 122, 130}, k));
-    }
-    image->grain(0, bannerHeight, LOGO_WIDTH, LOGO_HEIGHT, 5.0f, 0x1060u);
+    const float baseline = b.y0 + 94;
+    renderer.drawCentred(image, name, (b.x0 + b.x1) / 2.0f + 4, baseline + 4, {140, 30, 10});
+    renderer.drawCentred(image, name, (b.x0 + b.x1) / 2.0f, baseline, {255, 204, 24});
     return true;
 }

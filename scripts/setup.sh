@@ -1,28 +1,49 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs (only those missing), then configures and builds it.
-# Usage: scripts/setup.sh [build-dir] [extra cmake args...]
+# Installs the Debian packages that building and running the game need (only those missing), then configures and
+# builds it. With --tests it also installs the packages that only the tests use, and builds the tests.
+# Usage: scripts/setup.sh [--tests] [--no-build] [build-dir] [extra cmake args...]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+tests=0
+build_it=1
+while [ $# -gt 0 ]; do
+  case "$1" in
+  --tests) tests=1; shift ;;
+  --no-build) build_it=0; shift ;;
+  *) break ;;
+  esac
+done
 build="${1:-$root/build}"
 shift || true
 
-# One package per line; later features add theirs here.
+# Building and running: compiler and build tools, the libraries the game links, the GL driver, and what the asset
+# generator reads (FreeType, the DejaVu fonts) and writes with (LAME). One package per line of purpose.
 PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev
-  libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl1 libegl-mesa0
-  libgtest-dev libgmock-dev
+  libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   libpng-dev
   libfreetype-dev fonts-dejavu-core
   libmp3lame-dev
+)
+# Only the tests use these: the unit-test framework; EGL for SDL's off-screen driver; clang for the fuzzers; an X
+# server and its tools for the real-window tests; the checkers of the desktop entry, the AppStream metadata, the
+# manual page and the Debian package.
+TEST_PACKAGES=(
+  libgtest-dev libgmock-dev
+  libegl1 libegl-mesa0
   clang
   xvfb xauth xdotool
-  desktop-file-utils
+  desktop-file-utils appstream man-db lintian
 )
 
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+
+wanted=("${PACKAGES[@]}")
+[ "$tests" -eq 0 ] || wanted+=("${TEST_PACKAGES[@]}")
 missing=()
-for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+for p in "${wanted[@]}"; do
+  installed "$p" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   sudo=""
@@ -32,5 +53,13 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-cmake --build "$build" -j "$(nproc)"
+# Without the test framework the tests cannot even be configured, so a build for playing leaves them out; with it,
+# the build keeps whatever the build folder chose before.
+switch=()
+if [ "$tests" -eq 1 ]; then
+  switch=(-DZARVOLA_TESTS=ON)
+elif ! installed libgtest-dev || ! installed libgmock-dev; then
+  switch=(-DZARVOLA_TESTS=OFF)
+fi
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release "${switch[@]}" "$@" >/dev/null
+[ "$build_it" -eq 0 ] || cmake --build "$build" -j "$(nproc)"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test headless: the suite, the suite again under AddressSanitizer and
+# Sets up (with the test-only packages), builds and runs every test headless: the suite, the suite again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and a short run of each fuzzer. Ends with the test runner's summary.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -7,11 +7,11 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 jobs="$(nproc)"
 
 echo "== Suite (Release)"
-"$root/scripts/setup.sh" "$root/build"
+"$root/scripts/setup.sh" --tests "$root/build"
 (cd "$root/build" && ctest --output-on-failure -j "$jobs" --timeout 900) | tee "$root/build/suite.log"
 
 echo "== Suite under AddressSanitizer and UndefinedBehaviorSanitizer"
-"$root/scripts/setup.sh" "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DZARVOLA_SANITIZE=ON
+"$root/scripts/setup.sh" --tests "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DZARVOLA_SANITIZE=ON
 # The graphics and sound libraries keep some memory to the end of the process; lsan.supp names them.
 # intercept_tls_get_addr=0: this runtime guesses a thread-local block's bounds from the 16 bytes before
 # it when the block starts 16 bytes into a page, and a malloc'd block of a loaded library sometimes
@@ -25,7 +25,7 @@ echo "== Suite under AddressSanitizer and UndefinedBehaviorSanitizer"
 
 if [ -f "$root/fuzz/CMakeLists.txt" ]; then
   echo "== Fuzzers, briefly"
-  CC=clang CXX=clang++ "$root/scripts/setup.sh" "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  CC=clang CXX=clang++ "$root/scripts/setup.sh" --tests "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZARVOLA_FUZZ=ON -DZARVOLA_TESTS=OFF
   (cd "$root/build-fuzz" && ctest --output-on-failure -j "$jobs" -L fuzz) | tee "$root/build-fuzz/fuzz.log"
 fi

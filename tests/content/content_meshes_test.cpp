@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <numeric>
+#include <set>
 
 #include "content_files.h"
 
@@ -215,7 +217,7 @@ TEST(ContentMeshes, WindingAgreesWithTheNormalsAndFacesTheRightWay) {
     }
 }
 
-TEST(ContentMeshes, RaceSceneStaysWellUnderTenThousandTriangles) {
+TEST(ContentMeshes, RaceSceneStaysUnderFifteenThousandTriangles) {
     const int town = triangleCount("harita/yol/yol.bin") + triangleCount("harita/yol/cim.bin") +
                      triangleCount("harita/yol/logo.bin") + triangleCount("harita/yol/cit.bin");
     int taxi = triangleCount("araba/taksi/taksi_body.bin") + 2 * triangleCount("araba/taksi/sagteker.bin") +
@@ -226,7 +228,9 @@ TEST(ContentMeshes, RaceSceneStaysWellUnderTenThousandTriangles) {
     const int extras = triangleCount("araba/extra/yon.bin") + triangleCount("araba/extra/topla.bin") +
                        triangleCount("araba/extra/ibre.bin") + triangleCount("araba/extra/iyuv.bin");
     const int scene = town + 50 * triangleCount("harita/yol/mayin.bin") + 7 * taxi + extras;
-    EXPECT_LT(scene, 8000) << "town " << town << ", taxi " << taxi;
+    std::printf("race scene: %d triangles (town %d, taxi %d, mine %d, arrow, marker and speedometer %d)\n",
+                scene, town, taxi, triangleCount("harita/yol/mayin.bin"), extras);
+    EXPECT_LT(scene, 15000) << "town " << town << ", taxi " << taxi;
 }
 
 // Rotates (y, z) about x, then (x, y) about z, by degrees: the body's pitch and roll.
@@ -313,17 +317,41 @@ TEST(ContentMeshes, ArrowPointsAlongMinusZAndMarkerAndMineSitWhereDrawn) {
                 EXPECT_NEAR(p[0], 0, 0.01) << "the tip on the centre line";
             }
         }
-    EXPECT_LT(a.hi[1] - a.lo[1], 4);
+    // Drawn 5 above the car's origin: clear of the roof sign (10 below the arrow's origin) by more than
+    // a few units, and above the eye of the roof-level camera (5 below it). Within 40 of its origin, so
+    // it never swings round into that camera, 25 behind the car.
+    const double signTop = -10, roofEye = -5;
+    EXPECT_GT(a.lo[1], signTop + 5);
+    EXPECT_GT(a.lo[1], roofEye);
+    for (const Triangle& t : arrow)
+        for (const float* p : t.p) EXPECT_LT(std::hypot(p[0], p[2]), 45) << "the arrow reaches too far";
+    // A camera low behind the arrow, or ahead of it, or beside it, meets a slope of its top face on:
+    // among the faces turned up there are some leaning toward each of +z, -z, +x and -x.
+    int leaning[4] = {0, 0, 0, 0};
+    for (const Triangle& t : arrow) {
+        V face = windingNormal(t);
+        const double n = norm(face);
+        if (face[1] < 0.3 * n) continue;
+        leaning[0] += face[2] > 0.3 * n;
+        leaning[1] += face[2] < -0.3 * n;
+        leaning[2] += face[0] > 0.3 * n;
+        leaning[3] += face[0] < -0.3 * n;
+    }
+    for (int k = 0; k < 4; ++k) EXPECT_GT(leaning[k], 0) << "no upper face leans toward direction " << k;
 
     Bounds marker = boundsOf(loadTriangles("araba/extra/topla.bin"));
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(marker.lo[size_t(k)] + marker.hi[size_t(k)], 0, 0.05);
 
-    // The mine lies on the road (its origin) and is about as wide as its hit radius of 5.
+    // The mine lies on the road (its origin). A car is thrown when their centres are 35 apart, when a
+    // taxi's nose, 28 ahead of its centre, reaches the mine: the mine's body is as wide as that gap,
+    // and its spikes reach a little further.
     Bounds mine = boundsOf(loadTriangles("harita/yol/mayin.bin"));
+    Bounds body = boundsOf(loadTriangles("araba/taksi/taksi_body.bin"));
+    const double reach = 35 + body.lo[2];  // 35 less the nose's distance ahead of the car's centre
     EXPECT_GE(mine.lo[1], 0);
     EXPECT_LT(mine.lo[1], 1.5);
-    EXPECT_GT(mine.hi[0], 3.5);
-    EXPECT_LT(mine.hi[0], 8);
+    EXPECT_GT(mine.hi[0], reach);
+    EXPECT_LT(mine.hi[0], reach + 6);
 }
 
 TEST(ContentMeshes, TownLiesFlatAtRoadHeightInsideItsFence) {
@@ -341,15 +369,84 @@ TEST(ContentMeshes, TownLiesFlatAtRoadHeightInsideItsFence) {
     EXPECT_GT(std::max(road.hi[0], grass.hi[0]), 5860);
     EXPECT_LT(std::min(road.lo[2], grass.lo[2]), -2780);
     EXPECT_GT(std::max(road.hi[2], grass.hi[2]), 8020);
-    // The fence, drawn 50 lower than the road: from under the road to about 80 above it, outside
-    // the rectangle the cars keep to, far enough that a car's nose at the edge stays inside.
+    // The fence, drawn 50 lower than the road: from under the road to below the eye of the lowest
+    // chase camera (27 above the road), outside the rectangle the cars keep to, far enough that a
+    // car's nose at the edge stays inside.
     Bounds fence = boundsOf(loadTriangles("harita/yol/cit.bin"));
     EXPECT_LT(fence.lo[1], 50);
-    EXPECT_NEAR(fence.hi[1], 130, 10);
+    EXPECT_GT(fence.hi[1], 50 + 15);
+    EXPECT_LT(fence.hi[1], 50 + 27);
     EXPECT_LT(fence.lo[0], -2050 - 28);
     EXPECT_GT(fence.hi[0], 5860 + 28);
     EXPECT_LT(fence.lo[2], -2780 - 28);
     EXPECT_GT(fence.hi[2], 8020 + 28);
+}
+
+TEST(ContentMeshes, NothingStandsWhereACarOrItsCameraCanBe) {
+    // Cars drive through everything, so the buildings, trees and hills stand outside the rectangle the
+    // cars keep to, and beyond the 150 a chase camera stands behind its car.
+    struct {
+        double x0, z0, x1, z1;
+    } const area = {-2050 - 150, -2780 - 150, 5860 + 150, 8020 + 150};
+    std::vector<Triangle> skyline = loadTriangles("harita/yol/logo.bin");
+    ASSERT_GT(skyline.size(), 100u);
+    for (const Triangle& t : skyline) {
+        // A triangle lies outside the rectangle when one side of it does: its whole bounds do.
+        double lo[2] = {1e30, 1e30}, hi[2] = {-1e30, -1e30};
+        for (const float* p : t.p)
+            for (int k = 0; k < 2; ++k) {
+                lo[k] = std::min(lo[k], double(p[2 * k]));
+                hi[k] = std::max(hi[k], double(p[2 * k]));
+            }
+        const bool outside = hi[0] <= area.x0 || lo[0] >= area.x1 || hi[1] <= area.z0 || lo[1] >= area.z1;
+        ASSERT_TRUE(outside) << "a triangle at x " << lo[0] << " to " << hi[0] << ", z " << lo[1] << " to "
+                             << hi[1];
+    }
+    // And the skyline rises: buildings a few floors high and more, hills behind them.
+    Bounds b = boundsOf(skyline);
+    EXPECT_GT(b.hi[1], 300);
+}
+
+TEST(ContentMeshes, GrassBlocksVaryFromTheirNeighboursSoNoPatternRepeats) {
+    // Every whole block between the streets is one quad showing one block design, mirrored one of four
+    // ways. Seen from above, a pattern would repeat if neighbours showed the same picture the same way.
+    MeshFile grass;
+    ASSERT_TRUE(readAssetMesh("harita/yol/cim.bin", &grass));
+    std::map<std::pair<long, long>, std::array<float, 4>> blocks;  // block corner -> its corner uvs
+    for (const MeshGroup& group : grass.groups)
+        for (int q = 0; q + 6 <= group.vertexCount(); q += 6) {
+            float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+            std::array<float, 4> uv = {0, 0, 0, 0};
+            for (int v = q; v < q + 6; ++v) {
+                const float x = group.positions[size_t(3 * v)], z = group.positions[size_t(3 * v + 2)];
+                lo[0] = std::min(lo[0], x), hi[0] = std::max(hi[0], x);
+                lo[1] = std::min(lo[1], z), hi[1] = std::max(hi[1], z);
+            }
+            // Whole blocks are 560 by 680 between the kerbs, tucked a little under them.
+            if (std::fabs(hi[0] - lo[0] - 584) > 1 || std::fabs(hi[1] - lo[1] - 704) > 1) continue;
+            for (int v = q; v < q + 6; ++v) {
+                const float x = group.positions[size_t(3 * v)], z = group.positions[size_t(3 * v + 2)];
+                const float s = group.texCoords[size_t(2 * v)], t = group.texCoords[size_t(2 * v + 1)];
+                if (x == lo[0] && z == lo[1]) uv[0] = s, uv[1] = t;
+                if (x == hi[0] && z == hi[1]) uv[2] = s, uv[3] = t;
+            }
+            blocks[{std::lround(lo[0]), std::lround(lo[1])}] = uv;
+        }
+    ASSERT_GT(blocks.size(), 100u) << "the town's blocks";
+    std::set<std::array<float, 4>> kinds;
+    int pairs = 0, same = 0;
+    for (const auto& [corner, uv] : blocks) {
+        kinds.insert(uv);
+        auto east = blocks.find({corner.first + 700, corner.second});
+        auto north = blocks.find({corner.first, corner.second + 820});
+        for (auto it : {east, north})
+            if (it != blocks.end()) {
+                ++pairs;
+                same += it->second == uv;
+            }
+    }
+    EXPECT_GE(kinds.size(), 10u) << "ways the blocks are laid";
+    EXPECT_LT(same * 5, pairs) << same << " of " << pairs << " neighbouring blocks look alike";
 }
 
 }  // namespace

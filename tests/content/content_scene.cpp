@@ -47,7 +47,7 @@ void drawRaceScene() {
         Mine mine = {40, 5, place[0], 0, place[1], 0};
         drawMine(mine, RACE_TOWN_DROP);
     }
-    drawCheckpointMarker(35, 180, -9, -240);
+    drawCheckpointMarker(35, 180, MARKER_Y, -240);
     enableColourMaterial();
     for (int car = 0; car < 7; ++car) {
         Taxi taxi;
@@ -71,8 +71,17 @@ void applyView(const FreeView& view) {
               view.up[0], view.up[1], view.up[2]);
 }
 
+ChaseView chaseMode(int mode, float x, float z) {
+    // Height above the car (less the 20 every mode adds), distance behind it and pitch; the game's
+    // -90 of the view from above is clamped to -89.
+    const float table[6][3] = {{0, 150, 0},   {400, 150, -60}, {500, 1, -89},
+                               {0, 100, -15}, {-5, 70, -15},   {-20, 25, 0}};
+    const float* m = table[mode];
+    return {x, z, m[1], m[0], m[2]};
+}
+
 template <typename View>
-Picture renderScene(const View& view, bool withSpeedometer, float speed) {
+Picture renderDrawing(const View& view, const std::function<void()>& draw) {
     glClearColor(0.5f, 0.6f, 0.8f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_MODELVIEW);
@@ -80,14 +89,23 @@ Picture renderScene(const View& view, bool withSpeedometer, float speed) {
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_TEXTURE_2D);
     applyView(view);
-    drawRaceScene();
-    if (withSpeedometer) drawSpeedometer(speed);
+    draw();
     glFinish();
     return scriptReadPicture();
 }
 
+template <typename View>
+Picture renderScene(const View& view, bool withSpeedometer, float speed) {
+    return renderDrawing(view, [&] {
+        drawRaceScene();
+        if (withSpeedometer) drawSpeedometer(speed);
+    });
+}
+
 template Picture renderScene<ChaseView>(const ChaseView&, bool, float);
 template Picture renderScene<FreeView>(const FreeView&, bool, float);
+template Picture renderDrawing<ChaseView>(const ChaseView&, const std::function<void()>&);
+template Picture renderDrawing<FreeView>(const FreeView&, const std::function<void()>&);
 
 void keepPicture(const Picture& picture, const std::string& name) {
     writePng(picture, ::testing::TempDir() + "content-" + name + ".png");

@@ -1,6 +1,7 @@
 // Renders the generated content with the game's own loaders and drawing, for the content tests.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/script.h"
@@ -26,6 +27,13 @@ void applyView(const FreeView& view);
 // Clears, sets up the 3D state the race frame leaves for the town, draws `scene`, reads the picture.
 template <typename View>
 Picture renderScene(const View& view, bool withSpeedometer = false, float speed = 0);
+// The same, drawing `draw` instead of the race scene.
+template <typename View>
+Picture renderDrawing(const View& view, const std::function<void()>& draw);
+// The pick-up marker's height above the car's origin: where the checkpoint file puts it.
+constexpr float MARKER_Y = 40.0f;
+// The chase camera of each mode (0 to 5) behind a car at (x, 0, z) facing -z.
+ChaseView chaseMode(int mode, float x, float z);
 // Where the generated doku/ folder is (ZARVOLA_ASSETS).
 std::string assetFolder();
 // Writes a picture for a person to look at: <temp>/content-<name>.png.

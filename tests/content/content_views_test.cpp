@@ -2,10 +2,14 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 
+#include "assets/manifest.h"
 #include "content_scene.h"
 #include "race/taxi.h"
 #include "scene/scene_draw.h"
@@ -132,33 +136,62 @@ TEST_F(ContentViews, TownFromAboveIsStreetsBetweenGrassBlocks) {
         const int total = 1024 * 768;
         int grass = countPixels(picture, 0, 0, 1024, 768, isGrass);
         int asphalt = countPixels(picture, 0, 0, 1024, 768, isAsphalt);
-        EXPECT_GT(grass, total / 4);
+        // Grass, with pavements, car parks and park paths in the blocks.
+        EXPECT_GT(grass, total / 6);
         EXPECT_GT(asphalt, total / 10);
         EXPECT_EQ(countPixels(picture, 0, 0, 1024, 768, isSky), 0);
     }
 }
 
-TEST_F(ContentViews, StreetLevelLooksDownTheStreetToTheStartGantry) {
+TEST_F(ContentViews, StreetLevelLooksDownTheStreetToTheSkyline) {
     Picture street = renderScene(FreeView{{180, -5, 900}, {180, -5, -500}, {0, 1, 0}});
     keepPicture(street, "street-level");
-    // The street runs into the distance in the middle; sky above the horizon.
+    // The street runs into the distance in the middle; the town beyond the fence closes it, sky above.
     EXPECT_GT(countPixels(street, 412, 500, 612, 768, isAsphalt), 200 * 268 / 2);
+    EXPECT_LT(countPixels(street, 0, 354, 1024, 384, isSky), 1024 * 30 / 4);
     EXPECT_GT(countPixels(street, 0, 0, 1024, 200, isSky), 1024 * 200 / 2);
 }
 
-TEST_F(ContentViews, MenuOrbitSeesTheLogoFirstAndTheTownAllRound) {
-    // The menu camera: level, 28 above its road (1 above the race's), circling the origin at radius 100.
+TEST_F(ContentViews, MenuOrbitSeesTheBannersOverTheSkylineAndTheTownAllRound) {
+    // The menu camera: level, 28 above its road, circling the origin at radius 100, over the menu's town.
     for (int angle : {0, 90, 180, 270}) {
         SCOPED_TRACE(angle);
         float a = (90 - angle) * PI / 180;
-        float eye[3] = {100 * std::cos(a), 1, 100 * std::sin(a)};
-        Picture menu = renderScene(FreeView{{eye[0], eye[1], eye[2]}, {0, 1, 0}, {0, 1, 0}});
+        float eye[3] = {100 * std::cos(a), 0, 100 * std::sin(a)};
+        Picture menu = renderDrawing(FreeView{{eye[0], eye[1], eye[2]}, {0, 0, 0}, {0, 1, 0}},
+                                     [] { drawShowcaseTown(); });
         keepPicture(menu, "menu-orbit-" + std::to_string(angle));
         EXPECT_EQ(countPixels(menu, 0, 400, 1024, 768, isSky), 0);
-        if (angle == 0) {
-            // The banner's letters, above the taxis.
-            EXPECT_GT(countPixels(menu, 0, 0, 1024, 384, isPaintYellow), 10000);
+        // Looking toward -z and toward -x the skyline stands within the far plane, with a banner over it:
+        // the band above the horizon is mostly buildings and hills, and the banner's letters show.
+        if (angle == 0 || angle == 90) {
+            const int band = countPixels(menu, 0, 344, 1024, 384, isSky);
+            EXPECT_LT(band, 1024 * 40 / 4) << "sky in the band above the horizon";
+            EXPECT_GT(countPixels(menu, 312, 250, 712, 384, isPaintYellow), 150) << "the banner";
         }
+    }
+}
+
+TEST_F(ContentViews, ChaseViewsSeeTheSkylineAboveTheHorizon) {
+    // From the start and from the middle of the town, toward the nearest fences: the band just above
+    // the horizon is filled by the town beyond the fence, not by sky.
+    struct Case {
+        const char* name;
+        FreeView view;
+    };
+    const Case cases[] = {
+        {"skyline-start-ahead", {{0, 20, 180}, {0, 20, -1000}, {0, 1, 0}}},
+        {"skyline-start-left", {{0, 20, 30}, {-1000, 20, 30}, {0, 1, 0}}},
+        {"skyline-middle-left", {{1000, 20, 2000}, {-1000, 20, 2000}, {0, 1, 0}}},
+        {"skyline-corner", {{4800, 20, -1800}, {6000, 20, -3000}, {0, 1, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Picture picture = renderScene(c.view);
+        keepPicture(picture, c.name);
+        const int sky = countPixels(picture, 0, 340, 1024, 380, isSky);
+        std::printf("%s: %d%% sky in the band above the horizon\n", c.name, sky * 100 / (1024 * 40));
+        EXPECT_LT(sky, 1024 * 40 / 4);
     }
 }
 
@@ -205,6 +238,40 @@ TEST_F(ContentViews, NeedleTurnsInsideTheDialHoleAtTheAngleOfItsSpeed) {
     }
     Picture corner = renderScene(ChaseView{0, 30, 100, 0, -15}, true, 640);
     keepPicture(corner, "speedometer-in-race");
+}
+
+TEST_F(ContentViews, FenceStaysDarkWhereItPassesBehindTheStandings) {
+    // Chase views of a car driving along the fence on its left, which then runs across the left of the
+    // picture, behind the standings and the watched car's label. The fence's pixels are those that
+    // change when it is left out; white text stays readable over them only if they are dark.
+    Mesh hidden;
+    auto withoutFence = [&](auto draw) {
+        std::swap(hidden.groups, fenceMesh.groups);
+        std::swap(hidden.displayList, fenceMesh.displayList);
+        draw();
+        std::swap(hidden.groups, fenceMesh.groups);
+        std::swap(hidden.displayList, fenceMesh.displayList);
+    };
+    for (int mode : {0, 3, 4, 5}) {
+        SCOPED_TRACE(mode);
+        const ChaseView view = chaseMode(mode, -2000, 0);
+        Picture with = renderDrawing(view, [] { drawTown(); });
+        Picture without;
+        withoutFence([&] { without = renderDrawing(view, [] { drawTown(); }); });
+        keepPicture(with, "fence-mode" + std::to_string(mode));
+        int fence = 0, brightest = 0;
+        // The HUD's left column: the standings and the watched car's label, x 15 to 300, y 60 to 360.
+        for (int y = 60; y < 360; ++y)
+            for (int x = 0; x < 300; ++x) {
+                const uint8_t *a = with.at(x, y), *b = without.at(x, y);
+                if (a[0] == b[0] && a[1] == b[1] && a[2] == b[2]) continue;
+                ++fence;
+                brightest = std::max(brightest, (a[0] * 30 + a[1] * 59 + a[2] * 11) / 100);
+            }
+        std::printf("fence in mode %d: %d pixels behind the standings, brightest %d\n", mode, fence,
+                    brightest);
+        EXPECT_LT(brightest, 128) << "white text over the fence loses its contrast";
+    }
 }
 
 }  // namespace
