@@ -34,15 +34,17 @@ Image makeShineImage() {
 }
 
 Image makeArrowImage() {
-    // The game multiplies this by pure green, so only the green channel counts. Faces turned up (the
-    // upper half) and faces turned to the viewer (the middle) are at full strength; faces seen edge-on
-    // below the middle, the arrow's slanted sides as a chase camera sees them, are darker, so the head
-    // keeps an outline against bright ground.
+    // The game multiplies this by pure green, so only the green channel counts. Faces turned to the
+    // viewer (the middle) and sloping up toward it (the upper half) are at full strength. Two kinds are
+    // darker: faces seen edge-on below the middle, the arrow's sides as a chase camera sees them, and
+    // level faces seen from low down (the top rim), its flat shaft; so the raised head stands out
+    // brightest and shows which way the arrow points.
     return sphereMap(64, [](float dx, float dy, float d) {
         (void)dx;
         float g = 150 - 50 * d;
         if (d < 0.4f) g = 235;
         if (dy > 0.1f) g = 255;
+        if (dy > 0.88f) g = 175;
         float spot = std::max(0.0f, 1.0f - std::hypot(dx + 0.3f, dy - 0.45f) / 0.25f);
         Colour c = {g * 0.8f, g, g * 0.8f};
         return mix(c, Colour{255, 255, 255}, spot);

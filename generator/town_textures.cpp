@@ -347,11 +347,9 @@ bool makeLogoImage(const std::string& boldFontPath, Image* image) {
     // Roofs: dark tar with a light parapet line.
     image->fillRect(ROOF_RECT.x0, ROOF_RECT.y0, ROOF_RECT.x1, ROOF_RECT.y1, {84, 80, 78});
     image->grain(ROOF_RECT.x0, ROOF_RECT.y0, ROOF_RECT.x1, ROOF_RECT.y1, 8.0f, 0x2F01u);
-    // Foliage, trunk bark and the hills' grass with bare patches.
+    // Foliage, and the hills' grass with bare patches.
     image->fillRect(TREE_RECT.x0, TREE_RECT.y0, TREE_RECT.x1, TREE_RECT.y1, {46, 84, 40});
     image->grain(TREE_RECT.x0, TREE_RECT.y0, TREE_RECT.x1, TREE_RECT.y1, 18.0f, 0x7E01u);
-    image->fillRect(TRUNK_RECT.x0, TRUNK_RECT.y0, TRUNK_RECT.x1, TRUNK_RECT.y1, {92, 70, 50});
-    image->grain(TRUNK_RECT.x0, TRUNK_RECT.y0, TRUNK_RECT.x1, TRUNK_RECT.y1, 10.0f, 0x7E02u);
     {
         RandomState random(0x4111u);
         image->fillRect(HILL_RECT.x0, HILL_RECT.y0, HILL_RECT.x1, HILL_RECT.y1, {104, 118, 70});

@@ -41,7 +41,6 @@ constexpr LogoRect facadeRect(int style) {
 }
 constexpr LogoRect ROOF_RECT = {512, 0, 640, 128};
 constexpr LogoRect TREE_RECT = {640, 0, 768, 128};
-constexpr LogoRect TRUNK_RECT = {768, 0, 832, 128};
 constexpr LogoRect HILL_RECT = {512, 128, 1024, 384};
 // The shop signs, each 512 by 64, lettered in code page 1254.
 enum ShopSign { SIGN_BAKKAL, SIGN_ECZANE, SIGN_TAKSI_DURAGI, SIGN_KIRAATHANE, SHOP_SIGNS };

@@ -3,12 +3,34 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <unistd.h>
 
 #include <cstdio>
 
 #include "input/input_devices.h"
 #include "platform/platform.h"
+#include "platform/whole_file.h"
 #include "shell/gl_window.h"
+
+namespace {
+
+// A sound file for the mixer, streamed from disk: only a regular file within the readers' cap, so that a
+// FIFO or a device in its place cannot hang start-up. Null when it cannot be had.
+SDL_RWops* openSoundFile(const char* path) {
+    WholeFileResult why;
+    const int fd = openRegularFile(path, &why);
+    if (fd < 0) return nullptr;
+    FILE* file = fdopen(fd, "rb");
+    if (!file) {
+        close(fd);
+        return nullptr;
+    }
+    SDL_RWops* stream = SDL_RWFromFP(file, SDL_TRUE);
+    if (!stream) std::fclose(file);
+    return stream;
+}
+
+}  // namespace
 
 SoundSystem soundSystem;
 
@@ -41,7 +63,11 @@ void SoundSystem::init() {
     applyVolumes();
 
     SDL_ClearError();
-    music = Mix_LoadMUS(MUSIC_PATH);
+    if (SDL_RWops* file = openSoundFile(MUSIC_PATH)) {
+        music = Mix_LoadMUSType_RW(file, MUS_MP3, 1);  // the type its name gives, as loading by name does
+    } else {
+        SDL_SetError("Couldn't open '%s'", MUSIC_PATH);  // the mixer's own words for a missing file
+    }
     if (!music) checkResult(SOUND_ERR_MUSIC_LOAD);
     horn = loadEffect(HORN_PATH);
     swish = loadEffect(SWISH_PATH);
@@ -61,7 +87,8 @@ void SoundSystem::init() {
 
 Mix_Chunk* SoundSystem::loadEffect(const char* path) {
     SDL_ClearError();
-    Mix_Chunk* effect = Mix_LoadWAV(path);
+    // A file that cannot be opened reaches the mixer as no file, which it reports in its usual words.
+    Mix_Chunk* effect = Mix_LoadWAV_RW(openSoundFile(path), 1);
     if (!effect) checkResult(SOUND_ERR_EFFECT_LOAD);
     return effect;
 }

@@ -1,12 +1,18 @@
 // The high-score record: its 36-byte file, read once and replaced atomically, and its menu panel.
 #include "screens/high_score.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "platform/whole_file.h"
 #include "screens/buttons.h"
 
 HighScoreRecord highScore;
@@ -18,12 +24,6 @@ void putInt32(uint8_t* at, int32_t value) {
     for (int i = 0; i < 4; ++i) at[i] = uint8_t(v >> (8 * i));
 }
 
-int32_t getInt32(const uint8_t* at) {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= uint32_t(at[i]) << (8 * i);
-    return int32_t(v);
-}
-
 void encodeRecord(const HighScoreRecord& record, uint8_t bytes[HIGH_SCORE_FILE_SIZE]) {
     std::memcpy(bytes, record.playerName, PLAYER_NAME_SIZE);
     putInt32(bytes + 28, record.checkPoints);
@@ -32,40 +32,75 @@ void encodeRecord(const HighScoreRecord& record, uint8_t bytes[HIGH_SCORE_FILE_S
 
 void decodeRecord(const uint8_t bytes[HIGH_SCORE_FILE_SIZE], HighScoreRecord& record) {
     std::memcpy(record.playerName, bytes, PLAYER_NAME_SIZE);
-    record.checkPoints = getInt32(bytes + 28);
-    record.cash = getInt32(bytes + 32);
+    record.checkPoints = readLeInt32(bytes + 28);
+    record.cash = readLeInt32(bytes + 32);
+}
+
+bool writeAll(int fd, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+// Makes the rename itself last through a power cut: the folder's entry is what changed.
+bool syncFolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = fsync(fd) == 0;
+    close(fd);
+    return synced;
 }
 
 }  // namespace
 
 void readHighScore(const char* path) {
-    FILE* file = std::fopen(path, "rb");
-    if (!file) return;
+    std::vector<uint8_t> file;
+    if (readWholeFile(path, &file) != WHOLE_FILE_OK) return;
     // The file's bytes land over the front of the record as it is; the rest keeps its value.
     uint8_t bytes[HIGH_SCORE_FILE_SIZE];
     encodeRecord(highScore, bytes);
-    std::fread(bytes, 1, sizeof bytes, file);
-    std::fclose(file);
+    std::memcpy(bytes, file.data(), std::min(file.size(), sizeof bytes));
     decodeRecord(bytes, highScore);
+}
+
+void copyNameIntoRecord(const char* name) {
+    size_t length = std::strlen(name);
+    if (length > size_t(PLAYER_NAME_SIZE) - 1) length = size_t(PLAYER_NAME_SIZE) - 1;
+    std::memcpy(highScore.playerName, name, length);
+    highScore.playerName[length] = 0;
 }
 
 bool writeHighScore(const char* path) {
     // Cutting the old file first would lose the record to a crash or a full disk before the new
     // bytes are in, so they are written beside it and take its name only once they are safe.
     const std::string temporary = std::string(path) + ".new";
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) return false;
+    // The record keeps the permissions it was given; a first one is readable by everyone.
+    mode_t mode = 0644;
+    struct stat old;
+    if (stat(path, &old) == 0 && S_ISREG(old.st_mode)) mode = old.st_mode & 07777;
+    // What lies at the temporary name (a crash's leftover, or a link planted to have the record written
+    // elsewhere) goes; the new file is then made by this call or not at all, never opened through a link.
+    unlink(temporary.c_str());
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) return false;
     uint8_t bytes[HIGH_SCORE_FILE_SIZE];
     encodeRecord(highScore, bytes);
-    bool written = std::fwrite(bytes, 1, sizeof bytes, file) == sizeof bytes;
-    written = std::fflush(file) == 0 && written;
-    written = fsync(fileno(file)) == 0 && written;
-    written = std::fclose(file) == 0 && written;
+    bool written = fchmod(fd, mode) == 0;  // exactly the old mode, whatever the umask
+    written = written && writeAll(fd, bytes, sizeof bytes);
+    written = written && fsync(fd) == 0;
+    written = close(fd) == 0 && written;
     if (!written || std::rename(temporary.c_str(), path) != 0) {
-        std::remove(temporary.c_str());
+        unlink(temporary.c_str());
         return false;
     }
-    return true;
+    return syncFolderOf(path);
 }
 
 void drawHighScorePanel(float x, float y) {

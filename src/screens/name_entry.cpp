@@ -55,8 +55,6 @@ void runNameEntryFrame() {
     nameEntry.draw(bitmapFont, 250.0f, 200.0f, glWindow.height);
     drawMouseCursor();
     glWindow.overlayMode(0);
-    // Only the name and its terminator: the bytes after it keep what the record held.
-    const char* name = nameEntry.text();
-    std::memcpy(highScore.playerName, name, std::strlen(name) + 1);
+    copyNameIntoRecord(nameEntry.text());
     glWindow.swap();
 }

@@ -5,8 +5,14 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "input/input_devices.h"
 #include "platform/journal.h"
+#include "platform/script.h"
+#include "shell/game_state.h"
+#include "support/game_run.h"
 #include "support/journal_builder.h"
 
 namespace {
@@ -160,4 +166,25 @@ TEST(JournalFile, OlderFormatWithoutTheGamepadStillLoads) {
     later[eventType] = char(WINDOW_EVENT_FOCUS_LOST);
     std::ofstream(path, std::ios::binary) << later;
     EXPECT_FALSE(loadJournal(&loaded, path));
+}
+
+// The replay tool's road: a journal from disk run through the game's main. Mouse counts at the ends of the
+// 32-bit range reach the pointer without overflow (the sanitizer build stops on any) and stay in bounds.
+TEST(JournalFile, ExtremeMouseMovesReplayToTheEndWithThePointerInItsRectangle) {
+    JournalBuilder j;
+    j.frames(1).moveMouse(INT32_MIN, INT32_MAX).frames(1).moveMouse(INT32_MAX, INT32_MIN).frames(1);
+    j.moveMouse(INT32_MIN, INT32_MIN).frames(1);
+    const std::string path = tempPath("extreme.journal");
+    ASSERT_TRUE(saveJournal(j.journal(), path));
+    Journal loaded;
+    ASSERT_TRUE(loadJournal(&loaded, path));
+    ASSERT_EQ(loaded.frames[1].mouse.dx, INT32_MIN);
+    std::vector<std::pair<int32_t, int32_t>> pointer;
+    scriptOnSwap([&](int) { pointer.emplace_back(inputDevices.pointerX, inputDevices.pointerY); });
+    GameRun run = runGame(loaded);
+    scriptOnSwap(nullptr);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.statesBeforeFrame, (std::vector<int32_t>{MENU, MENU, MENU, MENU}));
+    // The start-up rectangle is 0..1014 by 0..763; a bound reached from above stops one short of it.
+    EXPECT_EQ(pointer, (std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {0, 762}, {1013, 0}, {0, 0}}));
 }

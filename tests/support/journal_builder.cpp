@@ -59,11 +59,16 @@ JournalBuilder& JournalBuilder::type(const std::string& cp1254) {
     return *this;
 }
 
-JournalBuilder& JournalBuilder::backspace() {
+JournalBuilder& JournalBuilder::keyDown(uint8_t virtualKey) {
     WindowEvent down = {};
     down.type = WINDOW_EVENT_KEY_DOWN;
-    down.key = 8;
+    down.key = virtualKey;
     pendingEvents.push_back(down);
+    return *this;
+}
+
+JournalBuilder& JournalBuilder::backspace() {
+    keyDown(8);
     WindowEvent ch = {};
     ch.type = WINDOW_EVENT_CHAR;
     ch.key = 8;

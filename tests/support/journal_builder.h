@@ -42,7 +42,10 @@ public:
     JournalBuilder& moveMouse(int dx, int dy);
     // Events delivered before the next frame.
     JournalBuilder& type(const std::string& cp1254);
+    // Backspace as the window reports it: the key going down, then its character 8.
     JournalBuilder& backspace();
+    // A key-down report alone, without the character a real keyboard would send after it.
+    JournalBuilder& keyDown(uint8_t virtualKey);
     JournalBuilder& close();
     JournalBuilder& resizeTo(int width, int height);
     JournalBuilder& focus(bool focused);

@@ -313,9 +313,14 @@ MessageAnswer sdlMessageBox(bool owned, const char* caption, const char* text, M
     int shown = SDL_ShowMessageBox(&data, &answer);
     if (sdlDisplay.window) SDL_ShowCursor(SDL_DISABLE);
     if (relative) SDL_SetRelativeMouseMode(SDL_TRUE);
-    if (shown != 0 || answer < 0) {
-        std::fprintf(stderr, "%s: %s\n", captionUtf8.c_str(), textUtf8.c_str());
-        return buttons == MESSAGE_BUTTONS_YES_NO ? MESSAGE_ANSWER_YES : MESSAGE_ANSWER_OK;
-    }
-    return MessageAnswer(answer);
+    if (shown != 0) std::fprintf(stderr, "%s: %s\n", captionUtf8.c_str(), textUtf8.c_str());
+    return messageBoxAnswer(shown == 0, answer, buttons);
+}
+
+MessageAnswer messageBoxAnswer(bool shown, int buttonId, MessageButtons buttons) {
+    const MessageAnswer goOn = buttons == MESSAGE_BUTTONS_YES_NO ? MESSAGE_ANSWER_YES : MESSAGE_ANSWER_OK;
+    if (!shown) return goOn;
+    // A box closed from its title bar names no button: for a question that is a refusal.
+    if (buttonId < 0) return buttons == MESSAGE_BUTTONS_YES_NO ? MESSAGE_ANSWER_NO : MESSAGE_ANSWER_OK;
+    return MessageAnswer(buttonId);
 }

@@ -45,3 +45,6 @@ void sdlWindowResized();
 void sdlDestroy();
 MessageAnswer sdlMessageBox(bool owned, const char* caption, const char* text, MessageIcon icon,
                             MessageButtons buttons);
+// What a box's outcome means: a box that could not be shown answers OK or Yes, so the game goes on as
+// the platform header says; one closed without a button (buttonId -1) answers No to a question.
+MessageAnswer messageBoxAnswer(bool shown, int buttonId, MessageButtons buttons);
