@@ -79,6 +79,7 @@ void SoundSystem::init() {
         Mix_SetPostMix(limitMixedOutput, nullptr);
     SDL_ClearError();
     if (Mix_AllocateChannels(SOUND_CHANNEL_COUNT) != SOUND_CHANNEL_COUNT) checkResult(SOUND_ERR_CHANNELS);
+    applyVolumes();
 
     SDL_ClearError();
     if (SDL_RWops* file = openSoundFile(MUSIC_PATH)) {
@@ -118,6 +119,19 @@ void SoundSystem::checkVersion() {
                   "Hata!  Su an eski version bir fmoda sahipsiniz: %08x.  Programin ihtiyaci : %08x\n",
                   unsigned(version), unsigned(REQUIRED_SOUND_VERSION));
     glWindow.showWarning(text);
+}
+
+void SoundSystem::setVolumes(int32_t music, int32_t effects, int32_t of) {
+    if (of <= 0) return;
+    musicVolume = MIX_MAX_VOLUME * music / of;
+    effectsVolume = MIX_MAX_VOLUME * effects / of;
+    applyVolumes();
+}
+
+void SoundSystem::applyVolumes() {
+    if (!system) return;
+    if (musicVolume >= 0) Mix_VolumeMusic(musicVolume);
+    if (effectsVolume >= 0) Mix_Volume(-1, effectsVolume);
 }
 
 void SoundSystem::serviceFrame(bool hornDown) {

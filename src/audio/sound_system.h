@@ -36,6 +36,8 @@ public:
     void checkResult(int32_t code);
     // Warns when the linked SDL2_mixer is older than the one we build for; the game goes on either way.
     void checkVersion();
+    // The player's volumes, as parts `of` full: kept, and put into force now and whenever the device opens.
+    void setVolumes(int32_t music, int32_t effects, int32_t of);
 
     // Set once SDL's audio and the mixer's device are up. False means silence: every later
     // operation does nothing and shows nothing, so a machine without sound stays playable.
@@ -53,12 +55,15 @@ public:
     uint32_t musicLength;                        // ms, as polled by the last serviceFrame
     uint32_t effectsStarted;                     // effects started so far
     uint32_t channelStart[SOUND_CHANNEL_COUNT];  // effectsStarted at each channel's last start
+    int32_t musicVolume = -1;                    // mixer units (0 to 128); -1: the mixer's own, full
+    int32_t effectsVolume = -1;                  // mixer units (0 to 128); -1: the mixer's own, full
 
 private:
     void playEffect(Mix_Chunk* effect);
     int chooseChannel() const;
     Mix_Chunk* loadEffect(const char* path);
     void pollMusic();
+    void applyVolumes();
 };
 
 // The one sound system; zero until start-up's init, never reset, its sounds live until the process ends.

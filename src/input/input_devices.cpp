@@ -159,14 +159,24 @@ void InputDevices::advanceKey(KeyCode code, bool down) {
 
 int32_t InputDevices::update() {
     if (!opened) return INPUT_NO_DEVICE;
+    // A mapped controller holds the same keys as the keyboard and the mouse: a key is down when either
+    // holds it, so each key still steps its state once per frame.
+    GamepadReading pad = {};
+    GamepadSnapshot padSnapshot;
+    if (platformReadGamepad(&padSnapshot))
+        readGamepad(gamepad, padSnapshot, platformMilliseconds(), &pad);
+    else
+        dropGamepad(gamepad);
     if (keyboardPresent) {
         if (!platformReadKeyboard(keyboardSnapshot)) {
             acquireKeyboard();
             return INPUT_LOST;
         }
         for (int scan = 0; scan < KEYBOARD_SNAPSHOT_SIZE; ++scan)
-            if (scanToKeyCode[scan] != 0)
-                advanceKey(KeyCode(scanToKeyCode[scan]), (keyboardSnapshot[scan] & 0x80) != 0);
+            if (scanToKeyCode[scan] != 0) {
+                const KeyCode code = KeyCode(scanToKeyCode[scan]);
+                advanceKey(code, (keyboardSnapshot[scan] & 0x80) != 0 || pad.down[code]);
+            }
     }
     if (mousePresent && mouseActive) {
         MouseSnapshot mouse;
@@ -178,7 +188,11 @@ int32_t InputDevices::update() {
         const int64_t dy = accelerate(mouse.dy, accelThreshold1, accelThreshold2, accelFactor1, accelFactor2);
         pointerX = movedPointer(pointerX, dx, mouseSensitivity, mouseMinX, mouseMaxX);
         pointerY = movedPointer(pointerY, dy, mouseSensitivity, mouseMinY, mouseMaxY);
-        for (int i = 0; i < 3; ++i) advanceKey(KeyCode(MOUSE_LEFT + i), (mouse.buttons[i] & 0x80) != 0);
+        // The right stick's pixels are the pad's own speed, not scaled like mouse counts.
+        pointerX = movedPointer(pointerX, pad.pointerDx, 1.0f, mouseMinX, mouseMaxX);
+        pointerY = movedPointer(pointerY, pad.pointerDy, 1.0f, mouseMinY, mouseMaxY);
+        for (int i = 0; i < 3; ++i)
+            advanceKey(KeyCode(MOUSE_LEFT + i), (mouse.buttons[i] & 0x80) != 0 || pad.down[MOUSE_LEFT + i]);
     }
     // Hot-plug: a joystick plugged in later is picked up; one pulled out is lost without harm.
     if (!joystickActive && platformDevicePresent(INPUT_DEVICE_JOYSTICK)) {

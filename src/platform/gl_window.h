@@ -32,6 +32,8 @@ public:
     int32_t width;    // 1024, fixed at create
     int32_t height;   // 768, fixed at create
     FrameClock clock;
+    // Drawn over every finished picture just before it is shown (the settings notice); may be null.
+    void (*drawOverPicture)() = nullptr;
     char className[WINDOW_TEXT_CAPACITY];
     char title[WINDOW_TEXT_CAPACITY];
 };

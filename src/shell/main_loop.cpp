@@ -8,6 +8,7 @@
 #include "screens/menu_screens.h"
 #include "screens/name_entry.h"
 #include "shell/game_state.h"
+#include "shell/player_controls.h"
 #include "shell/race_screen.h"
 #include "shell/startup.h"
 
@@ -27,6 +28,13 @@ void windowProc(const WindowEvent& event) {
             break;
         case WINDOW_EVENT_CHAR:
             if (nameEntryActive) nameEntry.append(event.key);
+            break;
+        case WINDOW_EVENT_TOGGLE_FULL_SCREEN:
+            toggleFullScreen();
+            break;
+        case WINDOW_EVENT_FOCUS_LOST:
+            // A race left unseen would run on without its player: it pauses as the Escape key pauses it.
+            if (gameState == RACING) gameState = PAUSED;
             break;
         default:
             break;
@@ -58,6 +66,7 @@ static void follow(ScreenRequest request) {
 
 void runFrame() {
     inputDevices.update();
+    serviceSettingsKeys();
     // Every key state is sampled above and read here, once, into the frame's controls.
     const Controls controls = readControls(inputDevices);
     glFinish();

@@ -20,12 +20,14 @@
 #include "screens/name_entry.h"
 #include "shell/game_state.h"
 #include "shell/lighting.h"
+#include "shell/player_controls.h"
 
 bool startUp(int32_t width, int32_t height) {
     // The software GL driver allocates and frees large buffers every frame; without this the heap
     // shrinks after each frame and the next one pays page faults to grow it again.
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
     mallopt(M_TOP_PAD, 64 << 20);
+    beginPlayerSettings();
     if (!glWindow.create(width, height, "Araba Model Test", "GLWOY pencere")) return false;
     loadMultitexture();
     loadAssets();
@@ -46,5 +48,6 @@ bool startUp(int32_t width, int32_t height) {
     nameEntryActive = 0;
     readHighScore(HIGH_SCORE_PATH);
     soundSystem.init();
+    applySoundSettings();
     return true;
 }

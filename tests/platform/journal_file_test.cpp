@@ -30,7 +30,18 @@ bool sameFrame(const JournalFrame& a, const JournalFrame& b) {
            a.mouse.dy == b.mouse.dy &&
            std::memcmp(a.mouse.buttons, b.mouse.buttons, sizeof a.mouse.buttons) == 0 &&
            std::memcmp(a.joystick.buttons, b.joystick.buttons, sizeof a.joystick.buttons) == 0 &&
-           a.joystickPlugged == b.joystickPlugged && a.focused == b.focused && a.clockMs == b.clockMs;
+           a.joystickPlugged == b.joystickPlugged && a.focused == b.focused && a.clockMs == b.clockMs &&
+           a.gamepadPlugged == b.gamepadPlugged &&
+           std::memcmp(a.gamepad.buttons, b.gamepad.buttons, sizeof a.gamepad.buttons) == 0 &&
+           std::memcmp(a.gamepad.axes, b.gamepad.axes, sizeof a.gamepad.axes) == 0;
+}
+
+void putBytes(std::string& out, const void* data, size_t size) {
+    out.append(static_cast<const char*>(data), size);
+}
+template <typename T>
+void put(std::string& out, T value) {
+    putBytes(out, &value, sizeof value);
 }
 }  // namespace
 
@@ -48,8 +59,20 @@ TEST(JournalFile, RoundTripKeepsEveryFrame) {
         .joystick(true)
         .holdJoystick(9)
         .close()
+        .frames(1)
+        .gamepad(true)
+        .holdPad(GAMEPAD_START)
+        .padAxis(GAMEPAD_LEFT_X, -32768)
+        .padAxis(GAMEPAD_TRIGGER_RIGHT, 32767)
+        .focusEvent(false)
+        .frames(1)
+        .focusEvent(true)
         .frames(1);
+    WindowEvent toggle = {};
+    toggle.type = WINDOW_EVENT_TOGGLE_FULL_SCREEN;
+    j.frames(1);
     Journal journal = j.journal();
+    journal.frames.back().events.push_back(toggle);
     journal.pointerStartX = 512;
     journal.pointerStartY = -3;
     const std::string path = tempPath("round_trip.journal");
@@ -95,6 +118,54 @@ TEST(JournalFile, DamagedFilesAreRefusedAndLeaveTheJournalAlone) {
     }
     Journal missing;
     EXPECT_FALSE(loadJournal(&missing, tempPath("no_such.journal")));
+}
+
+// A journal from before the gamepad (format 2) still loads, each frame without a pad, and replays.
+TEST(JournalFile, OlderFormatWithoutTheGamepadStillLoads) {
+    std::string bytes("ZVJOURN2", 8);
+    put(bytes, uint32_t(2));
+    put(bytes, int32_t(100));
+    put(bytes, int32_t(200));
+    for (uint32_t frame = 0; frame < 2; ++frame) {
+        put(bytes, uint32_t(frame == 1 ? 1 : 0));  // one typed character before the second frame
+        if (frame == 1) {
+            put(bytes, int32_t(WINDOW_EVENT_CHAR));
+            put(bytes, int32_t(0));
+            put(bytes, int32_t(0));
+            put(bytes, uint8_t('z'));
+        }
+        uint8_t keyboard[KEYBOARD_SNAPSHOT_SIZE] = {};
+        keyboard[SCAN_ENTER] = frame == 0 ? 0x80 : 0;
+        putBytes(bytes, keyboard, sizeof keyboard);
+        MouseSnapshot mouse = {};
+        mouse.dx = 3;
+        put(bytes, mouse);
+        put(bytes, JoystickSnapshot{});
+        put(bytes, uint8_t(0));
+        put(bytes, uint8_t(1));
+        put(bytes, uint32_t(1000 + 20 * frame));
+    }
+    const std::string path = tempPath("format2.journal");
+    std::ofstream(path, std::ios::binary) << bytes;
+    Journal loaded;
+    ASSERT_TRUE(loadJournal(&loaded, path));
+    ASSERT_EQ(loaded.frames.size(), 2u);
+    EXPECT_EQ(loaded.pointerStartX, 100);
+    EXPECT_EQ(loaded.frames[0].keyboard[SCAN_ENTER], 0x80);
+    EXPECT_EQ(loaded.frames[1].mouse.dx, 3);
+    ASSERT_EQ(loaded.frames[1].events.size(), 1u);
+    EXPECT_EQ(loaded.frames[1].events[0].key, 'z');
+    EXPECT_EQ(loaded.frames[1].clockMs, 1020u);
+    EXPECT_FALSE(loaded.frames[0].gamepadPlugged);
+    EXPECT_FALSE(loaded.frames[1].gamepadPlugged);
+
+    // The event kinds added with the new format are not part of the old one.
+    std::string later = bytes;
+    const size_t eventType = 20 + 4 + 256 + sizeof(MouseSnapshot) + sizeof(JoystickSnapshot) + 6 + 4;
+    ASSERT_EQ(later[eventType], char(WINDOW_EVENT_CHAR));
+    later[eventType] = char(WINDOW_EVENT_FOCUS_LOST);
+    std::ofstream(path, std::ios::binary) << later;
+    EXPECT_FALSE(loadJournal(&loaded, path));
 }
 
 // The replay tool's road: a journal from disk run through the game's main. Mouse counts at the ends of the

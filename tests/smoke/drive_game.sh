@@ -24,7 +24,8 @@ hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
 # are sent. The game moves its own pointer by relative motion, accelerated: a move of more than six
 # counts in one frame counts double, so each move below is sent as one event of half the distance.
 xdotool mousemove 512 384
-(cd "$work" && SDL_AUDIODRIVER=dummy ZARVOLA_JOURNAL="$work/run.journal" exec "$game") >"$work/game.log" 2>&1 &
+# A settings folder of the run's own: the player's settings never choose how this window opens.
+(cd "$work" && XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=dummy ZARVOLA_JOURNAL="$work/run.journal" exec "$game") >"$work/game.log" 2>&1 &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 xdotool search --sync --name "Araba Model Test" >/dev/null

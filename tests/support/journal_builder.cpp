@@ -118,3 +118,31 @@ JournalBuilder& JournalBuilder::step(uint32_t ms) {
     stepMs = ms;
     return *this;
 }
+
+JournalBuilder& JournalBuilder::gamepad(bool plugged) {
+    next.gamepadPlugged = plugged;
+    if (!plugged) next.gamepad = GamepadSnapshot();
+    return *this;
+}
+
+JournalBuilder& JournalBuilder::holdPad(GamepadButton button) {
+    next.gamepad.buttons[button] = 0x80;
+    return *this;
+}
+
+JournalBuilder& JournalBuilder::liftPad(GamepadButton button) {
+    next.gamepad.buttons[button] = 0;
+    return *this;
+}
+
+JournalBuilder& JournalBuilder::padAxis(GamepadAxis axis, int16_t value) {
+    next.gamepad.axes[axis] = value;
+    return *this;
+}
+
+JournalBuilder& JournalBuilder::focusEvent(bool focused) {
+    WindowEvent e = {};
+    e.type = focused ? WINDOW_EVENT_FOCUS_GAINED : WINDOW_EVENT_FOCUS_LOST;
+    pendingEvents.push_back(e);
+    return focus(focused);
+}

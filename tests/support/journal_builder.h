@@ -52,6 +52,13 @@ public:
     JournalBuilder& joystick(bool plugged);
     JournalBuilder& holdJoystick(int button);
     JournalBuilder& liftJoystick(int button);
+    // A mapped controller attached (or not) from the next frame on; unplugging it lets go of everything.
+    JournalBuilder& gamepad(bool plugged);
+    JournalBuilder& holdPad(GamepadButton button);
+    JournalBuilder& liftPad(GamepadButton button);
+    JournalBuilder& padAxis(GamepadAxis axis, int16_t value);
+    // The window loses or regains focus before the next frame: the event, and the devices lost with it.
+    JournalBuilder& focusEvent(bool focused);
     JournalBuilder& step(uint32_t stepMs);
 
     const Journal& journal() const { return built; }

@@ -135,6 +135,7 @@ void GlWindow::clear(bool withStencil, bool withColour) {
 }
 
 void GlWindow::swap() {
+    if (drawOverPicture) drawOverPicture();
     platformSwapBuffers();
     clock.tick();
 }

@@ -16,13 +16,27 @@ struct SdlDisplay {
     uint32_t colourBuffer = 0;
     uint32_t depthBuffer = 0;
     int32_t depthBits = 0;  // what the context really got
+    bool fullScreen = false;
+    int32_t windowedWidth = 0;  // the plain window's last size, kept across full-screen spells
+    int32_t windowedHeight = 0;
+};
+
+// Where the surface's picture lies in the window's drawable, in drawable pixels from the top-left.
+struct PictureRect {
+    int32_t x, y, width, height;
 };
 
 extern SdlDisplay sdlDisplay;
 
 bool sdlEnsureVideo();
-// Creates the window; fullScreen covers the desktop, otherwise a plain window of the surface size.
+// Creates the window; fullScreen covers the desktop, otherwise a resizable window of the surface size.
 bool sdlCreateWindow(const char* title, int32_t width, int32_t height, bool fullScreen);
+// Switches between covering the desktop and the plain resizable window.
+void sdlSetFullScreen(bool fullScreen);
+// The largest picture of the surface's shape that fits the drawable, centred; the rest is bars.
+PictureRect sdlPictureRect();
+// A desktop position turned into surface pixels through the window's place and the scaling.
+void sdlDesktopToSurface(int32_t desktopX, int32_t desktopY, int32_t* x, int32_t* y);
 bool sdlCreateContext(int32_t depthBits, int32_t colourBits);
 // Shows the surface, scaled to the window with the aspect kept, and swaps.
 void sdlPresent();
