@@ -1,6 +1,6 @@
-// The frame benchmark: replays fixed journals through the game on the scripted backend and prints the
-// time of a bare frame, menu and race frames (with the game thread's CPU time in them), one textured
-// pass over the screen for reference, start-up and the simulation, with their targets.
+// The frame benchmark: replays fixed journals through the game's own frame on the scripted backend and
+// prints the time of a bare frame, menu and race frames (with the game thread's CPU time in them), one
+// textured pass over the screen for reference, and start-up, with their targets.
 #include <GL/gl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -16,17 +16,10 @@
 #include <vector>
 
 #include "assets/manifest.h"
-#include "input/input_devices.h"
+#include "platform/gl_window.h"
 #include "platform/script.h"
-#include "race/checkpoints.h"
-#include "race/mines.h"
-#include "race/opponents.h"
-#include "race/race_clock.h"
-#include "race/race_frame.h"
 #include "race/taxi.h"
-#include "scene/bearing.h"
 #include "shell/game_state.h"
-#include "shell/gl_window.h"
 #include "shell/startup.h"
 #include "support/journal_builder.h"
 
@@ -40,9 +33,11 @@ constexpr int HEIGHT = 768;
 constexpr int WARM_FRAMES = 10;
 constexpr int DEFAULT_SAMPLES = 100;  // timed frames per kind (each paired with a timed bare frame)
 constexpr int DEFAULT_STARTUPS = 9;
-constexpr int SIM_STEPS_PER_SAMPLE = 20;  // one sample is too short for the clock alone
-constexpr int SIM_SAMPLES = 300;
-constexpr float SIM_DT = 0.02f;
+// Targets, each a ratio of two figures measured in the same run.
+constexpr double RACE_OVER_ONE_PASS = 1.5;  // a race frame against one textured screen pass
+constexpr double MENU_OVER_ONE_PASS = 1.8;  // a menu frame against one textured screen pass
+constexpr double GAME_THREAD_SHARE = 0.2;   // the game thread's CPU time within a race frame
+constexpr double STARTUP_SECONDS = 0.5;
 
 double secondsSince(Clock::time_point t0) {
     return std::chrono::duration<double>(Clock::now() - t0).count();
@@ -168,30 +163,6 @@ bool enterNextFrame() {
     return true;
 }
 
-// The simulation steps of one race frame, in the race frame's order, without its drawing.
-void simulateFrame(float dt) {
-    for (Mine& mine : mines) spinMine(mine, dt);
-    checkMineHits();
-    tickRaceClock(false);
-    stepCheckpoints();
-    const CheckpointPoint& point = activeCheckpoint();
-    spinMarker(dt);
-    bearingTo(point.x, point.z, playerTaxi.x, playerTaxi.z);
-    stepPlayerTaxi(playerTaxi, dt);
-    for (int32_t i = 0; i < opponentTable.count; ++i) stepOpponent(i, dt);
-}
-
-Figures measureSimulation() {
-    resetRace();
-    Figures f;
-    for (int i = 0; i < SIM_SAMPLES; ++i) {
-        Clock::time_point t0 = Clock::now();
-        for (int k = 0; k < SIM_STEPS_PER_SAMPLE; ++k) simulateFrame(SIM_DT);
-        f.seconds.push_back(secondsSince(t0) / SIM_STEPS_PER_SAMPLE);
-    }
-    return f;
-}
-
 // The child side of a start-up run: the whole game up to its first finished frame, whose end it
 // reports on `fd` as steady-clock nanoseconds.
 int startupChild(int fd) {
@@ -235,11 +206,12 @@ bool measureStartup(const char* self, double* seconds) {
     return true;
 }
 
-void printRow(const char* name, const Figures& f, double floorMedian, int decimals = 3) {
-    std::printf("%-30s %9.*f %9.*f %9.*f %9.*f %9.*f", name, decimals, f.at(0.0) * 1e3, decimals,
-                f.at(0.1) * 1e3, decimals, f.median() * 1e3, decimals, f.at(0.9) * 1e3, decimals,
-                f.at(1.0) * 1e3);
+// One row of milliseconds; the ratios of its median to the floor's and to the one pass's, where given.
+void printRow(const char* name, const Figures& f, double floorMedian, double passMedian) {
+    std::printf("%-30s %9.3f %9.3f %9.3f %9.3f %9.3f", name, f.at(0.0) * 1e3, f.at(0.1) * 1e3,
+                f.median() * 1e3, f.at(0.9) * 1e3, f.at(1.0) * 1e3);
     if (floorMedian > 0.0) std::printf("  %8.2fx", f.median() / floorMedian);
+    if (passMedian > 0.0) std::printf("  %8.2fx", f.median() / passMedian);
     std::printf("\n");
 }
 
@@ -317,7 +289,6 @@ int main(int argc, char** argv) {
             modeSeen[current] = playerTaxi.cameraMode;
         }
     }
-    Figures simulation = measureSimulation();
 
     Figures allFloors;
     for (const Figures& f : floors)
@@ -326,20 +297,20 @@ int main(int argc, char** argv) {
         "Frames at %dx%d on %s (%s), %d timed frames of each kind, each followed by a timed bare frame\n",
         WIDTH, HEIGHT, reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
         reinterpret_cast<const char*>(glGetString(GL_VERSION)), samples);
-    std::printf("%-30s %9s %9s %9s %9s %9s  %9s\n", "milliseconds", "min", "p10", "median", "p90", "max",
-                "/floor");
-    printRow("floor: clear and swap", allFloors, 0.0);
-    double ratio[KIND_COUNT];
+    std::printf("%-30s %9s %9s %9s %9s %9s  %9s  %9s\n", "milliseconds", "min", "p10", "median", "p90", "max",
+                "/floor", "/one pass");
+    printRow("floor: clear and swap", allFloors, 0.0, 0.0);
+    const double passMedian = frames[KIND_ONE_PASS].median();
     for (int k = 0; k < KIND_COUNT; ++k) {
-        printRow(KIND_NAMES[k], frames[k], floors[k].median());
-        printRow("  CPU time on the game thread", gameThread[k], 0.0);
-        ratio[k] = frames[k].median() / floors[k].median();
+        printRow(KIND_NAMES[k], frames[k], floors[k].median(), k == KIND_ONE_PASS ? 0.0 : passMedian);
+        printRow("  CPU time on the game thread", gameThread[k], 0.0, 0.0);
     }
-    printRow("simulation of one race frame", simulation, 0.0, 5);
     std::printf("%-30s %9.1f %9.1f %9.1f %9.1f %9.1f   (%zu runs)\n", "start-up to first swap",
                 startup.at(0.0) * 1e3, startup.at(0.1) * 1e3, startup.median() * 1e3, startup.at(0.9) * 1e3,
                 startup.at(1.0) * 1e3, startup.seconds.size());
-    std::printf("(/floor: median over the median of the bare frames run between that kind's frames)\n");
+    std::printf(
+        "(/floor: median over the median of the bare frames run between that kind's frames; /one pass:\n"
+        " median over the median of the one textured screen pass)\n");
     if (!stateRight || modeSeen[KIND_RACE_CLOSE] != 3 || modeSeen[KIND_RACE_HIGH] != 1)
         std::printf("WARNING: the replay did not reach the expected screens (camera modes seen %d and %d)\n",
                     modeSeen[KIND_RACE_CLOSE], modeSeen[KIND_RACE_HIGH]);
@@ -348,14 +319,22 @@ int main(int argc, char** argv) {
                     scriptMessages().front().text.c_str());
 
     std::printf("Targets:\n");
-    printTarget("race frame, mode 3, over the floor", ratio[KIND_RACE_CLOSE] <= 3.0, ratio[KIND_RACE_CLOSE],
-                "<= 3");
-    printTarget("race frame, mode 1, over the floor", ratio[KIND_RACE_HIGH] <= 3.0, ratio[KIND_RACE_HIGH],
-                "<= 3");
-    printTarget("menu frame over the floor", ratio[KIND_MENU] <= 3.0, ratio[KIND_MENU], "<= 3");
-    double simShare = simulation.median() / frames[KIND_RACE_CLOSE].median();
-    printTarget("simulation over the mode-3 race frame", simShare < 0.01, simShare, "< 0.01");
-    printTarget("start-up median, seconds", !startup.seconds.empty() && startup.median() < 0.5,
+    for (Kind race : {KIND_RACE_CLOSE, KIND_RACE_HIGH}) {
+        const double overPass = frames[race].median() / passMedian;
+        char what[64];
+        std::snprintf(what, sizeof what, "%s over one pass", KIND_NAMES[race]);
+        printTarget(what, overPass <= RACE_OVER_ONE_PASS, overPass, "<= 1.5");
+    }
+    const double menuOverPass = frames[KIND_MENU].median() / passMedian;
+    printTarget("menu frame over one pass", menuOverPass <= MENU_OVER_ONE_PASS, menuOverPass, "<= 1.8");
+    for (Kind race : {KIND_RACE_CLOSE, KIND_RACE_HIGH}) {
+        const double share = gameThread[race].median() / frames[race].median();
+        char what[64];
+        std::snprintf(what, sizeof what, "game thread's share, camera mode %d",
+                      race == KIND_RACE_CLOSE ? 3 : 1);
+        printTarget(what, share <= GAME_THREAD_SHARE, share, "<= 0.2");
+    }
+    printTarget("start-up median, seconds", !startup.seconds.empty() && startup.median() < STARTUP_SECONDS,
                 startup.median(), "< 0.5");
     std::fflush(stdout);
     glWindow.destroy();

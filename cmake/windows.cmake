@@ -1,38 +1,55 @@
 # The Windows build: the game on the Win32 backend with Windows' own sound, and the logic tests.
 # The asset folder is made by the Linux build's generator (scripts/windows.sh).
 
-# Every game folder as on Linux, with Windows' sound in place of the SDL2_mixer one.
-set(GAME_DIRS shell assets race scene input audio screens)
-set(GAME_SOURCES "")
-foreach(dir ${GAME_DIRS})
-  file(GLOB dir_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp)
-  list(APPEND GAME_SOURCES ${dir_sources})
-endforeach()
-list(REMOVE_ITEM GAME_SOURCES ${CMAKE_SOURCE_DIR}/src/audio/sound_system.cpp)
-file(GLOB WIN32_AUDIO_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/audio/win32/*.cpp)
-if(NOT WIN32_AUDIO_SOURCES)
-  message(FATAL_ERROR "src/audio/win32/ holds no sound system for Windows")
-endif()
-add_library(zarvola_game STATIC ${GAME_SOURCES} ${WIN32_AUDIO_SOURCES})
-target_include_directories(zarvola_game PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_compile_options(zarvola_game PRIVATE ${ZARVOLA_WARNINGS})
-target_link_libraries(zarvola_game PUBLIC opengl32 glu32 winmm msacm32 ole32)
-
-# The Win32 backend; the journal code is shared with the Linux backends.
+# The Win32 backend; the journal, the scaled surface and the window object are shared with the Linux
+# backends.
 set(PLATFORM_COMMON_WIN32
+  ${CMAKE_SOURCE_DIR}/src/platform/common/frame_clock.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/common/gl_window.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/common/journal.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/common/journal_recorder.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/common/scaled_surface.cpp)
 file(GLOB PLATFORM_WIN32 CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/win32/*.cpp)
+# The files and the window every Windows backend shares; the real one adds input, clock and events.
+set(PLATFORM_WIN32_SHARED
+  ${CMAKE_SOURCE_DIR}/src/platform/win32/win32_display.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/win32/win32_files.cpp)
 add_library(platform_win32 STATIC ${PLATFORM_COMMON_WIN32} ${PLATFORM_WIN32})
 target_include_directories(platform_win32 PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(platform_win32 PRIVATE ${ZARVOLA_WARNINGS})
-target_link_libraries(platform_win32 PUBLIC opengl32 gdi32 user32 shell32 winmm dinput8 dxguid xinput9_1_0)
+target_link_libraries(platform_win32 PUBLIC opengl32 glu32 gdi32 user32 shell32 winmm dinput8 dxguid
+  xinput9_1_0)
+
+# The scripted backend on a hidden WGL window, for the replay and the tests.
+file(GLOB PLATFORM_SCRIPTED CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/scripted/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/scripted/win32/*.cpp)
+list(REMOVE_ITEM PLATFORM_SCRIPTED ${CMAKE_SOURCE_DIR}/src/platform/scripted/png_file.cpp)
+add_library(platform_scripted STATIC ${PLATFORM_COMMON_WIN32} ${PLATFORM_SCRIPTED} ${PLATFORM_WIN32_SHARED})
+target_include_directories(platform_scripted PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_compile_options(platform_scripted PRIVATE ${ZARVOLA_WARNINGS})
+target_link_libraries(platform_scripted PUBLIC opengl32 glu32 gdi32 user32 shell32)
+
+add_library(zarvola_platform INTERFACE)
+target_link_libraries(zarvola_platform INTERFACE opengl32 glu32 $<TARGET_PROPERTY:ZARVOLA_PLATFORM_BACKEND>)
+
+# Every game folder as on Linux, with Windows' sound in place of the SDL2_mixer one.
+file(GLOB ZARVOLA_AUDIO_SOURCES_IN CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/audio/win32/*.cpp)
+if(NOT ZARVOLA_AUDIO_SOURCES_IN)
+  message(FATAL_ERROR "src/audio/win32/ holds no sound system for Windows")
+endif()
+set(ZARVOLA_AUDIO_SOURCES_OUT ${CMAKE_SOURCE_DIR}/src/audio/sound_system.cpp)
+set(ZARVOLA_AUDIO_LINKS winmm msacm32 ole32)
+include(${CMAKE_SOURCE_DIR}/cmake/game_layers.cmake)
 
 # A GUI program: no console window opens beside the game.
 add_executable(zarvola WIN32 src/main.cpp)
 target_compile_options(zarvola PRIVATE ${ZARVOLA_WARNINGS})
-target_link_libraries(zarvola PRIVATE zarvola_game platform_win32)
+zarvola_link_game(zarvola platform_win32)
+
+# Replays a journal on Windows, as zarvola_replay does on Linux: the two must end a journal alike.
+add_executable(zarvola_replay src/replay_main.cpp)
+target_compile_options(zarvola_replay PRIVATE ${ZARVOLA_WARNINGS})
+zarvola_link_game(zarvola_replay platform_scripted)
 
 # The installer, when makensis and the generated assets are at hand.
 include(${CMAKE_SOURCE_DIR}/packaging/windows/installer.cmake)

@@ -26,13 +26,13 @@ PACKAGES=(
   libfreetype-dev fonts-dejavu-core
   libmp3lame-dev
 )
-# Only the tests use these: the unit-test framework; EGL for SDL's off-screen driver; clang for the fuzzers; an X
-# server and its tools for the real-window tests; the checkers of the desktop entry, the AppStream metadata, the
-# manual page and the Debian package.
+# Only the tests use these: the unit-test framework; EGL for SDL's off-screen driver; clang for the fuzzers and
+# clang-format 14 for the format check; an X server and its tools for the real-window tests; the checkers of the
+# desktop entry, the AppStream metadata, the manual page and the Debian package.
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev
   libegl1 libegl-mesa0
-  clang
+  clang clang-format-14
   xvfb xauth xdotool
   desktop-file-utils appstream man-db lintian
 )

@@ -1,10 +1,22 @@
 #!/usr/bin/env bash
-# Sets up (with the test-only packages), builds and runs every test headless: the suite, the suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a short run of each fuzzer. Ends with the test runner's summary.
+# Checks the formatting, then sets up (with the test-only packages), builds and runs every test headless:
+# the suite, the suite again under AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of each
+# fuzzer. Every build treats warnings in our code as errors. Ends with the test runner's summary.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 jobs="$(nproc)"
+
+echo "== Format"
+# Every tracked C++ file must be exactly as clang-format 14 leaves it under the checked-in .clang-format.
+if ! command -v clang-format-14 >/dev/null; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends clang-format-14 >/dev/null
+fi
+mapfile -t sources < <(git -C "$root" ls-files '*.cpp' '*.h')
+(cd "$root" && clang-format-14 --dry-run --Werror "${sources[@]}")
+echo "${#sources[@]} files clean"
 
 echo "== Suite (Release)"
 "$root/scripts/setup.sh" --tests "$root/build"

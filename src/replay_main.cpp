@@ -3,7 +3,13 @@
 // a hash of every car's record, so that two replays (say on Linux and on Windows) show the first frame
 // where they part.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#ifdef _WIN32
+#include <process.h>
+#endif
 
 #include "platform/script.h"
 #include "race/opponents.h"
@@ -22,6 +28,28 @@ uint32_t carsHash() {
     for (int32_t i = 0; i < opponentTable.count; ++i)
         h = hashBytes(h, &opponentTable.entries[i].taxi, sizeof(Taxi));
     return h;
+}
+
+// A new, empty folder for the replay's settings, named where the settings path looks first.
+std::string scratchSettingsFolder() {
+#ifdef _WIN32
+    std::error_code error;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
+    for (int attempt = 0; !error && attempt < 100; ++attempt) {
+        const std::filesystem::path folder =
+            temp / ("zarvola-replay-" + std::to_string(_getpid()) + "-" + std::to_string(attempt));
+        if (std::filesystem::create_directory(folder, error)) {
+            _wputenv_s(L"APPDATA", folder.wstring().c_str());
+            return folder.string();
+        }
+    }
+    return "";
+#else
+    std::string config = (std::filesystem::temp_directory_path() / "zarvola-replay.XXXXXX").string();
+    if (!mkdtemp(&config[0])) return "";
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    return config;
+#endif
 }
 }  // namespace
 
@@ -50,8 +78,13 @@ int main(int argc, char** argv) {
             counts[1 + i] = opponentTable.entries[i].taxi.checkpoints;
         if (trace) std::printf("frame %d cars %08x\n", frame, lastHash);
     });
+    // The recorded run may have changed a setting: its replay writes that to a folder of its own,
+    // never over the player's settings.
+    const std::string config = scratchSettingsFolder();
     scriptLoad(journal);
     gameMain();
+    std::error_code ignored;
+    if (!config.empty()) std::filesystem::remove_all(config, ignored);
     std::printf("replayed %zu frames; game state %d\n", journal.frames.size(), int(gameState));
     std::printf("race frames %d; cars %08x; checkpoints", raceFrames, lastHash);
     for (int32_t c : counts) std::printf(" %d", c);

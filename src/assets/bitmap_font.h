@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "shell/gl_window.h"
+#include "assets/texture_loader.h"
 
 // Selects the scale of a text (see BitmapFont::print); the screens use 3 (scale 1) and 1 (scale 1.8).
 using TextStyle = int32_t;
@@ -21,6 +21,11 @@ public:
     void print(int32_t windowHeight, float x, float y, TextStyle style, float extraScale, const char* text);
     // The drawing step of print, at an overlay position (bottom-up) with the three scale factors.
     void drawText(float x, float y, float scaleX, float scaleY, float scaleZ, const char* text);
+    // Prints like print, pixel for pixel, but sends the whole line as one vertex array: for text drawn
+    // every frame, where a display-list call per glyph costs the game thread more than the glyphs.
+    // Leaves the vertex and texture-coordinate arrays disabled.
+    void printArray(int32_t windowHeight, float x, float y, TextStyle style, float extraScale,
+                    const char* text);
 
     uint32_t listBase;      // first of the 256 glyph lists; list listBase + c draws byte c
     TextureId fontTexture;  // doku/font.bmp, loaded by start-up right after build

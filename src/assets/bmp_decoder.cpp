@@ -1,11 +1,11 @@
 // Decoding BMP files of every bit depth, RLE and bit-field form into 24-bit RGB, bottom row first.
 #include "assets/bmp_decoder.h"
 
-#include <cstdio>
 #include <new>
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -22,11 +22,8 @@ struct Bytes {
     size_t size;
 
     bool has(uint64_t offset, uint64_t count) const { return offset <= size && count <= size - offset; }
-    uint16_t u16(size_t at) const { return uint16_t(data[at] | data[at + 1] << 8); }
-    uint32_t u32(size_t at) const {
-        return uint32_t(data[at]) | uint32_t(data[at + 1]) << 8 | uint32_t(data[at + 2]) << 16 |
-               uint32_t(data[at + 3]) << 24;
-    }
+    uint16_t u16(size_t at) const { return readLe16(data + at); }
+    uint32_t u32(size_t at) const { return readLe32(data + at); }
 };
 
 // One colour channel of a 16- or 32-bit pixel, widened to 8 bits.
@@ -151,9 +148,7 @@ void decodeRow(const Header& h, const uint8_t* row, uint8_t* out) {
             out[0] = p[2], out[1] = p[1], out[2] = p[0];
         } else {
             const uint8_t* p = row + x * (h.bits / 8);
-            uint32_t pixel = h.bits == 16 ? uint32_t(p[0] | p[1] << 8)
-                                          : uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
-                                                uint32_t(p[3]) << 24;
+            uint32_t pixel = h.bits == 16 ? readLe16(p) : readLe32(p);
             out[0] = red.of(pixel), out[1] = green.of(pixel), out[2] = blue.of(pixel);
         }
     }
@@ -242,19 +237,18 @@ BmpResult decodeBmp(const uint8_t* data, size_t size, ImageRecord* image) {
 
 bool loadBmpImage(const char* path, ImageRecord* image) {
     *image = ImageRecord();
+    std::vector<uint8_t> bytes;
     BmpResult result = BMP_OPEN_FAILED;
-    if (FILE* file = std::fopen(path, "rb")) {
-        std::vector<uint8_t> bytes;
-        try {
-            uint8_t chunk[65536];
-            size_t got;
-            while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-                bytes.insert(bytes.end(), chunk, chunk + got);
-            if (!std::ferror(file)) result = decodeBmp(bytes.data(), bytes.size(), image);
-        } catch (const std::bad_alloc&) {
+    switch (readWholeFile(path, &bytes)) {
+        case WHOLE_FILE_OK:
+            result = decodeBmp(bytes.data(), bytes.size(), image);
+            break;
+        case WHOLE_FILE_OUT_OF_MEMORY:
             result = BMP_OUT_OF_MEMORY;
-        }
-        std::fclose(file);
+            break;
+        case WHOLE_FILE_UNREADABLE:
+        case WHOLE_FILE_TOO_LARGE:
+            break;
     }
     if (result == BMP_OK) return true;
     std::string text = result == BMP_OPEN_FAILED ? "Failed to open DIB file " + std::string(path) + ".\n"

@@ -14,7 +14,7 @@ struct ImageRecord {
 
 enum BmpResult {
     BMP_OK,
-    BMP_OPEN_FAILED,       // the file cannot be opened or read
+    BMP_OPEN_FAILED,       // missing, not a regular file, larger than the readers' cap, or unreadable
     BMP_UNKNOWN_FORMAT,    // no 12- or 40-byte information header
     BMP_CONVERSION_ERROR,  // anything in the headers or the data that does not make a picture
     BMP_OUT_OF_MEMORY,

@@ -22,16 +22,16 @@ Mesh dialMesh;
 TaxiModel taxiModel;
 
 void loadAssets() {
-    roadTexture = glWindow.loadMipmappedTexture("doku/harita/yol/yol.bmp");
-    grassTexture = glWindow.loadMipmappedTexture("doku/harita/yol/cim.bmp");
-    mapTexture = glWindow.loadMipmappedTexture("doku/harita/harita.bmp");
-    logoTexture = glWindow.loadMipmappedTexture("doku/harita/yol/logo.bmp");
-    buttonHotTexture = glWindow.loadMipmappedTexture("doku/gui/dugmeb.bmp");
-    buttonTexture = glWindow.loadMipmappedTexture("doku/gui/dugmec.bmp");
+    roadTexture = loadMipmappedTexture("doku/harita/yol/yol.bmp");
+    grassTexture = loadMipmappedTexture("doku/harita/yol/cim.bmp");
+    mapTexture = loadMipmappedTexture("doku/harita/harita.bmp");
+    logoTexture = loadMipmappedTexture("doku/harita/yol/logo.bmp");
+    buttonHotTexture = loadMipmappedTexture("doku/gui/dugmeb.bmp");
+    buttonTexture = loadMipmappedTexture("doku/gui/dugmec.bmp");
 
-    cursorTexture = glWindow.loadClampedTexture("doku/gui/mouse.bmp");
-    cursorMaskTexture = glWindow.loadClampedTexture("doku/gui/mousem.bmp");
-    panelTexture = glWindow.loadClampedTexture("doku/gui/arka.bmp");
+    cursorTexture = loadClampedTexture("doku/gui/mouse.bmp");
+    cursorMaskTexture = loadClampedTexture("doku/gui/mousem.bmp");
+    panelTexture = loadClampedTexture("doku/gui/arka.bmp");
 
     roadMesh.loadFromFile("doku/harita/yol/yol.bin");
     grassMesh.loadFromFile("doku/harita/yol/cim.bin");
@@ -40,17 +40,17 @@ void loadAssets() {
     mineMesh.loadFromFile("doku/harita/yol/mayin.bin");
 
     TaxiModel& taxi = taxiModel;
-    taxi.bodyTextures[0] = glWindow.loadMipmappedTexture("doku/araba/taksi/taksi.bmp");
-    taxi.bodyTextures[1] = glWindow.loadMipmappedTexture("doku/araba/taksi/taksi1.bmp");
-    taxi.bodyTextures[2] = glWindow.loadMipmappedTexture("doku/araba/taksi/taksi2.bmp");
-    taxi.bodyTextures[3] = glWindow.loadMipmappedTexture("doku/araba/taksi/taksi3.bmp");
-    taxi.bodyTextures[4] = glWindow.loadMipmappedTexture("doku/araba/taksi/taksi4.bmp");
-    taxi.bodyTextures[5] = glWindow.loadMipmappedTexture("doku/araba/taksi/taksi5.bmp");
-    taxi.bodyTextures[6] = glWindow.loadMipmappedTexture("doku/araba/taksi/taksi6.bmp");
-    taxi.lightTexture = glWindow.loadMipmappedTexture("doku/araba/taksi/stop.bmp");
-    taxi.shineTexture = glWindow.loadMipmappedTexture("doku/efek/spec.bmp");
-    taxi.arrowTexture = glWindow.loadMipmappedTexture("doku/araba/extra/yon.bmp");
-    taxi.markerTexture = glWindow.loadMipmappedTexture("doku/araba/extra/topla.bmp");
+    taxi.bodyTextures[0] = loadMipmappedTexture("doku/araba/taksi/taksi.bmp");
+    taxi.bodyTextures[1] = loadMipmappedTexture("doku/araba/taksi/taksi1.bmp");
+    taxi.bodyTextures[2] = loadMipmappedTexture("doku/araba/taksi/taksi2.bmp");
+    taxi.bodyTextures[3] = loadMipmappedTexture("doku/araba/taksi/taksi3.bmp");
+    taxi.bodyTextures[4] = loadMipmappedTexture("doku/araba/taksi/taksi4.bmp");
+    taxi.bodyTextures[5] = loadMipmappedTexture("doku/araba/taksi/taksi5.bmp");
+    taxi.bodyTextures[6] = loadMipmappedTexture("doku/araba/taksi/taksi6.bmp");
+    taxi.lightTexture = loadMipmappedTexture("doku/araba/taksi/stop.bmp");
+    taxi.shineTexture = loadMipmappedTexture("doku/efek/spec.bmp");
+    taxi.arrowTexture = loadMipmappedTexture("doku/araba/extra/yon.bmp");
+    taxi.markerTexture = loadMipmappedTexture("doku/araba/extra/topla.bmp");
 
     // Within each left/right pair of lights the right one is read first.
     taxi.body.loadFromFile("doku/araba/taksi/taksi_body.bin");

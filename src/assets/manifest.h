@@ -2,7 +2,7 @@
 #pragma once
 
 #include "assets/mesh.h"
-#include "shell/gl_window.h"
+#include "assets/texture_loader.h"
 
 // Town and screen textures: 0 until loadAssets, NO_TEXTURE for an image that could not be read. Filled
 // once by startUp, never reset.

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/gl_window.h"
+
 bool Mesh::loadFromFile(const char* path) {
     MeshFile file;
     MeshReadResult result = readMeshFile(path, &file);
@@ -12,9 +14,10 @@ bool Mesh::loadFromFile(const char* path) {
         groups.clear();
         groupCount = 0;
         compile();  // an earlier load's list must not draw on
-        std::string text = result == MESH_READ_OPEN_FAILED
-                               ? "Failed to open mesh file " + std::string(path) + "."
-                               : "Damaged mesh file " + std::string(path) + ".";
+        std::string text =
+            result == MESH_READ_OPEN_FAILED     ? "Failed to open mesh file " + std::string(path) + "."
+            : result == MESH_READ_OUT_OF_MEMORY ? "Out of memory for mesh file " + std::string(path) + "."
+                                                : "Damaged mesh file " + std::string(path) + ".";
         glWindow.showWarning(text.c_str());
         return false;
     }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "assets/mesh_file.h"
-#include "shell/gl_window.h"
+#include "assets/texture_loader.h"
 
 class Mesh {
 public:

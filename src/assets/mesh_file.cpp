@@ -3,22 +3,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
+
+#include "platform/whole_file.h"
 
 namespace {
-
-int32_t readInt32(const uint8_t* p) {
-    uint32_t value = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-    int32_t result;
-    std::memcpy(&result, &value, 4);
-    return result;
-}
-
-float readFloat(const uint8_t* p) {
-    uint32_t value = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-    float result;
-    std::memcpy(&result, &value, 4);
-    return result;
-}
 
 void appendUint32(std::vector<uint8_t>* bytes, uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes->push_back(uint8_t(value >> (8 * i)));
@@ -43,7 +32,7 @@ void readBlock(const uint8_t** cursor, MeshFile* mesh, const std::vector<int32_t
         std::vector<float>& values = mesh->groups[g].*field;
         values.resize(size_t(vertexCounts[g]) * perVertex);
         for (float& value : values) {
-            value = readFloat(*cursor);
+            value = readLeFloat(*cursor);
             *cursor += 4;
         }
     }
@@ -69,10 +58,11 @@ GroupBounds boundsOf(const MeshGroup& group) {
 
 }  // namespace
 
-MeshReadResult parseMeshFile(const uint8_t* data, size_t size, MeshFile* mesh) {
-    mesh->groups.clear();
+namespace {
+
+MeshReadResult parseOrThrow(const uint8_t* data, size_t size, MeshFile* mesh) {
     if (size < size_t(MESH_HEADER_SIZE)) return MESH_READ_DAMAGED;
-    int32_t groupCount = readInt32(data + 4);
+    int32_t groupCount = readLeInt32(data + 4);
     if (groupCount < 0) return MESH_READ_DAMAGED;
     // 64-bit sums: a count near 2^31 times the record size cannot wrap.
     uint64_t tablesEnd = uint64_t(MESH_HEADER_SIZE) +
@@ -82,7 +72,7 @@ MeshReadResult parseMeshFile(const uint8_t* data, size_t size, MeshFile* mesh) {
     std::vector<int32_t> vertexCounts(static_cast<size_t>(groupCount));
     uint64_t vertexTotal = 0;
     for (int32_t g = 0; g < groupCount; ++g) {
-        int32_t count = readInt32(data + MESH_HEADER_SIZE + size_t(g) * MESH_GROUP_RECORD_SIZE);
+        int32_t count = readLeInt32(data + MESH_HEADER_SIZE + size_t(g) * MESH_GROUP_RECORD_SIZE);
         if (count < 0) return MESH_READ_DAMAGED;
         vertexCounts[size_t(g)] = count;
         vertexTotal += uint64_t(count);
@@ -94,7 +84,7 @@ MeshReadResult parseMeshFile(const uint8_t* data, size_t size, MeshFile* mesh) {
     for (MeshGroup& group : mesh->groups) {
         GroupBounds& b = group.bounds;
         float* fields[6] = {&b.minX, &b.maxX, &b.minY, &b.maxY, &b.minZ, &b.maxZ};
-        for (int i = 0; i < 6; ++i) *fields[i] = readFloat(bounds + 4 * i);
+        for (int i = 0; i < 6; ++i) *fields[i] = readLeFloat(bounds + 4 * i);
         bounds += MESH_BOUNDS_RECORD_SIZE;
     }
     const uint8_t* cursor = data + tablesEnd;
@@ -105,18 +95,35 @@ MeshReadResult parseMeshFile(const uint8_t* data, size_t size, MeshFile* mesh) {
     return MESH_READ_OK;
 }
 
+}  // namespace
+
+MeshReadResult parseMeshFile(const uint8_t* data, size_t size, MeshFile* mesh) {
+    mesh->groups.clear();
+    MeshReadResult result;
+    try {
+        result = parseOrThrow(data, size, mesh);
+    } catch (const std::bad_alloc&) {
+        result = MESH_READ_OUT_OF_MEMORY;
+    }
+    if (result != MESH_READ_OK) {
+        mesh->groups.clear();
+        mesh->groups.shrink_to_fit();
+    }
+    return result;
+}
+
 MeshReadResult readMeshFile(const char* path, MeshFile* mesh) {
     mesh->groups.clear();
-    FILE* file = std::fopen(path, "rb");
-    if (!file) return MESH_READ_OPEN_FAILED;
     std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) return MESH_READ_OPEN_FAILED;
+    switch (readWholeFile(path, &bytes)) {
+        case WHOLE_FILE_OK:
+            break;
+        case WHOLE_FILE_OUT_OF_MEMORY:
+            return MESH_READ_OUT_OF_MEMORY;
+        case WHOLE_FILE_UNREADABLE:
+        case WHOLE_FILE_TOO_LARGE:
+            return MESH_READ_OPEN_FAILED;
+    }
     return parseMeshFile(bytes.data(), bytes.size(), mesh);
 }
 

@@ -39,14 +39,15 @@ struct MeshFile {
 
 enum MeshReadResult {
     MESH_READ_OK,
-    MESH_READ_OPEN_FAILED,  // the file is missing or cannot be read
-    MESH_READ_DAMAGED,      // a negative count, or sizes that the data does not hold
+    MESH_READ_OPEN_FAILED,    // missing, not a regular file, larger than the readers' cap, or unreadable
+    MESH_READ_DAMAGED,        // a negative count, or sizes that the data does not hold
+    MESH_READ_OUT_OF_MEMORY,  // the arrays the file asks for could not be had
 };
 
-// Parses `size` bytes into `mesh`. Never reads past the data and allocates only what the data holds;
-// on failure `mesh` is left empty. Bytes after the last block are ignored.
+// Parses `size` bytes into `mesh`. Never reads past the data, allocates only what the data holds and
+// throws nothing; on failure `mesh` is left empty. Bytes after the last block are ignored.
 MeshReadResult parseMeshFile(const uint8_t* data, size_t size, MeshFile* mesh);
-// Reads and parses the file at `path`.
+// Reads and parses the file at `path`; throws nothing.
 MeshReadResult readMeshFile(const char* path, MeshFile* mesh);
 
 // The bytes of `mesh` in the file format. Reserved words and the fourth block are written as zeros and

@@ -4,10 +4,6 @@
 #include <GL/gl.h>
 
 #include "assets/manifest.h"
-#include "input/input_devices.h"
-
-int32_t cursorX = 0;
-int32_t cursorY = 0;
 
 void drawScreenQuad(TextureId texture, int32_t windowHeight, float x, float y, float width, float height) {
     float top = float(windowHeight) - y;
@@ -24,13 +20,11 @@ void drawScreenQuad(TextureId texture, int32_t windowHeight, float x, float y, f
     glEnd();
 }
 
-void drawMouseCursor() {
-    inputDevices.mousePosition(&cursorX, &cursorY);
+void drawMouseCursor(int32_t x, int32_t y, int32_t windowHeight) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_DST_COLOR, GL_ZERO);
-    drawScreenQuad(cursorMaskTexture, glWindow.height, float(cursorX), float(cursorY), CURSOR_SIZE,
-                   CURSOR_SIZE);
+    drawScreenQuad(cursorMaskTexture, windowHeight, float(x), float(y), CURSOR_SIZE, CURSOR_SIZE);
     glBlendFunc(GL_ONE, GL_ONE);
-    drawScreenQuad(cursorTexture, glWindow.height, float(cursorX), float(cursorY), CURSOR_SIZE, CURSOR_SIZE);
+    drawScreenQuad(cursorTexture, windowHeight, float(x), float(y), CURSOR_SIZE, CURSOR_SIZE);
     glDisable(GL_BLEND);
 }

@@ -1,9 +1,10 @@
-// The two texture loaders of the window object: BMP file to mipmapped or clamped GL texture.
+// The two texture loaders: BMP file to mipmapped or clamped GL texture.
+#include "assets/texture_loader.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 #include "assets/bmp_decoder.h"
-#include "shell/gl_window.h"
 
 #ifndef GL_CLAMP_TO_EDGE
 #define GL_CLAMP_TO_EDGE 0x812F
@@ -22,7 +23,7 @@ TextureId newTexture() {
 
 }  // namespace
 
-TextureId GlWindow::loadMipmappedTexture(const char* path) {
+TextureId loadMipmappedTexture(const char* path) {
     ImageRecord image;
     if (!loadBmpImage(path, &image)) return NO_TEXTURE;
     TextureId name = newTexture();
@@ -33,7 +34,7 @@ TextureId GlWindow::loadMipmappedTexture(const char* path) {
     return name;
 }
 
-TextureId GlWindow::loadClampedTexture(const char* path) {
+TextureId loadClampedTexture(const char* path) {
     ImageRecord image;
     if (!loadBmpImage(path, &image)) return NO_TEXTURE;
     TextureId name = newTexture();

@@ -3,15 +3,14 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <unistd.h>
 
 #include <cstdio>
 
 #include "audio/soft_limiter.h"
-#include "input/input_devices.h"
+#include "platform/gl_window.h"
 #include "platform/platform.h"
-#include "shell/gl_window.h"
-
-SoundSystem soundSystem;
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -23,10 +22,35 @@ Mix_Music* musicOf(MusicStream* stream) {
     return reinterpret_cast<Mix_Music*>(stream);
 }
 
+// A sound file for the mixer, streamed from disk: only a regular file within the readers' cap, so that a
+// FIFO or a device in its place cannot hang start-up. Null when it cannot be had.
+SDL_RWops* openSoundFile(const char* path) {
+    WholeFileResult why;
+    const int fd = openRegularFile(path, &why);
+    if (fd < 0) return nullptr;
+    FILE* file = fdopen(fd, "rb");
+    if (!file) {
+        close(fd);
+        return nullptr;
+    }
+    SDL_RWops* stream = SDL_RWFromFP(file, SDL_TRUE);
+    if (!stream) std::fclose(file);
+    return stream;
+}
+
+}  // namespace
+
+SoundSystem soundSystem;
+
+namespace {
+
 // The mixer's last word on every buffer: the float mix adds channels without clamping, so the
-// limiter sees the true sum of the music and every horn, and rounds it off below full scale.
+// limiter sees the true sum of the music and every horn, and holds it below full scale. Only the
+// mixer's audio thread touches it once the device is open.
+SoftLimiter outputLimiter(SOUND_FREQUENCY);
+
 void limitMixedOutput(void*, Uint8* stream, int length) {
-    softLimit(reinterpret_cast<float*>(stream), size_t(length) / sizeof(float));
+    outputLimiter.process(reinterpret_cast<float*>(stream), size_t(length) / (2 * sizeof(float)));
 }
 
 }  // namespace
@@ -56,12 +80,22 @@ void SoundSystem::init() {
         system = false;
         return;
     }
-    Mix_SetPostMix(limitMixedOutput, nullptr);
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    // The limiter reads the stream as float stereo; a device that took another layout goes without it.
+    if (Mix_QuerySpec(&frequency, &format, &channels) && format == AUDIO_F32SYS && channels == 2)
+        Mix_SetPostMix(limitMixedOutput, nullptr);
     SDL_ClearError();
     if (Mix_AllocateChannels(SOUND_CHANNEL_COUNT) != SOUND_CHANNEL_COUNT) checkResult(SOUND_ERR_CHANNELS);
+    applyVolumes();
 
     SDL_ClearError();
-    music = reinterpret_cast<MusicStream*>(Mix_LoadMUS(MUSIC_PATH));
+    if (SDL_RWops* file = openSoundFile(MUSIC_PATH)) {
+        // The type its name gives, as loading by name does.
+        music = reinterpret_cast<MusicStream*>(Mix_LoadMUSType_RW(file, MUS_MP3, 1));
+    } else {
+        SDL_SetError("Couldn't open '%s'", MUSIC_PATH);  // the mixer's own words for a missing file
+    }
     if (!music) checkResult(SOUND_ERR_MUSIC_LOAD);
     horn = loadEffect(HORN_PATH);
     swish = loadEffect(SWISH_PATH);
@@ -81,14 +115,28 @@ void SoundSystem::init() {
 
 EffectSound* SoundSystem::loadEffect(const char* path) {
     SDL_ClearError();
-    Mix_Chunk* effect = Mix_LoadWAV(path);
+    // A file that cannot be opened reaches the mixer as no file, which it reports in its usual words.
+    Mix_Chunk* effect = Mix_LoadWAV_RW(openSoundFile(path), 1);
     if (!effect) checkResult(SOUND_ERR_EFFECT_LOAD);
     return reinterpret_cast<EffectSound*>(effect);
 }
 
-void SoundSystem::serviceFrame() {
+void SoundSystem::setVolumes(int32_t music, int32_t effects, int32_t of) {
+    if (of <= 0) return;
+    musicVolume = MIX_MAX_VOLUME * music / of;
+    effectsVolume = MIX_MAX_VOLUME * effects / of;
+    applyVolumes();
+}
+
+void SoundSystem::applyVolumes() {
     if (!system) return;
-    if (inputDevices.keyState(KEY_K) != KEY_STATE_UP) playHorn();
+    if (musicVolume >= 0) Mix_VolumeMusic(musicVolume);
+    if (effectsVolume >= 0) Mix_Volume(-1, effectsVolume);
+}
+
+void SoundSystem::serviceFrame(bool hornDown) {
+    if (!system) return;
+    if (hornDown) playHorn();
     // SDL2_mixer mixes and streams the music on SDL's audio callback: there is no update call to make.
     if (musicChannel) pollMusic();
 }

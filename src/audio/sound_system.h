@@ -27,8 +27,9 @@ class SoundSystem {
 public:
     // Opens the audio device, loads the effects and starts the music; once, as start-up's last step.
     void init();
-    // Horn key, mixer service and music poll; every frame, in every game state.
-    void serviceFrame();
+    // Horn (one more copy every frame the horn control is down), mixer service and music poll; every
+    // frame, in every game state.
+    void serviceFrame(bool hornDown);
     // Each starts one more copy of its effect and forgets it.
     void playHorn();
     void playSwish();
@@ -37,6 +38,8 @@ public:
     void checkResult(int32_t code);
     // Warns when the sound library is older than the one we build for; the game goes on either way.
     void checkVersion();
+    // The player's volumes, as parts `of` full: kept, and put into force now and whenever the device opens.
+    void setVolumes(int32_t music, int32_t effects, int32_t of);
 
     // Set once SDL's audio and the mixer's device are up. False means silence: every later
     // operation does nothing and shows nothing, so a machine without sound stays playable.
@@ -54,12 +57,15 @@ public:
     uint32_t musicLength;                        // ms, as polled by the last serviceFrame
     uint32_t effectsStarted;                     // effects started so far
     uint32_t channelStart[SOUND_CHANNEL_COUNT];  // effectsStarted at each channel's last start
+    int32_t musicVolume = -1;                    // mixer units (0 to 128); -1: the mixer's own, full
+    int32_t effectsVolume = -1;                  // mixer units (0 to 128); -1: the mixer's own, full
 
 private:
     void playEffect(EffectSound* effect);
     int chooseChannel() const;
     EffectSound* loadEffect(const char* path);
     void pollMusic();
+    void applyVolumes();
 };
 
 // The one sound system; zero until start-up's init, never reset, its sounds live until the process ends.

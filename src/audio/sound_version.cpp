@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "audio/sound_system.h"
-#include "shell/gl_window.h"
+#include "platform/gl_window.h"
 
 void SoundSystem::checkVersion() {
     if (version >= REQUIRED_SOUND_VERSION) return;

@@ -2,6 +2,8 @@
 // pointer.
 #include "input/input_devices.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 InputDevices inputDevices;
@@ -29,12 +31,27 @@ constexpr ScanRow SCAN_ROWS[] = {
     {69, 172},  {58, 173},  {70, 174},  {183, 175},
 };
 
-// Mouse acceleration: a product truncated toward zero, as integer conversion does.
-int32_t accelerate(int32_t counts, int32_t threshold1, int32_t threshold2, double factor1, double factor2) {
-    int32_t magnitude = counts < 0 ? -counts : counts;
-    if (magnitude > threshold2) return int32_t(counts * factor2);
-    if (magnitude > threshold1) return int32_t(counts * factor1);
-    return counts;
+// Mouse acceleration: a product truncated toward zero, as integer conversion does. In 64 bits: a device
+// or a journal may hand over any count, INT32_MIN included, and its magnitude or product must not overflow.
+int64_t accelerate(int32_t counts, int32_t threshold1, int32_t threshold2, double factor1, double factor2) {
+    const int64_t wide = counts;
+    const int64_t magnitude = wide < 0 ? -wide : wide;
+    if (magnitude > threshold2) return int64_t(double(wide) * factor2);
+    if (magnitude > threshold1) return int64_t(double(wide) * factor1);
+    return wide;
+}
+
+// One axis of the pointer: the scaled movement added, then the bounds (the upper first), in 64 bits so
+// that a pointer near a bound cannot wrap round to the far side.
+int32_t movedPointer(int32_t position, int64_t accelerated, float sensitivity, int32_t low, int32_t high) {
+    // Far beyond any screen, yet small enough that the sum below stays exact.
+    constexpr double STEP_LIMIT = 1e12;
+    const double scaled = double(float(accelerated) * sensitivity);
+    const double step = std::trunc(std::max(-STEP_LIMIT, std::min(STEP_LIMIT, scaled)));
+    int64_t moved = int64_t(position) + int64_t(step);
+    if (moved >= high) moved = int64_t(high) - 1;
+    if (moved <= low) moved = low;
+    return int32_t(moved);
 }
 }  // namespace
 
@@ -142,14 +159,24 @@ void InputDevices::advanceKey(KeyCode code, bool down) {
 
 int32_t InputDevices::update() {
     if (!opened) return INPUT_NO_DEVICE;
+    // A mapped controller holds the same keys as the keyboard and the mouse: a key is down when either
+    // holds it, so each key still steps its state once per frame.
+    GamepadReading pad = {};
+    GamepadSnapshot padSnapshot;
+    if (platformReadGamepad(&padSnapshot))
+        readGamepad(gamepad, padSnapshot, platformMilliseconds(), &pad);
+    else
+        dropGamepad(gamepad);
     if (keyboardPresent) {
         if (!platformReadKeyboard(keyboardSnapshot)) {
             acquireKeyboard();
             return INPUT_LOST;
         }
         for (int scan = 0; scan < KEYBOARD_SNAPSHOT_SIZE; ++scan)
-            if (scanToKeyCode[scan] != 0)
-                advanceKey(KeyCode(scanToKeyCode[scan]), (keyboardSnapshot[scan] & 0x80) != 0);
+            if (scanToKeyCode[scan] != 0) {
+                const KeyCode code = KeyCode(scanToKeyCode[scan]);
+                advanceKey(code, (keyboardSnapshot[scan] & 0x80) != 0 || pad.down[code]);
+            }
     }
     if (mousePresent && mouseActive) {
         MouseSnapshot mouse;
@@ -157,15 +184,15 @@ int32_t InputDevices::update() {
             acquireMouse();
             return INPUT_LOST;
         }
-        int32_t dx = accelerate(mouse.dx, accelThreshold1, accelThreshold2, accelFactor1, accelFactor2);
-        int32_t dy = accelerate(mouse.dy, accelThreshold1, accelThreshold2, accelFactor1, accelFactor2);
-        pointerX += int32_t(float(dx) * mouseSensitivity);
-        pointerY += int32_t(float(dy) * mouseSensitivity);
-        if (pointerX >= mouseMaxX) pointerX = mouseMaxX - 1;
-        if (pointerY >= mouseMaxY) pointerY = mouseMaxY - 1;
-        if (pointerX <= mouseMinX) pointerX = mouseMinX;
-        if (pointerY <= mouseMinY) pointerY = mouseMinY;
-        for (int i = 0; i < 3; ++i) advanceKey(KeyCode(MOUSE_LEFT + i), (mouse.buttons[i] & 0x80) != 0);
+        const int64_t dx = accelerate(mouse.dx, accelThreshold1, accelThreshold2, accelFactor1, accelFactor2);
+        const int64_t dy = accelerate(mouse.dy, accelThreshold1, accelThreshold2, accelFactor1, accelFactor2);
+        pointerX = movedPointer(pointerX, dx, mouseSensitivity, mouseMinX, mouseMaxX);
+        pointerY = movedPointer(pointerY, dy, mouseSensitivity, mouseMinY, mouseMaxY);
+        // The right stick's pixels are the pad's own speed, not scaled like mouse counts.
+        pointerX = movedPointer(pointerX, pad.pointerDx, 1.0f, mouseMinX, mouseMaxX);
+        pointerY = movedPointer(pointerY, pad.pointerDy, 1.0f, mouseMinY, mouseMaxY);
+        for (int i = 0; i < 3; ++i)
+            advanceKey(KeyCode(MOUSE_LEFT + i), (mouse.buttons[i] & 0x80) != 0 || pad.down[MOUSE_LEFT + i]);
     }
     // Hot-plug: a joystick plugged in later is picked up; one pulled out is lost without harm.
     if (!joystickActive && platformDevicePresent(INPUT_DEVICE_JOYSTICK)) {

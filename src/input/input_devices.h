@@ -1,8 +1,9 @@
-// Keyboard, mouse and joystick, sampled once per frame into a KeyState for every KeyCode.
+// Keyboard, mouse, joystick and gamepad, sampled once per frame into a KeyState for every KeyCode.
 #pragma once
 
 #include <cstdint>
 
+#include "input/gamepad_controls.h"
 #include "input/key_codes.h"
 #include "platform/platform.h"
 
@@ -44,6 +45,8 @@ public:
     int32_t scanToKeyCode[KEYBOARD_SNAPSHOT_SIZE];
     int32_t accelThreshold1, accelThreshold2;  // mouse counts
     double accelFactor1, accelFactor2;
+    GamepadControls
+        gamepad;  // a mapped controller's latched inputs; its keys join the keyboard's and mouse's
 
 private:
     int32_t acquireKeyboard();

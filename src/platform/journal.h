@@ -13,8 +13,10 @@ struct JournalFrame {
     MouseSnapshot mouse = {};
     JoystickSnapshot joystick = {};
     bool joystickPlugged = false;
-    bool focused = true;   // false: every device is lost for this frame
-    uint32_t clockMs = 0;  // what the millisecond clock reads during this frame
+    GamepadSnapshot gamepad = {};
+    bool gamepadPlugged = false;  // a mapped controller was read in this frame
+    bool focused = true;          // false: every device is lost for this frame
+    uint32_t clockMs = 0;         // what the millisecond clock reads during this frame
 };
 
 struct Journal {
@@ -23,5 +25,6 @@ struct Journal {
     int32_t pointerStartY = 0;
 };
 
+// Writes the current format; loading also takes the older one, which had no gamepad (frames without one).
 bool saveJournal(const Journal& journal, const std::string& path);
 bool loadJournal(Journal* journal, const std::string& path);

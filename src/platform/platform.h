@@ -16,6 +16,11 @@ enum WindowEventType {
     WINDOW_EVENT_SIZE,      // the game's surface changed size (always 1024x768 here)
     WINDOW_EVENT_KEY_DOWN,  // a key went down; `key` is a virtual-key number (8 for Backspace)
     WINDOW_EVENT_CHAR,  // a typed character, as a code page 1254 byte (8, 9, 13 and 27 as control characters)
+    // Added for the player's window and focus controls (a backend must deliver these too):
+    WINDOW_EVENT_TOGGLE_FULL_SCREEN,  // F11, or Enter with Alt held, went down; the Enter of that chord is
+                                      // kept out of the keyboard snapshots until it is let go
+    WINDOW_EVENT_FOCUS_LOST,          // the window stopped receiving the player's input
+    WINDOW_EVENT_FOCUS_GAINED,        // it receives it again
 };
 
 struct WindowEvent {
@@ -41,12 +46,52 @@ struct JoystickSnapshot {
     uint8_t buttons[JOYSTICK_BUTTON_COUNT];  // bit 7 set while down
 };
 
+// A mapped game controller, in the common layout of the pads that have a known mapping. A plain
+// joystick without a mapping keeps coming through the joystick snapshot instead.
+enum GamepadButton {
+    GAMEPAD_A,
+    GAMEPAD_B,
+    GAMEPAD_X,
+    GAMEPAD_Y,
+    GAMEPAD_BACK,
+    GAMEPAD_GUIDE,
+    GAMEPAD_START,
+    GAMEPAD_LEFT_STICK,  // the left stick pressed in
+    GAMEPAD_RIGHT_STICK,
+    GAMEPAD_LEFT_SHOULDER,
+    GAMEPAD_RIGHT_SHOULDER,
+    GAMEPAD_DPAD_UP,
+    GAMEPAD_DPAD_DOWN,
+    GAMEPAD_DPAD_LEFT,
+    GAMEPAD_DPAD_RIGHT,
+    GAMEPAD_BUTTON_COUNT
+};
+enum GamepadAxis {
+    GAMEPAD_LEFT_X,  // sticks: -32768 (left, up) to 32767 (right, down)
+    GAMEPAD_LEFT_Y,
+    GAMEPAD_RIGHT_X,
+    GAMEPAD_RIGHT_Y,
+    GAMEPAD_TRIGGER_LEFT,  // triggers: 0 (let go) to 32767 (fully in)
+    GAMEPAD_TRIGGER_RIGHT,
+    GAMEPAD_AXIS_COUNT
+};
+
+struct GamepadSnapshot {
+    uint8_t buttons[GAMEPAD_BUTTON_COUNT];  // bit 7 set while down
+    int16_t axes[GAMEPAD_AXIS_COUNT];
+};
+
 // Window and context. The game always draws on a surface of the size it asks for; the platform
 // scales that picture to whatever the screen really is.
 
 // Checks that a full-screen window can be had; false is the game's "cannot go full screen" path.
 bool platformEnterFullScreen(int32_t width, int32_t height);
-// A borderless window covering the desktop, with the system pointer hidden. False on failure.
+// Full screen (a borderless window covering the desktop) or a resizable window of the surface's size at
+// first. Before platformCreateWindow it chooses how the window opens (full screen unless told);
+// afterwards it switches at once. The picture stays the game's surface, scaled with bars either way.
+void platformSetFullScreen(bool fullScreen);
+bool platformIsFullScreen();
+// The window, full screen or not as chosen above, with the system pointer hidden. False on failure.
 bool platformCreateWindow(const char* title, int32_t width, int32_t height);
 bool platformHasWindow();
 // A double-buffered RGBA compatibility context with the given depth (24 bits where 32 is refused),
@@ -79,5 +124,9 @@ bool platformAcquireDevice(InputDevice device);
 bool platformReadKeyboard(uint8_t state[KEYBOARD_SNAPSHOT_SIZE]);
 bool platformReadMouse(MouseSnapshot* state);
 bool platformReadJoystick(JoystickSnapshot* state);
-// The system pointer position in window pixels, read once when the mouse is first taken.
+// The first mapped game controller, taken whenever one is attached (hot-plug). False while none is
+// attached or the window lacks focus; it needs no acquiring.
+bool platformReadGamepad(GamepadSnapshot* state);
+// Where the system pointer stood when the window opened, turned into the game's surface pixels through
+// the window's place on the desktop and the scaling with its bars (it may lie outside the surface).
 void platformPointerPosition(int32_t* x, int32_t* y);

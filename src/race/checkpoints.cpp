@@ -1,10 +1,10 @@
 // The checkpoint tracker: file, arrivals, scoring and the random move to the next checkpoint.
 #include "race/checkpoints.h"
 
-#include <cstdio>
-#include <cstring>
+#include <vector>
 
-#include "audio/sound_system.h"
+#include "platform/whole_file.h"
+#include "race/cues.h"
 #include "race/opponents.h"
 #include "race/random.h"
 #include "race/taxi.h"
@@ -22,35 +22,20 @@ void initCheckpoints() {
     loadCheckpointFile(CHECKPOINT_PATH);
 }
 
-static float readFloat(const unsigned char* bytes) {
-    // The file is little-endian, as is every machine the game runs on.
-    float value;
-    std::memcpy(&value, bytes, sizeof value);
-    return value;
-}
-
-static CheckpointPoint readPoint(const unsigned char* bytes) {
-    return {readFloat(bytes), readFloat(bytes + 4), readFloat(bytes + 8)};
+static CheckpointPoint readPoint(const uint8_t* bytes) {
+    return {readLeFloat(bytes), readLeFloat(bytes + 4), readLeFloat(bytes + 8)};
 }
 
 bool loadCheckpointFile(const char* path) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) return false;
-    unsigned char head[CHECKPOINT_FILE_HEAD_SIZE];
-    unsigned char tail[CHECKPOINT_SLOTS * 12];
-    bool whole = std::fread(head, 1, sizeof head, file) == sizeof head;
-    int32_t count = 0;
-    if (whole) {
-        std::memcpy(&count, head, sizeof count);
-        whole = count >= 0 && count <= CHECKPOINT_SLOTS;
-    }
-    if (whole) {
-        const size_t tailSize = size_t(count) * 12;
-        whole = std::fread(tail, 1, tailSize, file) == tailSize;
-    }
-    std::fclose(file);
+    std::vector<uint8_t> bytes;
+    if (readWholeFile(path, &bytes) != WHOLE_FILE_OK) return false;
     // Nothing is taken from a file that does not hold all it announces.
-    if (!whole) return false;
+    if (bytes.size() < size_t(CHECKPOINT_FILE_HEAD_SIZE)) return false;
+    const int32_t count = readLeInt32(bytes.data());
+    if (count < 0 || count > CHECKPOINT_SLOTS) return false;
+    if (bytes.size() < size_t(CHECKPOINT_FILE_HEAD_SIZE) + size_t(count) * 12) return false;
+    const uint8_t* head = bytes.data();
+    const uint8_t* tail = head + CHECKPOINT_FILE_HEAD_SIZE;
     checkpointTracker.count = count;
     for (int32_t i = 0; i < CHECKPOINT_SLOTS; ++i) checkpointTracker.points[i] = readPoint(head + 4 + 12 * i);
     for (int32_t i = 0; i < count; ++i) checkpointTracker.points[i] = readPoint(tail + 12 * i);
@@ -66,7 +51,7 @@ static bool arrives(const Taxi& taxi, const CheckpointPoint& point) {
            groundDistance(taxi.x, taxi.z, point.x, point.z) < checkpointTracker.radius + taxi.radius;
 }
 
-void stepCheckpoints() {
+void stepCheckpoints(CueQueue& cues) {
     CheckpointTracker& tracker = checkpointTracker;
     switch (tracker.state) {
         case CHECKPOINT_WATCHING: {
@@ -83,19 +68,17 @@ void stepCheckpoints() {
         }
         case CHECKPOINT_PLAYER_ARRIVED:
             playerTaxi.checkpoints += 1;
-            soundSystem.playSwish();
+            cues.push(CUE_SWISH);
             tracker.state = CHECKPOINT_MOVE;
             break;
         case CHECKPOINT_OPPONENT_ARRIVED:
             opponentTable.entries[tracker.arrivingOpponent].taxi.checkpoints += 1;
-            soundSystem.playSwish();
+            cues.push(CUE_SWISH);
             tracker.state = CHECKPOINT_MOVE;
             break;
         case CHECKPOINT_MOVE:
             moveCheckpoint();
             tracker.state = CHECKPOINT_WATCHING;
-            break;
-        default:
             break;
     }
 }

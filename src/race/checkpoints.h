@@ -9,18 +9,20 @@ constexpr float ARRIVAL_RADIUS = 10.0f;
 constexpr int32_t CHECKPOINT_FILE_HEAD_SIZE = 4 + CHECKPOINT_SLOTS * 12;
 constexpr const char* CHECKPOINT_PATH = "doku/harita/check.p";
 
-// Values of CheckpointTracker::state; any other value does nothing.
-constexpr int32_t CHECKPOINT_WATCHING = 0;
-constexpr int32_t CHECKPOINT_PLAYER_ARRIVED = 1;
-constexpr int32_t CHECKPOINT_MOVE = 2;
-constexpr int32_t CHECKPOINT_OPPONENT_ARRIVED = 4;
+// The arrival state machine, one step per race frame.
+enum CheckpointState : int32_t {
+    CHECKPOINT_WATCHING = 0,          // testing every car against the active checkpoint
+    CHECKPOINT_PLAYER_ARRIVED = 1,    // the player scores next frame
+    CHECKPOINT_MOVE = 2,              // the checkpoint moves next frame
+    CHECKPOINT_OPPONENT_ARRIVED = 4,  // arrivingOpponent scores next frame
+};
 
 struct CheckpointPoint {
     float x, y, z;  // y is the height at which the marker is drawn
 };
 
 struct CheckpointTracker {
-    int32_t state;
+    CheckpointState state;
     int32_t count;  // records in the checkpoint file
     CheckpointPoint points[CHECKPOINT_SLOTS];
     int32_t current;           // index of the active checkpoint
@@ -38,8 +40,10 @@ void initCheckpoints();
 // Reads the file over the slots. A missing or short file, or a count outside 0..50, leaves the tracker
 // as it was. Returns false in those cases.
 bool loadCheckpointFile(const char* path);
-// One frame of the arrival state machine.
-void stepCheckpoints();
+struct CueQueue;
+
+// One frame of the arrival state machine; a scored arrival queues the swish.
+void stepCheckpoints(CueQueue& cues);
 // Draws the next active checkpoint, drawing once more if the first draw repeats the current one.
 void moveCheckpoint();
 const CheckpointPoint& activeCheckpoint();

@@ -1,7 +1,7 @@
 // The mines: random placement, the throw of every car that touches one, and the spin.
 #include "race/mines.h"
 
-#include "audio/sound_system.h"
+#include "race/cues.h"
 #include "race/opponents.h"
 #include "race/random.h"
 #include "race/taxi.h"
@@ -34,22 +34,22 @@ void relocateMine(int32_t index) {
     mine.y = 0.0f;
 }
 
-static void throwIfTouching(Mine& mine, Taxi& taxi) {
+static void throwIfTouching(Mine& mine, Taxi& taxi, CueQueue& cues) {
     if (taxi.y != 0.0f) return;
     if (groundDistance(taxi.x, taxi.z, mine.x, mine.z) < taxi.radius + mine.radius) {
         mine.hit = 1;
         taxi.verticalSpeed = MINE_THROW_SPEED;
         taxi.speedX = float(nextRandom() % 800);
-        soundSystem.playBoing();
+        cues.push(CUE_BOING);
     }
 }
 
-void checkMineHits() {
+void checkMineHits(CueQueue& cues) {
     for (int32_t m = 0; m < MINE_COUNT; ++m) {
         Mine& mine = mines[m];
-        throwIfTouching(mine, playerTaxi);
+        throwIfTouching(mine, playerTaxi, cues);
         for (int32_t j = 0; j < opponentTable.count; ++j)
-            throwIfTouching(mine, opponentTable.entries[j].taxi);
+            throwIfTouching(mine, opponentTable.entries[j].taxi, cues);
         if (mine.hit == 1) {
             relocateMine(m);
             mine.hit = 0;

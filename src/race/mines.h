@@ -27,7 +27,10 @@ void initMines();
 void scatterMines();
 // Places mine `index`: x first, then z.
 void relocateMine(int32_t index);
+struct CueQueue;
+
 // Every mine against the player, then the opponents; a touched mine moves after all cars are tested.
-void checkMineHits();
+// Each throw queues a boing.
+void checkMineHits(CueQueue& cues);
 // Turns one mine by 100 degrees per second; the mine drawing shows it.
 void spinMine(Mine& mine, float dt);

@@ -4,22 +4,15 @@
 #include <cmath>
 #include <cstdio>
 
+#include "race/bearing.h"
 #include "race/checkpoints.h"
-#include "scene/bearing.h"
 
 OpponentTable opponentTable;
 
 namespace {
 
-struct Driver {
-    const char* name;
-    float maxSpeed;
-};
-
-const Driver DRIVERS[OPPONENT_SLOTS] = {
-    {"Zambilo", 750.0f}, {"Pukk", 930.0f},       {"Fendur", 910.0f},
-    {"Zembo", 950.0f},   {"Zip Toruk", 1000.0f}, {"Korvandi", 850.0f},
-};
+const char* const DRIVER_NAMES[OPPONENT_SLOTS] = {"Zambilo", "Pukk",      "Fendur",
+                                                  "Zembo",   "Zip Toruk", "Korvandi"};
 
 }  // namespace
 
@@ -33,71 +26,30 @@ void setupOpponents() {
     }
     for (int32_t i = 0; i < OPPONENT_SLOTS; ++i) {
         Opponent& entry = opponentTable.entries[i];
-        std::snprintf(entry.name, sizeof entry.name, "%s", DRIVERS[i].name);
-        entry.taxi.maxSpeed = DRIVERS[i].maxSpeed;
+        std::snprintf(entry.name, sizeof entry.name, "%s", DRIVER_NAMES[i]);
+        entry.taxi.maxSpeed = OPPONENT_MAX_SPEEDS[i];
     }
     opponentTable.entries[0].taxi.keepsSteering = 1;
 }
 
-void steerLeft(Taxi& taxi, float dt) {
-    if (isMoving(taxi)) taxi.bodyRoll += OPPONENT_ROLL_RATE * dt;
-    if (taxi.steer < STEER_LIMIT) {
-        taxi.steer += STEER_RATE * dt;
-    } else {
-        taxi.steer = STEER_LIMIT;
-    }
-}
-
-void steerRight(Taxi& taxi, float dt) {
-    if (isMoving(taxi)) taxi.bodyRoll -= OPPONENT_ROLL_RATE * dt;
-    if (taxi.steer > -STEER_LIMIT) {
-        taxi.steer -= STEER_RATE * dt;
-    } else {
-        taxi.steer = -STEER_LIMIT;
-    }
-}
-
 void steerTowards(Taxi& taxi, float dt, float tx, float tz) {
-    taxi.speedX -= OPPONENT_THROTTLE * dt;
-    taxi.speedZ -= OPPONENT_THROTTLE * dt;
+    taxi.speedX -= OPPONENT_TUNING.acceleration * dt;
+    taxi.speedZ -= OPPONENT_TUNING.acceleration * dt;
     const float d = bearingTo(tx, tz, taxi.x, taxi.z) - taxi.heading;
-    if (taxi.keepsSteering == 0 && ((d > 0.0f && d < 1.0f) || (d > -1.0f && d < 0.0f))) {
+    const bool onCourse = (d > 0.0f && d < ON_COURSE_BAND) || (d > -ON_COURSE_BAND && d < 0.0f);
+    if (taxi.keepsSteering == 0 && onCourse) {
         taxi.steer = 0.0f;
         taxi.bodyRoll = 0.0f;
     }
     // Runs after the on-course snap too, so the car keeps weaving about its course.
     if (d > 0.0f && d < 180.0f) {
-        steerLeft(taxi, dt);
+        steerLeft(taxi, dt, OPPONENT_TUNING);
     } else if (d > -180.0f && d < 0.0f) {
-        steerRight(taxi, dt);
+        steerRight(taxi, dt, OPPONENT_TUNING);
     } else if (d > 180.0f && d < 360.0f) {
-        steerRight(taxi, dt);
+        steerRight(taxi, dt, OPPONENT_TUNING);
     } else if (d > -360.0f && d < -180.0f) {
-        steerLeft(taxi, dt);
-    }
-}
-
-static void stopAtOpponentEdges(Taxi& taxi, float dt) {
-    // One round of friction and a one-degree nudge per clamped side, so a stuck car turns off the edge.
-    if (taxi.x > MAP_MAX_X) {
-        taxi.x = MAP_MAX_X;
-        applyFriction(taxi, dt);
-        taxi.heading += 1.0f;
-    }
-    if (taxi.x < MAP_MIN_X) {
-        taxi.x = MAP_MIN_X;
-        applyFriction(taxi, dt);
-        taxi.heading += 1.0f;
-    }
-    if (taxi.z > MAP_MAX_Z) {
-        taxi.z = MAP_MAX_Z;
-        applyFriction(taxi, dt);
-        taxi.heading += 1.0f;
-    }
-    if (taxi.z < MAP_MIN_Z) {
-        taxi.z = MAP_MIN_Z;
-        applyFriction(taxi, dt);
-        taxi.heading += 1.0f;
+        steerLeft(taxi, dt, OPPONENT_TUNING);
     }
 }
 
@@ -110,16 +62,9 @@ void stepOpponentTaxi(Taxi& taxi, float dt, float tx, float tz) {
         taxi.steer = 0.0f;
     }
     taxi.speed = std::sqrt(taxi.speedX * taxi.speedX + taxi.speedZ * taxi.speedZ);
-    clampSpeeds(taxi, -taxi.maxSpeed, taxi.maxSpeed * 10.0f / 17.0f);
-    turnTaxi(taxi, dt);
-    // Unlike the player's, the drawn heading is not wrapped here.
-    taxi.drawHeading = taxi.heading;
-    taxi.heading = wrapDegrees(taxi.heading);
-    moveTaxi(taxi, dt);
-    spinWheels(taxi, dt, OPPONENT_WHEEL_SPIN);
-    stopAtOpponentEdges(taxi, dt);
-    taxi.speedZ = taxi.speedX;
-    fallAndLand(taxi, dt);
+    clampSpeeds(taxi, -taxi.maxSpeed,
+                taxi.maxSpeed * OPPONENT_REVERSE_NUMERATOR / OPPONENT_REVERSE_DENOMINATOR);
+    finishCarStep(taxi, dt, OPPONENT_TUNING);
 }
 
 void stepOpponent(int32_t i, float dt) {

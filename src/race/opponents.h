@@ -5,11 +5,7 @@
 
 #include "race/taxi.h"
 
-constexpr int32_t OPPONENT_SLOTS = 6;
 constexpr int32_t OPPONENT_NAME_SIZE = 52;
-constexpr float OPPONENT_THROTTLE = 150.0f;
-constexpr float OPPONENT_ROLL_RATE = 75.0f;
-constexpr float OPPONENT_WHEEL_SPIN = 5.0f;
 
 // Index into the taxi model's body textures for the player's car and for each opponent entry.
 constexpr int32_t PLAYER_BODY_TEXTURE = 0;
@@ -36,5 +32,3 @@ void stepOpponent(int32_t i, float dt);
 void stepOpponentTaxi(Taxi& taxi, float dt, float tx, float tz);
 // Full throttle and steering toward the bearing of (tx, tz).
 void steerTowards(Taxi& taxi, float dt, float tx, float tz);
-void steerLeft(Taxi& taxi, float dt);
-void steerRight(Taxi& taxi, float dt);

@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+#include "input/controls.h"
+#include "race/tuning.h"
+
 struct Taxi {
     float rollMax;   // upper limit of bodyRoll
     float rollMin;   // lower limit of bodyRoll
@@ -36,21 +39,6 @@ struct Taxi {
     int32_t keepsSteering;   // opponents only: never snap the steering to 0 when on course
 };
 
-constexpr float MAP_MIN_X = -2050.0f;
-constexpr float MAP_MAX_X = 5860.0f;
-constexpr float MAP_MIN_Z = -2780.0f;
-constexpr float MAP_MAX_Z = 8020.0f;
-
-constexpr float DEG_TO_RAD = 0.017453292f;
-constexpr float STEER_RATE = 300.0f;
-constexpr float STEER_LIMIT = 60.0f;
-constexpr float FRICTION = 200.0f;
-constexpr float TURN_FACTOR = 0.0025f;
-constexpr float TURN_FACTOR_MAX = 2.0f;
-constexpr float GRAVITY = 98.0f;
-constexpr float TUMBLE_RATE = 150.0f;
-constexpr float WHEEL_SPIN_SPEED_CAP = 700.0f;
-
 // The signs of the last push between two cars, one for x and one for z; 0 at load, never reset.
 struct PushSigns {
     float x;
@@ -77,11 +65,14 @@ void limitPlayerSpeed(Taxi& taxi);
 void updatePushSigns(float dx, float dz);
 // Moves `mover` away from `other` by the mover's own speed along each axis.
 void pushAway(Taxi& mover, const Taxi& other, float dt);
-// One physics step of the player's car with the keys of this frame.
-void stepPlayerTaxi(Taxi& taxi, float dt);
+// One physics step of the player's car with this frame's controls.
+void stepPlayerTaxi(Taxi& taxi, const Controls& controls, float dt);
 
-// Helpers shared with the opponents' step.
+// The step every car shares, with its differences taken from `tuning`.
 bool isMoving(const Taxi& taxi);
+// Leans a moving car and turns the wheels one frame to the left (right), stopping at the limit.
+void steerLeft(Taxi& taxi, float dt, const CarTuning& tuning);
+void steerRight(Taxi& taxi, float dt, const CarTuning& tuning);
 // Turns the heading by steer · speed-dependent factor; forward adds, reverse subtracts.
 void turnTaxi(Taxi& taxi, float dt);
 // Moves the car by its speeds along its heading and its vertical speed.
@@ -89,6 +80,11 @@ void moveTaxi(Taxi& taxi, float dt);
 // Rolls the wheels by min(speed, 700) · dt · factor; a car without throttle whose front wheel lands
 // exactly on 0 stops.
 void spinWheels(Taxi& taxi, float dt, float factor);
+// Holds the car inside the map rectangle; each clamped side costs friction and may nudge the heading.
+void stopAtMapEdges(Taxi& taxi, float dt, const CarTuning& tuning);
+// The end of every car's step, once its speeds are set: turn, headings, motion, wheels, map edges, the
+// speeds made equal, gravity and landing.
+void finishCarStep(Taxi& taxi, float dt, const CarTuning& tuning);
 // Wraps an angle once from below 0 and once from above 360.
 float wrapDegrees(float angle);
 // Distance in the x-z plane.

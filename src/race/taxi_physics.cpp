@@ -1,7 +1,6 @@
 // The car record's start state, the shared motion helpers and the physics step of the player's car.
 #include <cmath>
 
-#include "input/input_devices.h"
 #include "race/race_trig.h"
 #include "race/taxi.h"
 
@@ -10,13 +9,13 @@ float markerSpin;
 PushSigns pushSigns;
 
 void setupTaxi(Taxi& target) {
-    target.rollMax = 5.0f;
-    target.rollMin = -5.0f;
-    target.pitchMax = 5.0f;
-    target.pitchMin = -5.0f;
+    target.rollMax = START_ROLL_LIMIT;
+    target.rollMin = -START_ROLL_LIMIT;
+    target.pitchMax = START_PITCH_LIMIT;
+    target.pitchMin = -START_PITCH_LIMIT;
     target.x = 0.0f;
     target.y = 0.0f;
-    target.z = 30.0f;
+    target.z = START_Z;
     target.speedX = 0.0f;
     target.verticalSpeed = 0.0f;
     target.speedZ = 0.0f;
@@ -33,10 +32,10 @@ void setupTaxi(Taxi& target) {
     target.frontWheelSpin = 0.0f;
     target.rearWheelSpin = 0.0f;
     target.speed = 0.0f;
-    target.maxSpeed = 750.0f;
-    target.radius = 30.0f;
-    target.cameraMode = 3;
-    target.cameraDistance = 150.0f;
+    target.maxSpeed = START_MAX_SPEED;
+    target.radius = CAR_RADIUS;
+    target.cameraMode = START_CAMERA_MODE;
+    target.cameraDistance = START_CAMERA_DISTANCE;
     target.checkpoints = 0;
     target.keepsSteering = 0;
     markerSpin = 0.0f;
@@ -77,7 +76,7 @@ void fallAndLand(Taxi& taxi, float dt) {
 }
 
 void limitPlayerSpeed(Taxi& taxi) {
-    clampSpeeds(taxi, -1.5f * taxi.maxSpeed, 0.5f * taxi.maxSpeed);
+    clampSpeeds(taxi, -PLAYER_FORWARD_LIMIT * taxi.maxSpeed, PLAYER_REVERSE_LIMIT * taxi.maxSpeed);
 }
 
 void updatePushSigns(float dx, float dz) {
@@ -124,7 +123,7 @@ void spinWheels(Taxi& taxi, float dt, float factor) {
     float s = taxi.speed;
     if (s > WHEEL_SPIN_SPEED_CAP) s = WHEEL_SPIN_SPEED_CAP;
     const float spin = s * dt * factor;
-    const float threshold = 500.0f * dt;
+    const float threshold = WHEEL_SPIN_THRESHOLD * dt;
     bool rolled = false;
     if (taxi.speedX > threshold && taxi.speedZ > threshold) {
         taxi.frontWheelSpin += spin;
@@ -148,44 +147,82 @@ float groundDistance(float ax, float az, float bx, float bz) {
     return std::sqrt(dx * dx + dz * dz);
 }
 
-static bool keyDown(KeyCode code) {
-    return inputDevices.keyState(code) != KEY_STATE_UP;
-}
-static bool keyHeld(KeyCode code) {
-    return inputDevices.keyState(code) == KEY_STATE_HELD;
+void steerLeft(Taxi& taxi, float dt, const CarTuning& tuning) {
+    if (isMoving(taxi)) taxi.bodyRoll += tuning.rollRate * dt;
+    // The limit is checked before the step, so steer may pass 60 for one frame.
+    if (taxi.steer < STEER_LIMIT) {
+        taxi.steer += STEER_RATE * dt;
+    } else {
+        taxi.steer = STEER_LIMIT;
+    }
 }
 
-static void steerPlayer(Taxi& taxi, float dt) {
-    const bool moving = isMoving(taxi);
-    if (keyHeld(KEY_ARROW_LEFT) || keyHeld(KEY_A)) {
-        if (moving) taxi.bodyRoll += 100.0f * dt;
-        // The limit is checked before the step, so steer may pass 60 for one frame.
-        if (taxi.steer < STEER_LIMIT) {
-            taxi.steer += STEER_RATE * dt;
-        } else {
-            taxi.steer = STEER_LIMIT;
-        }
-    } else if (keyHeld(KEY_ARROW_RIGHT) || keyHeld(KEY_D)) {
-        if (moving) taxi.bodyRoll -= 100.0f * dt;
-        if (taxi.steer > -STEER_LIMIT) {
-            taxi.steer -= STEER_RATE * dt;
-        } else {
-            taxi.steer = -STEER_LIMIT;
-        }
+void steerRight(Taxi& taxi, float dt, const CarTuning& tuning) {
+    if (isMoving(taxi)) taxi.bodyRoll -= tuning.rollRate * dt;
+    if (taxi.steer > -STEER_LIMIT) {
+        taxi.steer -= STEER_RATE * dt;
     } else {
-        if (taxi.bodyRoll > 2.0f) {
-            taxi.bodyRoll -= 50.0f * dt;
-        } else if (taxi.bodyRoll < -2.0f) {
-            taxi.bodyRoll += 50.0f * dt;
+        taxi.steer = -STEER_LIMIT;
+    }
+}
+
+void stopAtMapEdges(Taxi& taxi, float dt, const CarTuning& tuning) {
+    // A clamped coordinate stops; the other one keeps moving. The player loses two rounds of friction per
+    // side; an opponent one round and a one-degree nudge, so that a stuck car turns off the edge.
+    const auto holdAtEdge = [&taxi, dt, &tuning]() {
+        for (int32_t round = 0; round < tuning.edgeFrictionRounds; ++round) applyFriction(taxi, dt);
+        if (tuning.edgeHeadingNudge != 0.0f) taxi.heading += tuning.edgeHeadingNudge;
+    };
+    if (taxi.x > MAP_MAX_X) {
+        taxi.x = MAP_MAX_X;
+        holdAtEdge();
+    }
+    if (taxi.x < MAP_MIN_X) {
+        taxi.x = MAP_MIN_X;
+        holdAtEdge();
+    }
+    if (taxi.z > MAP_MAX_Z) {
+        taxi.z = MAP_MAX_Z;
+        holdAtEdge();
+    }
+    if (taxi.z < MAP_MIN_Z) {
+        taxi.z = MAP_MIN_Z;
+        holdAtEdge();
+    }
+}
+
+void finishCarStep(Taxi& taxi, float dt, const CarTuning& tuning) {
+    turnTaxi(taxi, dt);
+    taxi.drawHeading = taxi.heading;
+    taxi.heading = wrapDegrees(taxi.heading);
+    // An opponent's drawn heading keeps the unwrapped value.
+    if (tuning.wrapsDrawHeading) taxi.drawHeading = wrapDegrees(taxi.drawHeading);
+    moveTaxi(taxi, dt);
+    spinWheels(taxi, dt, tuning.wheelSpinFactor);
+    stopAtMapEdges(taxi, dt, tuning);
+    taxi.speedZ = taxi.speedX;
+    fallAndLand(taxi, dt);
+}
+
+static void steerPlayer(Taxi& taxi, SteerCommand steer, float dt) {
+    if (steer == STEER_LEFT) {
+        steerLeft(taxi, dt, PLAYER_TUNING);
+    } else if (steer == STEER_RIGHT) {
+        steerRight(taxi, dt, PLAYER_TUNING);
+    } else {
+        if (taxi.bodyRoll > ROLL_REST_BAND) {
+            taxi.bodyRoll -= ROLL_RETURN_RATE * dt;
+        } else if (taxi.bodyRoll < -ROLL_REST_BAND) {
+            taxi.bodyRoll += ROLL_RETURN_RATE * dt;
         } else {
             taxi.bodyRoll = 0.0f;
         }
         // A car at rest keeps its wheels turned.
-        if (moving) {
-            if (taxi.steer < -3.0f) {
-                taxi.steer += 500.0f * dt;
-            } else if (taxi.steer > 3.0f) {
-                taxi.steer -= 500.0f * dt;
+        if (isMoving(taxi)) {
+            if (taxi.steer < -STEER_REST_BAND) {
+                taxi.steer += STEER_RETURN_RATE * dt;
+            } else if (taxi.steer > STEER_REST_BAND) {
+                taxi.steer -= STEER_RETURN_RATE * dt;
             } else {
                 taxi.steer = 0.0f;
             }
@@ -195,25 +232,25 @@ static void steerPlayer(Taxi& taxi, float dt) {
     if (taxi.bodyRoll < taxi.rollMin) taxi.bodyRoll = taxi.rollMin;
 }
 
-static void throttlePlayer(Taxi& taxi, float dt) {
-    const float push = 300.0f * dt;
-    if (keyDown(KEY_ARROW_UP) || keyDown(KEY_W)) {
+static void throttlePlayer(Taxi& taxi, const Controls& controls, float dt) {
+    const float push = PLAYER_TUNING.acceleration * dt;
+    if (controls.throttle) {
         taxi.throttleActive = 1;
         if (taxi.pitchUpArmed) {
-            taxi.bodyPitch += 50.0f * dt;
+            taxi.bodyPitch += PITCH_RATE * dt;
         } else if (taxi.bodyPitch > 0.0f) {
-            taxi.bodyPitch -= 10.0f * dt;
+            taxi.bodyPitch -= PITCH_SETTLE_RATE * dt;
         } else {
             taxi.bodyPitch = 0.0f;
         }
         taxi.speedX -= push;
         taxi.speedZ -= push;
-    } else if (keyDown(KEY_ARROW_DOWN) || keyDown(KEY_S)) {
+    } else if (controls.brake) {
         taxi.throttleActive = 1;
         if (taxi.pitchDownArmed) {
-            taxi.bodyPitch -= 50.0f * dt;
+            taxi.bodyPitch -= PITCH_RATE * dt;
         } else if (taxi.bodyPitch < 0.0f) {
-            taxi.bodyPitch += 10.0f * dt;
+            taxi.bodyPitch += PITCH_SETTLE_RATE * dt;
         } else {
             taxi.bodyPitch = 0.0f;
         }
@@ -223,10 +260,10 @@ static void throttlePlayer(Taxi& taxi, float dt) {
         taxi.throttleActive = 0;
         taxi.pitchUpArmed = 1;
         taxi.pitchDownArmed = 1;
-        if (taxi.bodyPitch > 2.0f) {
-            taxi.bodyPitch -= 50.0f * dt;
-        } else if (taxi.bodyPitch < -2.0f) {
-            taxi.bodyPitch += 50.0f * dt;
+        if (taxi.bodyPitch > PITCH_REST_BAND) {
+            taxi.bodyPitch -= PITCH_RETURN_RATE * dt;
+        } else if (taxi.bodyPitch < -PITCH_REST_BAND) {
+            taxi.bodyPitch += PITCH_RETURN_RATE * dt;
         } else {
             taxi.bodyPitch = 0.0f;
         }
@@ -234,14 +271,14 @@ static void throttlePlayer(Taxi& taxi, float dt) {
     }
 }
 
-static void applyHandbrake(Taxi& taxi, float dt) {
-    if (!keyDown(KEY_SPACE)) {
+static void applyHandbrake(Taxi& taxi, bool handbrake, float dt) {
+    if (!handbrake) {
         taxi.handbrake = 0;
         return;
     }
     taxi.handbrake = 1;
-    const float band = 300.0f * dt;
-    const float brake = 1000.0f * dt;
+    const float band = HANDBRAKE_STOP_BAND * dt;
+    const float brake = HANDBRAKE_RATE * dt;
     if (taxi.speedX < -band || taxi.speedZ < -band) {
         taxi.speedX += brake;
         taxi.speedZ += brake;
@@ -265,50 +302,18 @@ static void limitPitch(Taxi& taxi) {
     }
 }
 
-static void stopAtPlayerEdges(Taxi& taxi, float dt) {
-    // Each clamped coordinate costs two rounds of friction; the other one keeps moving.
-    if (taxi.x > MAP_MAX_X) {
-        taxi.x = MAP_MAX_X;
-        applyFriction(taxi, dt);
-        applyFriction(taxi, dt);
-    }
-    if (taxi.x < MAP_MIN_X) {
-        taxi.x = MAP_MIN_X;
-        applyFriction(taxi, dt);
-        applyFriction(taxi, dt);
-    }
-    if (taxi.z > MAP_MAX_Z) {
-        taxi.z = MAP_MAX_Z;
-        applyFriction(taxi, dt);
-        applyFriction(taxi, dt);
-    }
-    if (taxi.z < MAP_MIN_Z) {
-        taxi.z = MAP_MIN_Z;
-        applyFriction(taxi, dt);
-        applyFriction(taxi, dt);
-    }
-}
-
-void stepPlayerTaxi(Taxi& taxi, float dt) {
+void stepPlayerTaxi(Taxi& taxi, const Controls& controls, float dt) {
     if (taxi.y != 0.0f) {
         taxi.steer = 0.0f;
     } else {
-        steerPlayer(taxi, dt);
-        throttlePlayer(taxi, dt);
+        steerPlayer(taxi, controls.steer, dt);
+        throttlePlayer(taxi, controls, dt);
     }
     // Taken before the handbrake and the limit change the speeds: the turn, the wheels and the
     // speedometer all use it.
     taxi.speed = std::sqrt(taxi.speedX * taxi.speedX + taxi.speedZ * taxi.speedZ);
-    applyHandbrake(taxi, dt);
+    applyHandbrake(taxi, controls.handbrake, dt);
     limitPitch(taxi);
     limitPlayerSpeed(taxi);
-    turnTaxi(taxi, dt);
-    taxi.drawHeading = taxi.heading;
-    taxi.heading = wrapDegrees(taxi.heading);
-    taxi.drawHeading = wrapDegrees(taxi.drawHeading);
-    moveTaxi(taxi, dt);
-    spinWheels(taxi, dt, 3.0f);
-    stopAtPlayerEdges(taxi, dt);
-    taxi.speedZ = taxi.speedX;
-    fallAndLand(taxi, dt);
+    finishCarStep(taxi, dt, PLAYER_TUNING);
 }

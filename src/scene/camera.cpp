@@ -5,9 +5,8 @@
 
 #include <cmath>
 
-#include "input/input_devices.h"
+#include "platform/gl_window.h"
 #include "race/opponents.h"
-#include "shell/gl_window.h"
 
 Camera camera;
 uint32_t viewTarget = 0;
@@ -56,11 +55,11 @@ static Taxi* followedCar() {
     return nullptr;
 }
 
-void updateView() {
+void updateView(const Controls& controls) {
     Taxi* car = followedCar();
     if (!car) return;
     placeChaseCamera(*car);
-    handleViewKeys(*car);
+    handleViewKeys(*car, controls);
     speedometerValue = car->speed;
 }
 
@@ -72,13 +71,12 @@ void placeChaseCamera(const Taxi& car) {
     camera.yaw = 360.0f - car.heading;
 }
 
-void handleViewKeys(Taxi& car) {
-    if (inputDevices.keyState(KEY_C) == KEY_STATE_PRESSED) {
+void handleViewKeys(Taxi& car, const Controls& controls) {
+    if (controls.nextCamera) {
         car.cameraMode += 1;
         if (car.cameraMode > CAMERA_MODES - 1) car.cameraMode = 0;
     }
-    if (inputDevices.keyState(KEY_V) == KEY_STATE_PRESSED) viewTarget += 1;
-    glWindow.clock.slowMotion = inputDevices.keyState(KEY_LEFT_CTRL) != KEY_STATE_UP ? 1 : 0;
+    if (controls.nextCar) viewTarget += 1;
     if (viewTarget > VIEW_TARGETS - 1) viewTarget = 0;
     // Any mode outside the table looks like mode 0.
     const int32_t mode = car.cameraMode >= 0 && car.cameraMode < CAMERA_MODES ? car.cameraMode : 0;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "input/controls.h"
 #include "race/taxi.h"
 
 constexpr int32_t CAMERA_MODES = 6;
@@ -39,12 +40,12 @@ extern float speedometerValue;
 // The menu orbit's angle in degrees; 0 at load, never reset.
 extern float showcaseAngle;
 
-// Race view step: chase the followed car, read C, V and left Ctrl, store the speedometer value.
-void updateView();
+// Race view step: chase the followed car, take the camera and car controls, store the speedometer value.
+void updateView(const Controls& controls);
 // Puts the eye cameraDistance behind the car and looks along its heading.
 void placeChaseCamera(const Taxi& car);
-// C cycles the car's camera mode, V the followed car, left Ctrl sets slow motion; writes the mode's
-// height, distance and pitch.
-void handleViewKeys(Taxi& car);
+// The next-camera control cycles the car's camera mode, the next-car control the followed car; writes the
+// mode's height, distance and pitch.
+void handleViewKeys(Taxi& car, const Controls& controls);
 // Menu view step: circles the town's centre at radius 100, 20 degrees per second.
 void orbitShowcaseCamera();

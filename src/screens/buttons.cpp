@@ -6,10 +6,12 @@
 #include "assets/manifest.h"
 #include "assets/screen_sprites.h"
 #include "input/input_devices.h"
+#include "platform/gl_window.h"
 #include "platform/platform.h"
 #include "screens/menu_screens.h"
-#include "shell/game_state.h"
-#include "shell/gl_window.h"
+#include "screens/pointer.h"
+
+ScreenRequest screenRequest = REQUEST_NONE;
 
 bool mouseButtonDown() {
     return inputDevices.keyState(MOUSE_LEFT) != KEY_STATE_UP;
@@ -18,7 +20,7 @@ bool mouseButtonDown() {
 void performAction(ButtonAction action) {
     switch (action) {
         case ACTION_START_RACE:
-            gameState = NEW_RACE;
+            screenRequest = REQUEST_NEW_RACE;
             break;
         case ACTION_SHOW_HIGH_SCORE:
             menuPanel = MENU_PANEL_HIGH_SCORE;
@@ -33,23 +35,23 @@ void performAction(ButtonAction action) {
             platformPostQuit();
             break;
         case ACTION_END_RACE:
-            gameState = RACE_END;
+            screenRequest = REQUEST_END_RACE;
             break;
         case ACTION_RESUME:
-            gameState = RACING;
+            screenRequest = REQUEST_RESUME;
             break;
         case ACTION_TO_MENU:
-            gameState = BACK_TO_MENU;
+            screenRequest = REQUEST_TO_MENU;
             break;
         case ACTION_SAVE:
-            gameState = SAVE_SCORE;
+            screenRequest = REQUEST_SAVE_SCORE;
             break;
     }
 }
 
 void drawButton(ButtonAction action, const char* label, float x, float y) {
-    const float px = float(cursorX);
-    const float py = float(cursorY);
+    const float px = float(screenPointer.x);
+    const float py = float(screenPointer.y);
     // Strict on all four sides: a pointer on the edge is outside.
     const bool underPointer = px > x && px < x + BUTTON_WIDTH && py > y && py < y + BUTTON_HEIGHT;
     if (underPointer) {

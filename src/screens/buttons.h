@@ -23,12 +23,26 @@ enum ButtonAction : int32_t {
     ACTION_SAVE = 8,
 };
 
+// What the player chose on a screen this frame; the shell turns it into the next game state.
+enum ScreenRequest : int32_t {
+    REQUEST_NONE,        // stay in the current state
+    REQUEST_NEW_RACE,    // Enter in the menu, "New Game"
+    REQUEST_END_RACE,    // "Back Menu" on the pause screen: the race is judged
+    REQUEST_RESUME,      // Escape or "Resume" on the pause screen
+    REQUEST_TO_MENU,     // Escape or "Back Menu" on the game-over screen
+    REQUEST_SAVE_SCORE,  // "OK" on the name-entry screen
+};
+
+// The last request of the screen frame that is running; cleared as each screen frame begins, set by its
+// key tests and buttons in the order they run (the last one stands), returned at its end.
+extern ScreenRequest screenRequest;
+
 // True while the left mouse button is down and in the frame of its release.
 bool mouseButtonDown();
-// Does what a clicked button does: one state change, one panel choice, or the quit request.
+// Does what a clicked button does: one screen request, one panel choice, or the quit request.
 void performAction(ButtonAction action);
 // Draws a button lit or at rest and performs its action in every frame the pointer (as the last
-// cursor drawing saw it) is strictly inside it with the left button down; then prints its label.
+// pointer drawing saw it) is strictly inside it with the left button down; then prints its label.
 void drawButton(ButtonAction action, const char* label, float x, float y);
 // The panel texture multiplied into the picture behind it, over the rectangle at (x, y).
 void drawPanel(float x, float y, float width, float height);

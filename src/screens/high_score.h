@@ -19,10 +19,15 @@ static_assert(sizeof(HighScoreRecord) == HIGH_SCORE_FILE_SIZE, "the record is it
 extern HighScoreRecord highScore;
 
 // Reads up to 36 bytes of `path` over the front of highScore; a short file fills only the front, a
-// missing one changes nothing. No message either way.
+// missing one (or one the whole-file reader refuses) changes nothing. No message either way.
 void readHighScore(const char* path);
-// Replaces `path` with highScore's 36 bytes, all or nothing: the bytes go to a temporary file beside
-// it, which is flushed and then renamed over it. False, with the old file untouched, on any failure.
+// Puts a typed name and its terminator at the front of highScore's name, cut to 27 characters; the
+// bytes after the terminator keep what they held.
+void copyNameIntoRecord(const char* name);
+// Replaces `path` with highScore's 36 bytes, all or nothing: the bytes go to a temporary file beside it,
+// made afresh with the old file's mode (0644 for a first record), synced, renamed over it, and then the
+// folder is synced. False, with the old file untouched, when the new one could not be written or renamed;
+// also false when only the last folder sync failed.
 bool writeHighScore(const char* path);
 // The high-score panel of the menu, left-aligned at x, from y down.
 void drawHighScorePanel(float x, float y);

@@ -3,12 +3,12 @@
 
 #include <cstdio>
 
+#include "platform/gl_window.h"
 #include "race/opponents.h"
 #include "race/race_clock.h"
 #include "race/taxi.h"
 #include "scene/camera.h"
 #include "screens/buttons.h"
-#include "shell/gl_window.h"
 
 const char* const HUD_CREDIT = "Created by Zarvola team";
 
@@ -60,9 +60,10 @@ int32_t formatHudLines(HudLine lines[HUD_MAX_LINES]) {
     }
     hud.add(15.0f, 350.0f, LARGE_TEXT, "  %d", watchedCheckpoints);
     if (clock.slowMotion) hud.add(350.0f, 50.0f, LARGE_TEXT, "%s", "SLOW MOTION!!!");
-    // The factor is the float nearest 0.1, and the product stays a float before printf rounds it.
-    const float tenths = speedometerValue * 0.1f;
-    hud.add(870.0f, 700.0f, NORMAL_TEXT, "%0.f", double(tenths));
+    // The factor is the float nearest 0.1, a little above one tenth. The product is printed as it stands:
+    // rounded to a float first, an exact ...5 (765 becomes 76.5) would go to the even neighbour.
+    const double tenths = double(speedometerValue) * double(0.1f);
+    hud.add(870.0f, 700.0f, NORMAL_TEXT, "%0.f", tenths);
     hud.add(470.0f, 15.0f, NORMAL_TEXT, "Time : %0.f", double(raceClock.remaining));
     return hud.count;
 }
@@ -70,5 +71,7 @@ int32_t formatHudLines(HudLine lines[HUD_MAX_LINES]) {
 void drawHud() {
     HudLine lines[HUD_MAX_LINES];
     const int32_t count = formatHudLines(lines);
-    for (int32_t i = 0; i < count; ++i) printLine(lines[i].x, lines[i].y, lines[i].style, lines[i].text);
+    // Every frame prints these: one vertex array a line, where a list call a glyph would cost more.
+    for (int32_t i = 0; i < count; ++i)
+        bitmapFont.printArray(glWindow.height, lines[i].x, lines[i].y, lines[i].style, 0.0f, lines[i].text);
 }

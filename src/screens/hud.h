@@ -22,5 +22,5 @@ struct HudLine {
 
 // Formats this frame's HUD lines, in print order, from the race state; returns how many there are.
 int32_t formatHudLines(HudLine lines[HUD_MAX_LINES]);
-// Prints every HUD line; the caller has switched the 2D overlay on.
+// Prints every HUD line, each as one vertex array; the caller has switched the 2D overlay on.
 void drawHud();

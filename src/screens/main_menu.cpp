@@ -3,6 +3,7 @@
 
 #include "assets/screen_sprites.h"
 #include "input/input_devices.h"
+#include "platform/gl_window.h"
 #include "race/opponents.h"
 #include "race/taxi.h"
 #include "scene/camera.h"
@@ -11,10 +12,9 @@
 #include "screens/high_score.h"
 #include "screens/hud.h"
 #include "screens/menu_screens.h"
-#include "shell/game_state.h"
-#include "shell/gl_window.h"
+#include "screens/pointer.h"
 
-int32_t menuPanel = MENU_PANEL_INFO;
+MenuPanel menuPanel = MENU_PANEL_INFO;
 
 const char* const INFO_LINE = "Zarvola - Taksi Yar\xFD\xFE\xFD v0.2";
 
@@ -59,16 +59,15 @@ void drawMenuPanel() {
         case MENU_PANEL_INFO:
             printLine(60.0f, 200.0f, NORMAL_TEXT, INFO_LINE);
             break;
-        default:
-            break;
     }
     for (const MenuButton& button : MENU_BUTTONS)
         drawButton(button.action, button.label, MENU_BUTTON_X, button.y);
-    drawMouseCursor();
+    drawPointer();
 }
 
-void runMenuFrame() {
-    if (inputDevices.keyState(KEY_ENTER) == KEY_STATE_RELEASED) gameState = NEW_RACE;
+ScreenRequest runMenuFrame() {
+    screenRequest = REQUEST_NONE;
+    if (inputDevices.keyState(KEY_ENTER) == KEY_STATE_RELEASED) screenRequest = REQUEST_NEW_RACE;
     orbitShowcaseCamera();
     camera.update();
     camera.apply();
@@ -85,4 +84,5 @@ void runMenuFrame() {
     glEnable(GL_LIGHTING);
     glWindow.overlayMode(0);
     glWindow.swap();
+    return screenRequest;
 }

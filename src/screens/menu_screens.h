@@ -3,21 +3,26 @@
 
 #include <cstdint>
 
-// Values of menuPanel: which information panel the menu shows.
-constexpr int32_t MENU_PANEL_HIGH_SCORE = 0;
-constexpr int32_t MENU_PANEL_CREDITS = 1;
-constexpr int32_t MENU_PANEL_INFO = 2;
+#include "screens/buttons.h"
+
+// Which information panel the menu shows.
+enum MenuPanel : int32_t {
+    MENU_PANEL_HIGH_SCORE = 0,
+    MENU_PANEL_CREDITS = 1,
+    MENU_PANEL_INFO = 2,
+};
 
 // Which information panel the menu shows; 2 at load and at start-up, changed only by the menu's
 // buttons, kept across races.
-extern int32_t menuPanel;
+extern MenuPanel menuPanel;
 
 // The game's long title and version, the menu's info line.
 extern const char* const INFO_LINE;
 
-void runMenuFrame();
-void runPauseFrame();
-void runGameOverFrame();
+// Each screen draws its frame, swaps, and returns what the player chose in it.
+ScreenRequest runMenuFrame();
+ScreenRequest runPauseFrame();
+ScreenRequest runGameOverFrame();
 // The darkened panel, the chosen information panel, the five buttons and the cursor.
 void drawMenuPanel();
 // The credits, left-aligned at x, from y down.

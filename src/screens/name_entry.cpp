@@ -6,11 +6,11 @@
 #include <cstring>
 
 #include "assets/screen_sprites.h"
+#include "platform/gl_window.h"
 #include "race/race_clock.h"
 #include "screens/buttons.h"
 #include "screens/high_score.h"
-#include "shell/game_state.h"
-#include "shell/gl_window.h"
+#include "screens/pointer.h"
 
 TextEntry nameEntry;
 
@@ -42,10 +42,10 @@ void TextEntry::draw(BitmapFont& font, float x, float y, int32_t windowHeight) c
     font.print(windowHeight, x, y, NORMAL_TEXT, 0.0f, text());
 }
 
-void runNameEntryFrame() {
+ScreenRequest runNameEntryFrame() {
+    screenRequest = REQUEST_NONE;
     highScore.checkPoints = raceClock.checkpointTally;
     highScore.cash = raceClock.cash;
-    nameEntryActive = 1;
     glWindow.overlayMode(1);
     drawPanel(50.0f, 50.0f, 920.0f, 660.0f);
     printLine(70.0f, 70.0f, NORMAL_TEXT, "High Score ! : ");
@@ -53,10 +53,9 @@ void runNameEntryFrame() {
     drawButton(ACTION_SAVE, "OK", 700.0f, 650.0f);
     drawPanel(220.0f, 170.0f, 300.0f, 50.0f);
     nameEntry.draw(bitmapFont, 250.0f, 200.0f, glWindow.height);
-    drawMouseCursor();
+    drawPointer();
     glWindow.overlayMode(0);
-    // Only the name and its terminator: the bytes after it keep what the record held.
-    const char* name = nameEntry.text();
-    std::memcpy(highScore.playerName, name, std::strlen(name) + 1);
+    copyNameIntoRecord(nameEntry.text());
     glWindow.swap();
+    return screenRequest;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "assets/bitmap_font.h"
+#include "screens/buttons.h"
 
 constexpr int32_t MAX_NAME_LENGTH = 19;
 
@@ -33,4 +34,5 @@ public:
 // opens with the name typed last.
 extern TextEntry nameEntry;
 
-void runNameEntryFrame();
+// The name-entry screen: panel, prompt, the typed name, "OK" and the pointer; returns the player's choice.
+ScreenRequest runNameEntryFrame();

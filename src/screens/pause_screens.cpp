@@ -3,17 +3,18 @@
 
 #include "assets/screen_sprites.h"
 #include "input/input_devices.h"
+#include "platform/gl_window.h"
 #include "screens/buttons.h"
 #include "screens/menu_screens.h"
-#include "shell/game_state.h"
-#include "shell/gl_window.h"
+#include "screens/pointer.h"
 
 static void drawBigPanel() {
     drawPanel(50.0f, 50.0f, 920.0f, 660.0f);
 }
 
-void runPauseFrame() {
-    if (inputDevices.keyState(KEY_ESCAPE) == KEY_STATE_RELEASED) gameState = RACING;
+ScreenRequest runPauseFrame() {
+    screenRequest = REQUEST_NONE;
+    if (inputDevices.keyState(KEY_ESCAPE) == KEY_STATE_RELEASED) screenRequest = REQUEST_RESUME;
     glWindow.overlayMode(1);
     drawBigPanel();
     printLine(70.0f, 70.0f, NORMAL_TEXT, "Game Paused : ");
@@ -21,21 +22,24 @@ void runPauseFrame() {
     // Going back from a pause ends the race and judges it.
     drawButton(ACTION_END_RACE, "Back Menu", 430.0f, 330.0f);
     drawButton(ACTION_QUIT, "Exit", 430.0f, 410.0f);
-    drawMouseCursor();
+    drawPointer();
     glWindow.overlayMode(0);
     glWindow.swap();
+    return screenRequest;
 }
 
-void runGameOverFrame() {
-    if (inputDevices.keyState(KEY_ESCAPE) == KEY_STATE_RELEASED) gameState = BACK_TO_MENU;
+ScreenRequest runGameOverFrame() {
+    screenRequest = REQUEST_NONE;
+    if (inputDevices.keyState(KEY_ESCAPE) == KEY_STATE_RELEASED) screenRequest = REQUEST_TO_MENU;
     glWindow.overlayMode(1);
     drawBigPanel();
     printLine(70.0f, 70.0f, NORMAL_TEXT, "Game Over : ");
     printLine(150.0f, 150.0f, NORMAL_TEXT, " LOST :  G A M E  O V E R .");
     drawButton(ACTION_TO_MENU, "Back Menu", 430.0f, 430.0f);
     drawButton(ACTION_QUIT, "Exit", 430.0f, 490.0f);
-    drawMouseCursor();
+    drawPointer();
     glWindow.overlayMode(0);
     glFinish();
     glWindow.swap();
+    return screenRequest;
 }

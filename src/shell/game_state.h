@@ -17,8 +17,9 @@ enum GameState : int32_t {
     SAVE_SCORE = 9,
 };
 
-// The current state: MENU at load, changed only by the frames and the one-step states.
-extern int32_t gameState;
+// The current state: MENU at load; written only in shell/, by the dispatch (from the screens' requests),
+// the race frame and the one-step states.
+extern GameState gameState;
 // 1 while typed characters go to the name editor; set by every NAME_ENTRY frame, cleared by
 // start-up and by every MENU, BACK_TO_MENU and SAVE_SCORE frame.
 extern uint8_t nameEntryActive;

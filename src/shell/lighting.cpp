@@ -1,12 +1,14 @@
 // The one-time light and material set-up, and the check for the GL extension the game requires.
+#include "shell/lighting.h"
+
 #include <GL/gl.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "platform/gl_window.h"
 #include "platform/platform.h"
-#include "shell/gl_window.h"
 
 void setupLighting() {
     glEnable(GL_LINE_SMOOTH);

@@ -2,15 +2,17 @@
 #include <GL/gl.h>
 
 #include "audio/sound_system.h"
+#include "input/controls.h"
 #include "input/input_devices.h"
-#include "race/race_frame.h"
+#include "platform/gl_window.h"
 #include "screens/menu_screens.h"
 #include "screens/name_entry.h"
 #include "shell/game_state.h"
-#include "shell/gl_window.h"
+#include "shell/player_controls.h"
+#include "shell/race_screen.h"
 #include "shell/startup.h"
 
-int32_t gameState = MENU;
+GameState gameState = MENU;
 uint8_t nameEntryActive = 0;
 
 void windowProc(const WindowEvent& event) {
@@ -27,40 +29,74 @@ void windowProc(const WindowEvent& event) {
         case WINDOW_EVENT_CHAR:
             if (nameEntryActive) nameEntry.append(event.key);
             break;
+        case WINDOW_EVENT_TOGGLE_FULL_SCREEN:
+            toggleFullScreen();
+            break;
+        case WINDOW_EVENT_FOCUS_LOST:
+            // A race left unseen would run on without its player: it pauses as the Escape key pauses it.
+            if (gameState == RACING) gameState = PAUSED;
+            break;
         default:
+            break;
+    }
+}
+
+// The state a screen's choice leads to; a frame without a choice keeps the state it ran in.
+static void follow(ScreenRequest request) {
+    switch (request) {
+        case REQUEST_NONE:
+            break;
+        case REQUEST_NEW_RACE:
+            gameState = NEW_RACE;
+            break;
+        case REQUEST_END_RACE:
+            gameState = RACE_END;
+            break;
+        case REQUEST_RESUME:
+            gameState = RACING;
+            break;
+        case REQUEST_TO_MENU:
+            gameState = BACK_TO_MENU;
+            break;
+        case REQUEST_SAVE_SCORE:
+            gameState = SAVE_SCORE;
             break;
     }
 }
 
 void runFrame() {
     inputDevices.update();
+    serviceSettingsKeys();
+    // Every key state is sampled above and read here, once, into the frame's controls.
+    const Controls controls = readControls(inputDevices);
     glFinish();
     glClearColor(0.5f, 0.6f, 0.8f, 1.0f);
     glWindow.clear(false, true);
-    soundSystem.serviceFrame();
+    soundSystem.serviceFrame(controls.horn);
     switch (gameState) {
         case MENU:
             nameEntryActive = 0;
-            runMenuFrame();
+            follow(runMenuFrame());
             break;
         case NEW_RACE:
             resetRace();
             gameState = RACING;
             break;
         case PAUSED:
-            runPauseFrame();
+            follow(runPauseFrame());
             break;
         case RACING:
-            runRaceFrame();
+            runRaceFrame(controls);
             break;
         case RACE_END:
             decideRace();
             break;
         case GAME_OVER:
-            runGameOverFrame();
+            follow(runGameOverFrame());
             break;
         case NAME_ENTRY:
-            runNameEntryFrame();
+            nameEntryActive = 1;
+            follow(runNameEntryFrame());
             break;
         case BACK_TO_MENU:
             nameEntryActive = 0;
@@ -69,8 +105,6 @@ void runFrame() {
             break;
         case SAVE_SCORE:
             saveScoreStep();
-            break;
-        default:
             break;
     }
 }

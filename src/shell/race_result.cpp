@@ -1,6 +1,4 @@
 // The one-step states that close a race: judging it, and storing a won race's name.
-#include <cstring>
-
 #include "race/checkpoints.h"
 #include "race/opponents.h"
 #include "race/taxi.h"
@@ -19,12 +17,7 @@ void decideRace() {
 
 void saveScoreStep() {
     nameEntryActive = 0;
-    // The name and its terminator only: the rest of the field keeps what the file held.
-    const char* name = nameEntry.text();
-    size_t length = std::strlen(name);
-    if (length > sizeof highScore.playerName - 1) length = sizeof highScore.playerName - 1;
-    std::memcpy(highScore.playerName, name, length);
-    highScore.playerName[length] = 0;
-    writeHighScore("doku/skor.ytl");
+    copyNameIntoRecord(nameEntry.text());
+    writeHighScore(HIGH_SCORE_PATH);
     gameState = BACK_TO_MENU;
 }

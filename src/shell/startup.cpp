@@ -5,8 +5,10 @@
 
 #include "assets/bitmap_font.h"
 #include "assets/manifest.h"
+#include "assets/texture_loader.h"
 #include "audio/sound_system.h"
 #include "input/input_devices.h"
+#include "platform/gl_window.h"
 #include "race/checkpoints.h"
 #include "race/mines.h"
 #include "race/opponents.h"
@@ -17,7 +19,8 @@
 #include "screens/menu_screens.h"
 #include "screens/name_entry.h"
 #include "shell/game_state.h"
-#include "shell/gl_window.h"
+#include "shell/lighting.h"
+#include "shell/player_controls.h"
 
 bool startUp(int32_t width, int32_t height) {
     // The software GL driver allocates and frees large buffers every frame; without this the heap
@@ -26,6 +29,7 @@ bool startUp(int32_t width, int32_t height) {
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
     mallopt(M_TOP_PAD, 64 << 20);
 #endif
+    beginPlayerSettings();
     if (!glWindow.create(width, height, "Araba Model Test", "GLWOY pencere")) return false;
     loadMultitexture();
     loadAssets();
@@ -38,7 +42,7 @@ bool startUp(int32_t width, int32_t height) {
     setupLighting();
     // The glyph lists are made before their texture exists.
     bitmapFont.build();
-    bitmapFont.fontTexture = glWindow.loadMipmappedTexture("doku/font.bmp");
+    bitmapFont.fontTexture = loadMipmappedTexture("doku/font.bmp");
     initCheckpoints();
     initRaceClock();
     menuPanel = MENU_PANEL_INFO;
@@ -46,5 +50,6 @@ bool startUp(int32_t width, int32_t height) {
     nameEntryActive = 0;
     readHighScore(HIGH_SCORE_PATH);
     soundSystem.init();
+    applySoundSettings();
     return true;
 }

@@ -38,7 +38,7 @@ protected:
         std::string path = tempPath("font.bmp");
         ASSERT_TRUE(writeBmp(path, 256, 256, paint(256, 256, fontPixel)));
         bitmapFont.build();
-        bitmapFont.fontTexture = glWindow.loadMipmappedTexture(path.c_str());
+        bitmapFont.fontTexture = loadMipmappedTexture(path.c_str());
         ASSERT_NE(bitmapFont.fontTexture, NO_TEXTURE);
     }
     void print(float x, float y, TextStyle style, float e, const char* text) {

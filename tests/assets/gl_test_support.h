@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/gl_window.h"
 #include "platform/script.h"
-#include "shell/gl_window.h"
 
 using Colour = std::array<uint8_t, 3>;
 

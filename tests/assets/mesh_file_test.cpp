@@ -169,6 +169,33 @@ TEST(MeshFile, DamagedFilesAreRefusedWithoutLargeAllocations) {
     }
 }
 
+// A mesh whose arrays cannot be had is a result, never an escaping std::bad_alloc.
+TEST(MeshFile, AFailedAllocationIsAResultNotAnException) {
+    MeshFile big;
+    MeshGroup group;
+    group.positions.assign(3 * 3000, 1.0f);
+    group.normals.assign(3 * 3000, 0.0f);
+    group.texCoords.assign(2 * 3000, 0.5f);
+    big.groups = {group};
+    const std::vector<uint8_t> bytes = encoded(big);
+    const std::string path = ::testing::TempDir() + "big_mesh.bin";
+    ASSERT_TRUE(writeMeshFile(path.c_str(), big));
+
+    GuardedBytes guarded(bytes);
+    MeshFile read;
+    MeshReadResult parsed = MESH_READ_OK, loaded = MESH_READ_OK;
+    allocationHooks.refuseAbove = 4096;
+    EXPECT_NO_THROW(parsed = parseMeshFile(guarded.data(), bytes.size(), &read));
+    EXPECT_NO_THROW(loaded = readMeshFile(path.c_str(), &read));
+    allocationHooks.refuseAbove = 0;
+    EXPECT_EQ(parsed, MESH_READ_OUT_OF_MEMORY);
+    EXPECT_EQ(loaded, MESH_READ_OUT_OF_MEMORY);
+    EXPECT_TRUE(read.groups.empty());
+    // With memory to spare the same file reads.
+    EXPECT_EQ(readMeshFile(path.c_str(), &read), MESH_READ_OK);
+    expectSameGeometry(read, big);
+}
+
 TEST(MeshFile, ZeroGroupsIsAnEmptyMesh) {
     std::vector<uint8_t> bytes(20, 0);
     MeshFile read;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "allocation_hooks.h"
 #include "gl_test_support.h"
 
 namespace {
@@ -19,7 +20,7 @@ TextureId cornersTexture() {
     writeBmp(path, 2, 2, paint(2, 2, [](int x, int y) {
                  return y == 0 ? (x == 0 ? RED : GREEN) : (x == 0 ? BLUE : WHITE);
              }));
-    TextureId texture = glWindow.loadClampedTexture(path.c_str());
+    TextureId texture = loadClampedTexture(path.c_str());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     return texture;
@@ -303,3 +304,25 @@ TEST(MeshLoad, MissingAndDamagedFilesWarnOnceAndLeaveTheMeshEmpty) {
 }
 
 }  // namespace
+
+TEST(MeshLoad, AFileTooBigForMemoryWarnsInsteadOfThrowing) {
+    ASSERT_TRUE(openOverlay());
+    MeshFile big;
+    big.groups = {groupOf({{1, 2, 0, 0, 1}, {3, 4, 0, 0, 1}, {5, 6, 0, 0, 1}})};
+    for (int i = 0; i < 8; ++i) {
+        const std::vector<MeshGroup> copy = big.groups;
+        big.groups.insert(big.groups.end(), copy.begin(), copy.end());
+    }
+    const std::string path = tempPath("big.bin");
+    ASSERT_TRUE(writeMeshFile(path.c_str(), big));  // 256 groups: 45 kB
+    Mesh mesh;
+    scriptClearMessages();
+    bool result = true;
+    allocationHooks.refuseAbove = 4096;  // enough for the message, not for the file
+    EXPECT_NO_THROW(result = mesh.loadFromFile(path.c_str()));
+    allocationHooks.refuseAbove = 0;
+    EXPECT_FALSE(result);
+    EXPECT_EQ(mesh.groupCount, 0);
+    ASSERT_EQ(scriptMessages().size(), 1u);
+    EXPECT_EQ(scriptMessages()[0].text, "Out of memory for mesh file " + path + ".");
+}

@@ -1,4 +1,6 @@
 // The two texture loaders: what they upload, how they sample, and what a failure leaves.
+#include "assets/texture_loader.h"
+
 #include <gtest/gtest.h>
 
 #include "assets/bmp_decoder.h"
@@ -46,7 +48,7 @@ TEST(TextureLoader, ClampedUploadsTheImageAtItsOwnSize) {
     std::string path = tempPath("five.bmp");
     ASSERT_TRUE(writeBmp(path, 5, 3, distinct(5, 3)));
     scriptClearMessages();
-    TextureId texture = glWindow.loadClampedTexture(path.c_str());
+    TextureId texture = loadClampedTexture(path.c_str());
     ASSERT_NE(texture, NO_TEXTURE);
     EXPECT_TRUE(scriptMessages().empty());
     GLint bound = 0;
@@ -66,7 +68,7 @@ TEST(TextureLoader, MipmappedBuildsTheChainAndRepeats) {
     ASSERT_TRUE(openOverlay());
     std::string path = tempPath("two.bmp");
     ASSERT_TRUE(writeBmp(path, 2, 4, distinct(2, 4)));
-    TextureId texture = glWindow.loadMipmappedTexture(path.c_str());
+    TextureId texture = loadMipmappedTexture(path.c_str());
     ASSERT_NE(texture, NO_TEXTURE);
     EXPECT_EQ(parameter(GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_LINEAR);
     EXPECT_EQ(parameter(GL_TEXTURE_MAG_FILTER), GL_LINEAR);
@@ -90,7 +92,7 @@ TEST(TextureLoader, MipmappedRescalesOddSizesToPowersOfTwo) {
     ASSERT_TRUE(openOverlay());
     std::string path = tempPath("odd.bmp");
     ASSERT_TRUE(writeBmp(path, 5, 3, paint(5, 3, [](int, int) { return Colour{30, 60, 90}; })));
-    TextureId texture = glWindow.loadMipmappedTexture(path.c_str());
+    TextureId texture = loadMipmappedTexture(path.c_str());
     ASSERT_NE(texture, NO_TEXTURE);
     Uploaded u = level0(texture);
     EXPECT_EQ(u.width & (u.width - 1), 0) << u.width;
@@ -110,8 +112,8 @@ TEST(TextureLoader, AFailureReturnsNoTextureWithoutMakingOne) {
             GLuint before = 0, after = 0;
             glGenTextures(1, &before);
             scriptClearMessages();
-            TextureId texture = clamped ? glWindow.loadClampedTexture(path.c_str())
-                                        : glWindow.loadMipmappedTexture(path.c_str());
+            TextureId texture =
+                clamped ? loadClampedTexture(path.c_str()) : loadMipmappedTexture(path.c_str());
             glGenTextures(1, &after);
             EXPECT_EQ(texture, NO_TEXTURE) << path;
             EXPECT_EQ(after, before + 1) << path << ": a texture name was used up";

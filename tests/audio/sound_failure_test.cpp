@@ -9,9 +9,10 @@
 #include <string>
 
 #include "audio/sound_system.h"
+#include "input/controls.h"
 #include "input/input_devices.h"
+#include "platform/gl_window.h"
 #include "platform/script.h"
-#include "shell/gl_window.h"
 #include "sound_files.h"
 
 namespace {
@@ -48,7 +49,7 @@ TEST_P(SoundNoDevice, ShowsOneBoxThenStaysSilentAndQuiet) {
     // boxes.
     for (int n = 0; n < 60; ++n) {
         inputDevices.advanceKey(KEY_K, true);
-        soundSystem.serviceFrame();
+        soundSystem.serviceFrame(readControls(inputDevices).horn);
         soundSystem.playSwish();
         soundSystem.playBoing();
     }

@@ -29,7 +29,7 @@ struct Level {
     double rmsDb = -200, peakDb = -200;
     float peak = 0;
     size_t samples = 0, clipped = 0;  // clipped: at or beyond the 16-bit rail
-    size_t bent = 0;                  // above the limiter's threshold: shaped by it
+    size_t atLimit = 0;               // at the limiter's threshold, to a part in a thousand: held down by it
 };
 
 // Float stereo samples of the disk output between two byte offsets.
@@ -44,7 +44,7 @@ Level measure(const std::vector<char>& bytes, size_t from, size_t to) {
         energy += double(s) * s;
         level.peak = std::max(level.peak, std::fabs(s));
         level.clipped += std::fabs(s) >= 32767.0f / 32768.0f;
-        level.bent += std::fabs(s) > LIMITER_THRESHOLD;
+        level.atLimit += std::fabs(s) > 0.999f * LIMITER_THRESHOLD;
         ++level.samples;
     }
     if (level.samples == 0) return level;
@@ -55,8 +55,9 @@ Level measure(const std::vector<char>& bytes, size_t from, size_t to) {
 
 std::string describe(const Level& l) {
     char text[200];
-    std::snprintf(text, sizeof text, "RMS %.1f dBFS, peak %.2f dBFS, %zu clipped and %zu bent of %zu samples",
-                  l.rmsDb, l.peakDb, l.clipped, l.bent, l.samples);
+    std::snprintf(text, sizeof text,
+                  "RMS %.1f dBFS, peak %.2f dBFS, %zu clipped and %zu at the limit of %zu samples", l.rmsDb,
+                  l.peakDb, l.clipped, l.atLimit, l.samples);
     return text;
 }
 
@@ -141,7 +142,7 @@ TEST(SoundLevels, RaceMusicAloneAndAHornHeldThreeSecondsThroughTheDiskDriver) {
     EXPECT_GT(horns, 30u) << "K held: a horn started on most frames";
     EXPECT_GT(horn.rmsDb, music.rmsDb + 3) << "the horns are heard over the music";
     EXPECT_EQ(horn.clipped, 0u);
-    EXPECT_LE(horn.peak, LIMITER_CEILING);
+    EXPECT_LE(horn.peak, LIMITER_THRESHOLD);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "audio/sound_system.h"
+#include "input/controls.h"
 #include "input/input_devices.h"
 #include "platform/script.h"
 #include "sound_files.h"
@@ -65,13 +66,13 @@ TEST_P(SoundOutput, TheLoudSoundReachesTheDevice) {
 
     // One frame with K pressed and both race effects, then half a second of quiet frames.
     inputDevices.advanceKey(KEY_K, true);
-    soundSystem.serviceFrame();
+    soundSystem.serviceFrame(readControls(inputDevices).horn);
     soundSystem.playSwish();
     soundSystem.playBoing();
     uint32_t start = SDL_GetTicks();
     while (SDL_GetTicks() - start < 500) {
         inputDevices.advanceKey(KEY_K, false);
-        soundSystem.serviceFrame();
+        soundSystem.serviceFrame(readControls(inputDevices).horn);
         SDL_Delay(10);
     }
 

@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "input/controls.h"
 #include "input/input_devices.h"
+#include "platform/gl_window.h"
 #include "platform/script.h"
-#include "shell/gl_window.h"
 #include "sound_files.h"
 
 namespace {
@@ -21,7 +22,7 @@ namespace {
 // One game frame as far as sound goes: the K reading is sampled, then the sound service runs.
 void frame(bool kDown) {
     inputDevices.advanceKey(KEY_K, kDown);
-    soundSystem.serviceFrame();
+    soundSystem.serviceFrame(readControls(inputDevices).horn);
 }
 
 // On SDL2_mixer the sound system's effect handles are the mixer's own chunks.

@@ -56,6 +56,14 @@ TEST(ContentData, CheckpointsLieOnRoadsAllOverTheTownAndTheFirstIsClearOfTheStar
     MeshFile roadMesh;
     ASSERT_TRUE(readAssetMesh("harita/yol/yol.bin", &roadMesh));
     const std::vector<Triangle> road = trianglesOf(roadMesh);
+    // The highest point of a taxi as the race draws it: its body and roof sign, lowered by 15.
+    float roofTop = -1e9f;
+    for (const char* part : {"araba/taksi/taksi_body.bin", "araba/taksi/parca/yazi.bin"}) {
+        MeshFile mesh;
+        ASSERT_TRUE(readAssetMesh(part, &mesh)) << part;
+        for (const Triangle& t : trianglesOf(mesh))
+            for (const float* p : t.p) roofTop = std::max(roofTop, p[1] - 15.0f);
+    }
     float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f, closest = 1e9f;
     for (int i = 0; i < 50; ++i) {
         SCOPED_TRACE(i);
@@ -65,9 +73,9 @@ TEST(ContentData, CheckpointsLieOnRoadsAllOverTheTownAndTheFirstIsClearOfTheStar
         EXPECT_LE(x, 5860);
         EXPECT_GE(z, -2780);
         EXPECT_LE(z, 8020);
-        // Floating above the race's road at -27, about where the cars' bodies pass.
-        EXPECT_GT(y, -27 + 5);
-        EXPECT_LT(y, -27 + 30);
+        // Floating above the cars' roofs, all at one height.
+        EXPECT_GT(y, roofTop + 20);
+        EXPECT_EQ(y, floatAt(bytes, 8));
         // On the road, with road all round it as far as a car must come to score.
         for (float dx : {-25.0f, 0.0f, 25.0f})
             for (float dz : {-25.0f, 0.0f, 25.0f})
@@ -140,7 +148,7 @@ TEST(ContentData, EffectsAreShortCleanPcmSounds) {
         float peak = 0;
         for (float s : wav.samples) peak = std::max(peak, std::fabs(s));
         EXPECT_GT(peak, 0.4f) << "loud enough to hear";
-        EXPECT_LT(peak, 0.99f) << "not clipped";
+        EXPECT_LE(20 * std::log10(peak), -6.0f) << "room left for the music and other effects";
         // Starts and ends at rest, so it does not click.
         EXPECT_LT(std::fabs(wav.samples.front()), 0.02f);
         EXPECT_LT(std::fabs(wav.samples.back()), 0.02f);
@@ -194,6 +202,19 @@ TEST(ContentData, MusicIsAThirtyToSixtySecondLoopWithoutAClickAtTheSeam) {
     const size_t length = left.size() - size_t(delay + padding), skip = size_t(delay) + 529;
     ASSERT_LE(skip + length, left.size());
     std::vector<float> loop(left.begin() + long(skip), left.begin() + long(skip + length));
+    // The level of the whole loop, both channels, as the decoder gives it.
+    double energy = 0;
+    int peak = 0;
+    for (size_t k = skip; k < skip + length; ++k)
+        for (short s : {left[k], right[k]}) {
+            energy += double(s) * s;
+            peak = std::max(peak, std::abs(int(s)));
+        }
+    const double rmsDb = 10 * std::log10(energy / double(2 * length) / (32768.0 * 32768.0));
+    const double peakDb = 20 * std::log10(peak / 32768.0);
+    RecordProperty("music", std::to_string(rmsDb) + " dBFS RMS, peak " + std::to_string(peakDb));
+    EXPECT_NEAR(rmsDb, -18.0, 1.0);
+    EXPECT_LT(peakDb, -1.0);
     EXPECT_EQ(length % (44100 * 60 / 126 / 4 * 16), 0u) << "a whole number of bars at 126 beats a minute";
     const float seconds = float(loop.size()) / 44100.0f;
     EXPECT_GE(seconds, 30);

@@ -10,10 +10,11 @@
 #include <cstdlib>
 
 #include "assets/manifest.h"
+#include "platform/gl_window.h"
 #include "race/mines.h"
 #include "race/taxi.h"
 #include "scene/scene_draw.h"
-#include "shell/gl_window.h"
+#include "shell/lighting.h"
 
 std::string assetFolder() {
     const char* folder = std::getenv("ZARVOLA_ASSETS");

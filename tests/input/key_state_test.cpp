@@ -89,9 +89,11 @@ TEST(KeyState, FocusLossResetsTheKeyboardWhenItIsRegained) {
 TEST(KeyState, JoystickHotPlugAndUnplug) {
     InputDevices input;
     JournalBuilder j;
-    j.frames(1).joystick(true).holdJoystick(2).frames(2).joystick(false).frames(1).joystick(true).frames(1);
+    // Held when it is pulled out, held again when it comes back: the return reads as a fresh press.
+    j.frames(1).joystick(true).holdJoystick(2).frames(2).joystick(false).frames(1);
+    j.joystick(true).holdJoystick(2).frames(2);
     EXPECT_EQ(statesOf(input, j.journal(), KeyCode(JOY_BUTTON_0 + 2)),
-              (std::vector<uint16_t>{U, P, H, U, U}));
+              (std::vector<uint16_t>{U, P, H, U, P, H}));
 }
 
 TEST(MouseInput, AccelerationTable) {
@@ -99,7 +101,20 @@ TEST(MouseInput, AccelerationTable) {
         int counts;
         int moved;
     };
-    const Row rows[] = {{1, 1}, {2, 2}, {3, 4}, {4, 6}, {5, 7}, {6, 9}, {7, 14}, {-3, -4}, {-7, -14}, {0, 0}};
+    // The extremes double past the 32-bit range and stop at the bounds of the unset rectangle.
+    const Row rows[] = {{1, 1},
+                        {2, 2},
+                        {3, 4},
+                        {4, 6},
+                        {5, 7},
+                        {6, 9},
+                        {7, 14},
+                        {-3, -4},
+                        {-7, -14},
+                        {0, 0},
+                        {INT32_MIN, INT32_MIN},
+                        {INT32_MIN + 1, INT32_MIN},
+                        {INT32_MAX, INT32_MAX - 1}};
     for (const Row& row : rows) {
         InputDevices input;
         JournalBuilder j;
@@ -129,6 +144,21 @@ TEST(MouseInput, PointerStaysInsideTheStartUpRectangle) {
     input.update();
     EXPECT_EQ(input.pointerX, 0);
     EXPECT_EQ(input.pointerY, 0);
+    // From a bound, the largest moves either way stop at the rectangle, never wrapping to the far side.
+    const int32_t moves[][2] = {{INT32_MAX, INT32_MIN}, {INT32_MIN, INT32_MAX}};
+    const int32_t ends[][2] = {{1013, 0}, {0, 762}};
+    for (int i = 0; i < 2; ++i) {
+        Journal more;
+        more.frames.resize(1);
+        more.frames[0].mouse.dx = moves[i][0];
+        more.frames[0].mouse.dy = moves[i][1];
+        scriptLoad(more);
+        while (platformPollEvent(&e)) {
+        }
+        input.update();
+        EXPECT_EQ(input.pointerX, ends[i][0]) << i;
+        EXPECT_EQ(input.pointerY, ends[i][1]) << i;
+    }
 }
 
 TEST(MouseInput, ButtonsFollowTheKeyStateMachine) {

@@ -8,13 +8,13 @@
 
 #include "audio/sound_system.h"
 #include "journeys/journey.h"
+#include "platform/gl_window.h"
 #include "race/opponents.h"
 #include "race/race_clock.h"
 #include "race/taxi.h"
 #include "scene/camera.h"
 #include "screens/pointer_path.h"
 #include "shell/game_state.h"
-#include "shell/gl_window.h"
 
 namespace {
 

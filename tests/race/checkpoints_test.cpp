@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "race/cues.h"
 #include "race/opponents.h"
 #include "race/random.h"
 #include "race/taxi.h"
@@ -107,7 +108,7 @@ TEST(CheckpointStartUp, InitReadsTheFileFromTheWorkingFolder) {
     const std::string written = writeFile("init.p", checkpointFile(1, 100.0f, 1, 5000.0f));
     ASSERT_EQ(std::rename(written.c_str(), (dir + "/" + CHECKPOINT_PATH).c_str()), 0);
     ASSERT_EQ(chdir(dir.c_str()), 0);
-    checkpointTracker.state = 4;
+    checkpointTracker.state = CHECKPOINT_OPPONENT_ARRIVED;
     checkpointTracker.current = 7;
     initCheckpoints();
     EXPECT_EQ(checkpointTracker.state, CHECKPOINT_WATCHING);
@@ -140,6 +141,7 @@ protected:
         taxi.x = 2000.0f + distance;
         taxi.z = 500.0f;
     }
+    CueQueue cues;  // the swishes the arrival steps queued
 };
 
 TEST_F(Arrivals, ArrivalIsStrictlyCloserThanForty) {
@@ -150,7 +152,7 @@ TEST_F(Arrivals, ArrivalIsStrictlyCloserThanForty) {
     for (const Case& c : {Case{39.9f, true}, Case{40.0f, false}, Case{-39.9f, true}, Case{0.0f, true}}) {
         checkpointTracker.state = CHECKPOINT_WATCHING;
         placeAt(playerTaxi, c.distance);
-        stepCheckpoints();
+        stepCheckpoints(cues);
         EXPECT_EQ(checkpointTracker.state, c.arrives ? CHECKPOINT_PLAYER_ARRIVED : CHECKPOINT_WATCHING)
             << "distance " << c.distance;
     }
@@ -160,19 +162,22 @@ TEST_F(Arrivals, AnArrivalScoresInTheNextFrameAndMovesTheCheckpointInTheThird) {
     placeAt(playerTaxi, 10.0f);
     randomState = 1;
     const uint32_t stateBefore = randomState;
-    stepCheckpoints();
+    stepCheckpoints(cues);
     EXPECT_EQ(playerTaxi.checkpoints, 0);
     EXPECT_EQ(checkpointTracker.current, 2);
-    stepCheckpoints();
+    EXPECT_EQ(cues.count, 0);
+    stepCheckpoints(cues);
     EXPECT_EQ(playerTaxi.checkpoints, 1);
+    ASSERT_EQ(cues.count, 1);  // the score's swish
+    EXPECT_EQ(cues.cues[0], CUE_SWISH);
     EXPECT_EQ(checkpointTracker.state, CHECKPOINT_MOVE);
     EXPECT_EQ(checkpointTracker.current, 2);
     EXPECT_EQ(randomState, stateBefore);
-    stepCheckpoints();
+    stepCheckpoints(cues);
     EXPECT_EQ(checkpointTracker.state, CHECKPOINT_WATCHING);
     EXPECT_EQ(checkpointTracker.current, 41);  // the first draw, 41 % 48
     // Still parked on the old place: no second score now that the checkpoint is elsewhere.
-    stepCheckpoints();
+    stepCheckpoints(cues);
     EXPECT_EQ(checkpointTracker.state, CHECKPOINT_WATCHING);
     EXPECT_EQ(playerTaxi.checkpoints, 1);
 }
@@ -181,10 +186,10 @@ TEST_F(Arrivals, TheHighestArrivingOpponentTakesTheCheckpointOverThePlayer) {
     placeAt(playerTaxi, 5.0f);
     placeAt(opponent(1), -5.0f);
     placeAt(opponent(3), 20.0f);
-    stepCheckpoints();
+    stepCheckpoints(cues);
     EXPECT_EQ(checkpointTracker.state, CHECKPOINT_OPPONENT_ARRIVED);
     EXPECT_EQ(checkpointTracker.arrivingOpponent, 3);
-    stepCheckpoints();
+    stepCheckpoints(cues);
     EXPECT_EQ(opponent(3).checkpoints, 1);
     EXPECT_EQ(opponent(1).checkpoints, 0);
     EXPECT_EQ(playerTaxi.checkpoints, 0);
@@ -195,7 +200,7 @@ TEST_F(Arrivals, CarsInTheAirDoNotArrive) {
     playerTaxi.y = 0.5f;
     placeAt(opponent(4), 0.0f);
     opponent(4).y = 30.0f;
-    stepCheckpoints();
+    stepCheckpoints(cues);
     EXPECT_EQ(checkpointTracker.state, CHECKPOINT_WATCHING);
 }
 
@@ -204,12 +209,12 @@ TEST_F(Arrivals, NoArrivalIsWatchedForWhileScoringOrMoving) {
     checkpointTracker.current = 5;
     placeAt(playerTaxi, 0.0f);  // at the old place, not the new one
     randomState = 1;            // draws 41 % 48 = 41
-    stepCheckpoints();
+    stepCheckpoints(cues);
     EXPECT_EQ(checkpointTracker.current, 41);
     EXPECT_EQ(checkpointTracker.state, CHECKPOINT_WATCHING);
     EXPECT_EQ(playerTaxi.checkpoints, 0);
-    checkpointTracker.state = 3;  // an unknown state does nothing
-    stepCheckpoints();
+    checkpointTracker.state = CheckpointState(3);  // an unknown state does nothing
+    stepCheckpoints(cues);
     EXPECT_EQ(checkpointTracker.state, 3);
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "race/cues.h"
 #include "race/opponents.h"
 #include "race/random.h"
 #include "race/taxi.h"
@@ -60,6 +61,7 @@ protected:
         randomState = 1;
     }
     Taxi& opponent(int i) { return opponentTable.entries[i].taxi; }
+    CueQueue cues;  // the boings the hit test queued
 };
 
 TEST_F(MineHits, ACarIsThrownStrictlyCloserThanThirtyFive) {
@@ -69,14 +71,16 @@ TEST_F(MineHits, ACarIsThrownStrictlyCloserThanThirtyFive) {
     };
     for (const Case& c : {Case{34.9f, true}, Case{35.0f, false}, Case{0.0f, true}}) {
         setupTaxi(playerTaxi);
+        cues.clear();
         mines[7].x = 1000.0f;
         mines[7].z = 1000.0f;
         playerTaxi.x = 1000.0f + c.distance;
         playerTaxi.z = 1000.0f;
-        checkMineHits();
+        checkMineHits(cues);
         EXPECT_EQ(playerTaxi.verticalSpeed, c.thrown ? 200.0f : 0.0f) << "distance " << c.distance;
         EXPECT_EQ(mines[7].x != 1000.0f, c.thrown) << "relocated, distance " << c.distance;
         EXPECT_EQ(mines[7].hit, 0);
+        EXPECT_EQ(cues.count, c.thrown ? 1 : 0) << "boings, distance " << c.distance;
     }
 }
 
@@ -87,7 +91,7 @@ TEST_F(MineHits, TwoCarsOnOneMineAreBothThrownAndTheMineMovesOnce) {
     playerTaxi.z = 500.0f;
     opponent(2).x = 490.0f;
     opponent(2).z = 500.0f;
-    checkMineHits();
+    checkMineHits(cues);
     // Draws in order: the player's throw 41, opponent 2's throw 18467, then the mine's x and z.
     EXPECT_EQ(playerTaxi.speedX, 41.0f);
     EXPECT_EQ(opponent(2).speedX, float(18467 % 800));
@@ -96,6 +100,9 @@ TEST_F(MineHits, TwoCarsOnOneMineAreBothThrownAndTheMineMovesOnce) {
     EXPECT_EQ(mines[3].x, 6334 % 7000 - 2100.0f);
     EXPECT_EQ(mines[3].z, 26500 % 9000 - 1000.0f);
     EXPECT_EQ(nextRandom(), 19169);  // exactly four draws were taken
+    ASSERT_EQ(cues.count, 2);        // one boing per thrown car
+    EXPECT_EQ(cues.cues[0], CUE_BOING);
+    EXPECT_EQ(cues.cues[1], CUE_BOING);
 }
 
 TEST_F(MineHits, OneCarOnTwoMinesIsHitByBothAndTheLaterDrawStands) {
@@ -104,7 +111,7 @@ TEST_F(MineHits, OneCarOnTwoMinesIsHitByBothAndTheLaterDrawStands) {
     mines[20].x = 20.0f;
     mines[20].z = 30.0f;
     playerTaxi.x = 10.0f;
-    checkMineHits();
+    checkMineHits(cues);
     // Mine 10: throw 41, relocation 18467 and 6334; mine 20: throw 26500, relocation 19169 and 15724.
     EXPECT_EQ(playerTaxi.speedX, float(26500 % 800));
     EXPECT_EQ(mines[10].x, 18467 % 7000 - 2100.0f);
@@ -117,18 +124,19 @@ TEST_F(MineHits, ACarInTheAirSetsOffNothing) {
     playerTaxi.y = 0.25f;
     opponent(0).x = 0.0f;
     opponent(0).y = 1.0f;
-    checkMineHits();
+    checkMineHits(cues);
     EXPECT_EQ(playerTaxi.verticalSpeed, 0.0f);
     EXPECT_EQ(opponent(0).verticalSpeed, 0.0f);
     EXPECT_EQ(mines[0].x, 0.0f);
     EXPECT_EQ(randomState, 1u);
+    EXPECT_EQ(cues.count, 0);
 }
 
 TEST_F(MineHits, AMineBeyondTheMapEdgeCanStillBeTouchedFromTheEdge) {
     mines[5].x = -2080.0f;
     mines[5].z = 30.0f;
     playerTaxi.x = MAP_MIN_X;
-    checkMineHits();
+    checkMineHits(cues);
     EXPECT_EQ(playerTaxi.verticalSpeed, 200.0f);
 }
 

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
+#include "race/bearing.h"
 #include "race/checkpoints.h"
 #include "race/taxi.h"
-#include "scene/bearing.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "input/controls.h"
 #include "input/input_devices.h"
 #include "race/taxi.h"
 
@@ -26,7 +27,7 @@ protected:
         for (uint8_t& state : inputDevices.keyStates) state = KEY_STATE_UP;
     }
     void steps(int n) {
-        for (int i = 0; i < n; ++i) stepPlayerTaxi(taxi, DT);
+        for (int i = 0; i < n; ++i) stepPlayerTaxi(taxi, readControls(inputDevices), DT);
     }
     Taxi taxi{};
 };

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 #ifndef _WIN32
+#include <dlfcn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #include <csignal>
@@ -101,7 +104,7 @@ TEST(HighScoreFile, ShortLongAndMissingFilesReadOverTheFrontOfTheRecord) {
     }
 }
 
-// A file-size limit stands in for a full disk; Windows has no such limit to set.
+// A file-size limit, the C library's calls and file modes are POSIX's; Windows goes without these.
 #ifndef _WIN32
 TEST(HighScoreFile, ASaveThatFailsHalfWayKeepsTheOldRecord) {
     TempFolder folder;
@@ -124,6 +127,7 @@ TEST(HighScoreFile, ASaveThatFailsHalfWayKeepsTheOldRecord) {
     EXPECT_EQ(fileBytes(HIGH_SCORE_PATH), old);
     EXPECT_FALSE(std::filesystem::exists("doku/skor.ytl.new"));
 }
+
 #endif
 
 TEST(HighScoreFile, ASaveThatCannotStartOrFinishKeepsTheOldRecord) {
@@ -149,3 +153,95 @@ TEST(HighScoreFile, ASaveThatCannotStartOrFinishKeepsTheOldRecord) {
         EXPECT_FALSE(std::filesystem::exists("doku/folder.new")) << c.what;
     }
 }
+
+#ifndef _WIN32
+namespace {
+
+// What the save does to the disk, in order, while `recording` is set: "fsync <path>" and "rename <to>".
+bool recording = false;
+std::vector<std::string> diskSteps;
+
+std::string pathOf(int fd) {
+    char link[64], target[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = readlink(link, target, sizeof target - 1);
+    if (n < 0) return "?";
+    target[n] = 0;
+    return std::filesystem::path(target).filename().string();
+}
+
+template <typename Function>
+Function next(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+// The C library's own calls, watched on their way through: nothing is faked.
+extern "C" int fsync(int fd) {
+    if (recording) diskSteps.push_back("fsync " + pathOf(fd));
+    static const auto real = next<int (*)(int)>("fsync");
+    return real(fd);
+}
+
+extern "C" int rename(const char* from, const char* to) noexcept {
+    if (recording) diskSteps.push_back("rename " + std::filesystem::path(to).filename().string());
+    static const auto real = next<int (*)(const char*, const char*)>("rename");
+    return real(from, to);
+}
+
+TEST(HighScoreFile, TheNewRecordIsSyncedThenRenamedThenItsFolderIsSynced) {
+    TempFolder folder;
+    writeBytes(HIGH_SCORE_PATH, fileOf("OLD", 1, 1));
+    highScore = record("NEW", 2, 2);
+    diskSteps.clear();
+    recording = true;
+    const bool written = writeHighScore(HIGH_SCORE_PATH);
+    recording = false;
+    EXPECT_TRUE(written);
+    EXPECT_EQ(diskSteps, (std::vector<std::string>{"fsync skor.ytl.new", "rename skor.ytl", "fsync doku"}));
+    EXPECT_EQ(fileBytes(HIGH_SCORE_PATH), fileOf("NEW", 2, 2));
+}
+
+TEST(HighScoreFile, TheTemporaryFileIsMadeAfreshAndNeverWrittenThroughALink) {
+    TempFolder folder;
+    writeBytes("victim", fileOf("VICTIM", 3, 3));
+    writeBytes(HIGH_SCORE_PATH, fileOf("OLD", 1, 1));
+    std::filesystem::create_symlink("../victim", "doku/skor.ytl.new");
+    highScore = record("NEW", 2, 2);
+    EXPECT_TRUE(writeHighScore(HIGH_SCORE_PATH));
+    EXPECT_EQ(fileBytes("victim"), fileOf("VICTIM", 3, 3)) << "the link's target is untouched";
+    EXPECT_FALSE(std::filesystem::is_symlink(HIGH_SCORE_PATH));
+    EXPECT_EQ(fileBytes(HIGH_SCORE_PATH), fileOf("NEW", 2, 2));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("doku/skor.ytl.new")));
+}
+
+TEST(HighScoreFile, TheNewRecordKeepsTheOldOnesModeOr0644) {
+    struct Case {
+        const char* what;
+        int oldMode;  // -1: no old record
+        int newMode;
+    };
+    const Case cases[] = {
+        {"first record", -1, 0644},
+        {"private record", 0600, 0600},
+        {"group-readable record", 0640, 0640},
+        {"world-writable record", 0666, 0666},
+    };
+    // A umask that would change every one of these modes if the file took its mode from it.
+    const mode_t savedMask = umask(0077);
+    for (const Case& c : cases) {
+        TempFolder folder;
+        if (c.oldMode >= 0) {
+            writeBytes(HIGH_SCORE_PATH, fileOf("OLD", 1, 1));
+            ASSERT_EQ(chmod(HIGH_SCORE_PATH, mode_t(c.oldMode)), 0);
+        }
+        highScore = record("NEW", 2, 2);
+        EXPECT_TRUE(writeHighScore(HIGH_SCORE_PATH)) << c.what;
+        struct stat info;
+        ASSERT_EQ(stat(HIGH_SCORE_PATH, &info), 0) << c.what;
+        EXPECT_EQ(int(info.st_mode & 07777), c.newMode) << c.what;
+    }
+    umask(savedMask);
+}
+#endif

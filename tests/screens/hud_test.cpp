@@ -4,14 +4,16 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "platform/gl_window.h"
 #include "race/opponents.h"
 #include "race/race_clock.h"
 #include "race/taxi.h"
 #include "scene/camera.h"
-#include "shell/gl_window.h"
 #include "support/test_art.h"
 
 namespace {
@@ -110,6 +112,11 @@ TEST_F(Hud, NumbersRoundAsPrintfRoundsThem) {
         {0, 0, 1, "0", "Fps : 0", "Time : 1"},
         {-40, 1000.7f, 12.5f, "-4", "Fps : 1001", "Time : 12"},
         {3004, 7.5f, 0.5f, "300", "Fps : 8", "Time : 0"},
+        // Exact ...5 products of a float speed and the factor: the product as it stands lies above
+        // the half, where a product rounded to a float first would sit on it and go to the even side.
+        {765, 1, 1, "77", "Fps : 1", "Time : 1"},
+        {25, 1, 1, "3", "Fps : 1", "Time : 1"},
+        {-765, 1, 1, "-77", "Fps : 1", "Time : 1"},
     };
     for (const Case& c : cases) {
         speedometerValue = c.speed;
@@ -206,5 +213,69 @@ TEST_F(Hud, DrawsEveryLineAtItsPlace) {
         if (slow) {
             EXPECT_NEAR(barEnd(p, 350, 45), 350 + 13 * 18 + 28.8f, 1.0f);
         }
+    }
+}
+
+// Each line goes out as one vertex array; the glyph lists that print every other text are the reference,
+// drawn for real with the game's font over a coloured background, large lines and high code-page bytes
+// included.
+TEST_F(Hud, EachLineAsOneVertexArrayDrawsThePixelsOfTheGlyphLists) {
+    const char* assets = std::getenv("ZARVOLA_ASSETS");
+    ASSERT_NE(assets, nullptr);
+    ASSERT_TRUE(scriptEnsureGl(1024, 768));
+    glWindow.width = 1024;
+    glWindow.height = 768;
+    bitmapFont.build();
+    scriptClearMessages();
+    bitmapFont.fontTexture = loadMipmappedTexture((std::string(assets) + "/font.bmp").c_str());
+    ASSERT_TRUE(scriptMessages().empty()) << "the game's font is needed";
+    glWindow.clock.slowMotion = 1;
+    viewTarget = 3;
+    std::strcpy(opponentTable.entries[4].name, "\xDE\xFE\xD0\xF0\xDD\xFD %");
+    speedometerValue = 1234.0f;
+
+    auto render = [](bool glyphLists) {
+        glClearColor(0.3f, 0.5f, 0.7f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glWindow.overlayMode(1);
+        if (glyphLists) {
+            HudLine all[HUD_MAX_LINES];
+            const int32_t count = formatHudLines(all);
+            for (int32_t i = 0; i < count; ++i)
+                bitmapFont.print(glWindow.height, all[i].x, all[i].y, all[i].style, 0.0f, all[i].text);
+        } else {
+            drawHud();
+        }
+        glWindow.overlayMode(0);
+        return scriptReadPicture();
+    };
+    const Picture reference = render(true);
+    const Picture arrays = render(false);
+    EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_COORD_ARRAY));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(GLuint(bound), bitmapFont.fontTexture);
+
+    ASSERT_EQ(arrays.rgb.size(), reference.rgb.size());
+    int differing = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < reference.height; ++y) {
+        for (int x = 0; x < reference.width; ++x)
+            if (pixelAt(arrays, x, y) != pixelAt(reference, x, y) && differing++ == 0) firstX = x, firstY = y;
+    }
+    EXPECT_EQ(differing, 0) << "first at " << firstX << ", " << firstY;
+    // The comparison means something only where text was drawn: every line shows in its own box.
+    const Rgb background = pixelAt(reference, 1000, 760);
+    HudLine all[HUD_MAX_LINES];
+    const int32_t count = formatHudLines(all);
+    for (int32_t i = 0; i < count; ++i) {
+        const float scale = all[i].style == 1 ? 1.8f : 1.0f;
+        const int right = int(all[i].x + (std::strlen(all[i].text) * 10 + 6) * scale);
+        int shown = 0;
+        for (int y = std::max(0, int(all[i].y - 16 * scale)); y < int(all[i].y); ++y)
+            for (int x = int(all[i].x); x < right && x < 1024; ++x)
+                shown += pixelAt(reference, x, y) != background;
+        EXPECT_GT(shown, 0) << all[i].text;
     }
 }

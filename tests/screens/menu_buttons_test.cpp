@@ -85,7 +85,7 @@ TEST(MenuButtons, AHeldClickActsInEveryFrameAndOnceMoreOnRelease) {
     // Every frame starts with a panel no button sets, so each 0 seen after a frame is that frame's click.
     ScreenRun r = runScreens(j, {}, [&](int frame) {
         if (frame > 0) panelAfterFrame.push_back(menuPanel);
-        menuPanel = 7;
+        menuPanel = MenuPanel(7);
     });
     panelAfterFrame.push_back(menuPanel);
     ASSERT_EQ(int(panelAfterFrame.size()), j.frameCount());

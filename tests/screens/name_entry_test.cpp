@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "race/race_clock.h"
@@ -99,6 +100,35 @@ TEST(NameEntryScreen, ATypedNameShowsInTheNextFrame) {
     EXPECT_STREQ(nameEntry.text(), "ALI");
     EXPECT_EQ(pixelAt(r.pictures[2], 255, 192), pixelAt(r.pictures[2], 300, 192)) << "an empty field";
     EXPECT_EQ(barEnd(r.pictures[3], 250, 192), 250 + 2 * 10 + 16);
+}
+
+// Backspace reaches the editor twice, as a key-down and as character 8: the key-down deletes and the
+// character adds nothing, so one press removes exactly one letter.
+TEST(NameEntryScreen, BackspaceDeletesOnItsKeyDownAndItsCharacterAddsNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(JournalBuilder&)> events;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a press as the window reports it", [](JournalBuilder& j) { j.backspace(); }, "ABC"},
+        {"two presses", [](JournalBuilder& j) { j.backspace().backspace(); }, "AB"},
+        {"the key-down alone", [](JournalBuilder& j) { j.keyDown(8); }, "ABC"},
+        {"character 8 alone", [](JournalBuilder& j) { j.type("\x08"); }, "ABCD"},
+        {"another key's key-down", [](JournalBuilder& j) { j.keyDown(46); }, "ABCD"},
+        {"a press, then a letter", [](JournalBuilder& j) { j.backspace().type("Z"); }, "ABCZ"},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        JournalBuilder j;
+        j.frames(1).type("ABCD").frames(1);
+        c.events(j);
+        j.frames(1);
+        runScreens(j, {}, [](int frame) {
+            if (frame == 0) gameState = NAME_ENTRY;
+        });
+        EXPECT_STREQ(nameEntry.text(), c.text) << c.what;
+    }
 }
 
 struct PanelCase {

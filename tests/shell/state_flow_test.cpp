@@ -2,9 +2,10 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include "platform/gl_window.h"
 #include "platform/script.h"
+#include "screens/name_entry.h"
 #include "shell/game_state.h"
-#include "shell/gl_window.h"
 #include "support/game_run.h"
 #include "support/journal_builder.h"
 
@@ -22,10 +23,12 @@ TEST(StateFlow, FirstFrameIsMenuAndHeldEnterWaitsForRelease) {
 
 TEST(StateFlow, EscapePausesOnReleaseAndResumes) {
     JournalBuilder j;
+    // Escape is held through race frames 4 to 6 and seen released in frame 7; then held in pause frame 10
+    // and seen released in 11.
     j.tap(SCAN_ENTER).frames(2).tap(SCAN_ESCAPE, 3).frames(2).tap(SCAN_ESCAPE).frames(2);
     GameRun run = runGame(j.journal());
-    EXPECT_EQ(withoutRepeats(run.statesBeforeFrame),
-              (std::vector<int32_t>{MENU, NEW_RACE, RACING, PAUSED, RACING}));
+    const int32_t M = MENU, N = NEW_RACE, R = RACING, P = PAUSED;
+    EXPECT_EQ(run.statesBeforeFrame, (std::vector<int32_t>{M, M, N, R, R, R, R, R, P, P, P, P, R, R}));
 }
 
 TEST(StateFlow, OneStepStatesDoNotSwapSoTheNextFrameSpansBoth) {
@@ -56,17 +59,27 @@ TEST(StateFlow, ClosingTheWindowEndsTheLoopAfterTheCurrentPass) {
 
 TEST(StateFlow, TypedCharactersOutsideNameEntryAreDropped) {
     JournalBuilder j;
-    j.type("abc").frames(2);
-    runGame(j.journal());
+    // Typed in the menu, in a race and in the pause; Backspace's key-down too, which has nothing to drop.
+    j.type("ab").frames(1).tap(SCAN_ENTER).frames(2).type("cd").backspace().frames(1);
+    j.tap(SCAN_ESCAPE).type("ef").frames(2);
+    GameRun run = runGame(j.journal());
+    EXPECT_EQ(withoutRepeats(run.statesBeforeFrame), (std::vector<int32_t>{MENU, NEW_RACE, RACING, PAUSED}));
     EXPECT_EQ(nameEntryActive, 0);
+    EXPECT_STREQ(nameEntry.text(), "");
 }
 
 TEST(StateFlow, ResizeChangesOnlyViewportAndKeepsTheOverlaySize) {
     JournalBuilder j;
     j.frames(1).resizeTo(640, 0).frames(1);
     GLint viewport[4] = {};
+    GLfloat overlay[16] = {};
     scriptOnSwap([&](int frame) {
-        if (frame == 1) glGetIntegerv(GL_VIEWPORT, viewport);
+        if (frame != 1) return;
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        // The projection every 2D screen draws in, after the resize.
+        glWindow.overlayMode(1);
+        glGetFloatv(GL_PROJECTION_MATRIX, overlay);
+        glWindow.overlayMode(0);
     });
     runGame(j.journal());
     scriptOnSwap(nullptr);
@@ -74,4 +87,7 @@ TEST(StateFlow, ResizeChangesOnlyViewportAndKeepsTheOverlaySize) {
     EXPECT_EQ(viewport[3], 1);  // a height of 0 becomes 1
     EXPECT_EQ(glWindow.width, 1024);
     EXPECT_EQ(glWindow.height, 768);
+    // Still glOrtho(0, 1024, 0, 768, -10, 10): one unit per pixel of the 1024 by 768 layout.
+    const GLfloat ortho[16] = {2.0f / 1024, 0, 0, 0, 0, 2.0f / 768, 0, 0, 0, 0, -0.1f, 0, -1, -1, 0, 1};
+    for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(overlay[i], ortho[i]) << "element " << i;
 }

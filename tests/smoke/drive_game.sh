@@ -27,7 +27,8 @@ region() { python3 "$here/screen_region.py" "$shots/$1.png" "$2" "$3" "$4" "$5";
 # are sent. The game moves its own pointer by relative motion, accelerated: a move of more than six
 # counts in one frame counts double, so each move below is sent as one event of half the distance.
 xdotool mousemove 512 384
-(cd "$work" && SDL_AUDIODRIVER=dummy ZARVOLA_JOURNAL="$work/run.journal" exec "$game") >"$work/game.log" 2>&1 &
+# A settings folder of the run's own: the player's settings never choose how this window opens.
+(cd "$work" && XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=dummy ZARVOLA_JOURNAL="$work/run.journal" exec "$game") >"$work/game.log" 2>&1 &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 # The window may take a while (Wine starts its own services first); a game that died ends the wait.

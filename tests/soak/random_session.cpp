@@ -62,9 +62,15 @@ public:
     Journal write(int frames, std::vector<PointerAt>* pointers) {
         // Into the middle of the screen first, in a frame of its own: the pointer starts at the corner.
         journal.moveMouse(200, 150).frames(1);
+        // M twice (mute, then sound again) while warming up: the software GL driver builds and keeps
+        // what the volume notice's drawing needs the first time it is shown, which would otherwise
+        // read as heap growth whenever a random M comes after the warm-up.
+        constexpr int SCAN_M = 50;
+        journal.hold(SCAN_M).frames(1).lift(SCAN_M).frames(5).hold(SCAN_M).frames(1).lift(SCAN_M).frames(5);
         pointerX = 400;
         pointerY = 300;
-        if (pointers) pointers->push_back({pointerX, pointerY});
+        // One pointer position for the first frame and each of the twelve M frames.
+        if (pointers) pointers->insert(pointers->end(), 13, {pointerX, pointerY});
         while (journal.frameCount() < frames) {
             if (phaseLeft == 0) choosePhase();
             --phaseLeft;

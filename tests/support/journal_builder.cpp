@@ -59,11 +59,16 @@ JournalBuilder& JournalBuilder::type(const std::string& cp1254) {
     return *this;
 }
 
-JournalBuilder& JournalBuilder::backspace() {
+JournalBuilder& JournalBuilder::keyDown(uint8_t virtualKey) {
     WindowEvent down = {};
     down.type = WINDOW_EVENT_KEY_DOWN;
-    down.key = 8;
+    down.key = virtualKey;
     pendingEvents.push_back(down);
+    return *this;
+}
+
+JournalBuilder& JournalBuilder::backspace() {
+    keyDown(8);
     WindowEvent ch = {};
     ch.type = WINDOW_EVENT_CHAR;
     ch.key = 8;
@@ -112,4 +117,32 @@ JournalBuilder& JournalBuilder::liftJoystick(int button) {
 JournalBuilder& JournalBuilder::step(uint32_t ms) {
     stepMs = ms;
     return *this;
+}
+
+JournalBuilder& JournalBuilder::gamepad(bool plugged) {
+    next.gamepadPlugged = plugged;
+    if (!plugged) next.gamepad = GamepadSnapshot();
+    return *this;
+}
+
+JournalBuilder& JournalBuilder::holdPad(GamepadButton button) {
+    next.gamepad.buttons[button] = 0x80;
+    return *this;
+}
+
+JournalBuilder& JournalBuilder::liftPad(GamepadButton button) {
+    next.gamepad.buttons[button] = 0;
+    return *this;
+}
+
+JournalBuilder& JournalBuilder::padAxis(GamepadAxis axis, int16_t value) {
+    next.gamepad.axes[axis] = value;
+    return *this;
+}
+
+JournalBuilder& JournalBuilder::focusEvent(bool focused) {
+    WindowEvent e = {};
+    e.type = focused ? WINDOW_EVENT_FOCUS_GAINED : WINDOW_EVENT_FOCUS_LOST;
+    pendingEvents.push_back(e);
+    return focus(focused);
 }

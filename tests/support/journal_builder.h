@@ -42,13 +42,23 @@ public:
     JournalBuilder& moveMouse(int dx, int dy);
     // Events delivered before the next frame.
     JournalBuilder& type(const std::string& cp1254);
+    // Backspace as the window reports it: the key going down, then its character 8.
     JournalBuilder& backspace();
+    // A key-down report alone, without the character a real keyboard would send after it.
+    JournalBuilder& keyDown(uint8_t virtualKey);
     JournalBuilder& close();
     JournalBuilder& resizeTo(int width, int height);
     JournalBuilder& focus(bool focused);
     JournalBuilder& joystick(bool plugged);
     JournalBuilder& holdJoystick(int button);
     JournalBuilder& liftJoystick(int button);
+    // A mapped controller attached (or not) from the next frame on; unplugging it lets go of everything.
+    JournalBuilder& gamepad(bool plugged);
+    JournalBuilder& holdPad(GamepadButton button);
+    JournalBuilder& liftPad(GamepadButton button);
+    JournalBuilder& padAxis(GamepadAxis axis, int16_t value);
+    // The window loses or regains focus before the next frame: the event, and the devices lost with it.
+    JournalBuilder& focusEvent(bool focused);
     JournalBuilder& step(uint32_t stepMs);
 
     const Journal& journal() const { return built; }

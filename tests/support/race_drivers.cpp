@@ -6,15 +6,20 @@
 #include <deque>
 
 #include "assets/screen_sprites.h"
+#include "input/controls.h"
 #include "input/input_devices.h"
+#include "platform/gl_window.h"
 #include "platform/script.h"
+#include "race/bearing.h"
 #include "race/checkpoints.h"
+#include "race/cues.h"
+#include "race/mines.h"
+#include "race/opponents.h"
 #include "race/race_clock.h"
-#include "race/race_frame.h"
 #include "race/taxi.h"
-#include "scene/bearing.h"
+#include "screens/pointer.h"
 #include "shell/game_state.h"
-#include "shell/gl_window.h"
+#include "shell/race_screen.h"
 #include "shell/startup.h"
 #include "support/journal_builder.h"
 
@@ -223,7 +228,8 @@ RaceCounts judgedCounts(int thrown) {
 // One race frame's simulation, in the race frame's order, without its drawing and its camera keys.
 void simulateRaceFrame(float dt) {
     for (Mine& mine : mines) spinMine(mine, dt);
-    checkMineHits();
+    CueQueue cues;  // the sounds are not played: nobody listens to these races
+    checkMineHits(cues);
     tickRaceClock(glWindow.clock.slowMotion != 0);
     if (raceClock.remaining < 0.0f) {
         raceClock.remaining = 0.0f;
@@ -231,11 +237,11 @@ void simulateRaceFrame(float dt) {
     } else if (raceClock.remaining == 0.0f) {
         gameState = RACE_END;
     }
-    stepCheckpoints();
+    stepCheckpoints(cues);
     const CheckpointPoint& point = activeCheckpoint();
     spinMarker(dt);
     bearingTo(point.x, point.z, playerTaxi.x, playerTaxi.z);  // the arrow's bearing, shared with the AI
-    stepPlayerTaxi(playerTaxi, dt);
+    stepPlayerTaxi(playerTaxi, readControls(inputDevices), dt);
     for (int32_t i = 0; i < opponentTable.count; ++i) stepOpponent(i, dt);
 }
 
@@ -272,7 +278,7 @@ std::vector<RaceCounts> playRaces(const SessionOptions& options, const RaceDrive
         previousState = gameState;
         switch (gameState) {
             case MENU: {
-                const int dx = OK_X - cursorX, dy = OK_Y - cursorY;
+                const int dx = OK_X - screenPointer.x, dy = OK_Y - screenPointer.y;
                 if (std::abs(dx) > 20 || std::abs(dy) > 10) {
                     // A third of the way each frame: the mouse's acceleration can at most double it.
                     frame.mouse.dx = dx / 3 + (dx > 0) - (dx < 0);

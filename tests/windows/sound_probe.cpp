@@ -13,11 +13,11 @@
 
 #include "audio/sound_system.h"
 #include "audio/win32/music_decoder.h"
-#include "input/input_devices.h"
-#include "shell/gl_window.h"
+#include "platform/gl_window.h"
+#include "platform/platform.h"
 
-// The sound system's neighbours, reduced to what it uses: no window, no input devices (the K key is
-// stepped by hand), and message boxes printed instead of shown, so that a run can count them.
+// The sound system's neighbours, reduced to what it uses: no window (the horn control is stepped by
+// hand), and message boxes printed instead of shown, so that a run can count them.
 GlWindow glWindow;
 int boxes = 0;
 
@@ -31,25 +31,6 @@ MessageAnswer platformMessageBox(bool, const char* caption, const char* text, Me
     std::printf("box: %s: %s", caption, text);
     return MESSAGE_ANSWER_OK;
 }
-bool platformDevicePresent(InputDevice) {
-    return false;
-}
-bool platformAcquireDevice(InputDevice) {
-    return false;
-}
-bool platformReadKeyboard(uint8_t*) {
-    return false;
-}
-bool platformReadMouse(MouseSnapshot*) {
-    return false;
-}
-bool platformReadJoystick(JoystickSnapshot*) {
-    return false;
-}
-void platformPointerPosition(int32_t* x, int32_t* y) {
-    *x = *y = 0;
-}
-
 namespace {
 
 // RMS of the first `seconds` of the music, decoded straight from the file, in dBFS; the samples go
@@ -97,8 +78,7 @@ int main(int argc, char** argv) {
     int frames = 0, wraps = 0;
     uint32_t previous = 0, furthest = 0;
     while (timeGetTime() - start < DWORD(seconds * 1000.0)) {
-        inputDevices.advanceKey(KEY_K, horn);
-        soundSystem.serviceFrame();
+        soundSystem.serviceFrame(horn);
         if (soundSystem.musicPosition + 50 < previous) ++wraps;
         previous = soundSystem.musicPosition;
         if (previous > furthest) furthest = previous;

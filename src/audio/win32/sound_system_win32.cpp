@@ -19,9 +19,9 @@
 #include "audio/win32/music_decoder.h"
 #include "audio/win32/voice_mixer.h"
 #include "audio/win32/wav_reader.h"
-#include "input/input_devices.h"
+#include "platform/gl_window.h"
 #include "platform/platform.h"
-#include "shell/gl_window.h"
+#include "platform/whole_file.h"
 
 SoundSystem soundSystem;
 
@@ -35,7 +35,8 @@ struct MusicStream {
 
 namespace {
 
-constexpr int OUTPUT_BLOCKS = 4;  // blocks queued on the device: about 93 ms at 1024 frames each
+constexpr int OUTPUT_BLOCKS = 4;
+constexpr int32_t MIXER_FULL_VOLUME = 128;  // blocks queued on the device: about 93 ms at 1024 frames each
 
 // Everything the output thread shares with the game thread. Made once at init and never freed, so
 // that the thread can go on mixing while the process exits.
@@ -122,6 +123,7 @@ void SoundSystem::init() {
     o->musicBlock.resize(SOUND_CHUNK_SAMPLES * 2);
     output = o;
     system = true;
+    applyVolumes();  // the volumes the player set before the device opened
 
     MusicDecoder* decoder = nullptr;
     MusicStream* stream = new MusicStream;
@@ -170,13 +172,7 @@ void SoundSystem::init() {
 
 EffectSound* SoundSystem::loadEffect(const char* path) {
     std::vector<uint8_t> bytes;
-    if (FILE* in = std::fopen(path, "rb")) {
-        uint8_t buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
-            bytes.insert(bytes.end(), buffer, buffer + n);
-        std::fclose(in);
-    }
+    readWholeFile(path, &bytes);  // a file that cannot be read is no sound, as one that is not a WAV
     WavSound wav;
     if (!readWav(bytes.data(), bytes.size(), &wav)) {
         checkResult(SOUND_ERR_EFFECT_LOAD);
@@ -187,9 +183,26 @@ EffectSound* SoundSystem::loadEffect(const char* path) {
     return effect;
 }
 
-void SoundSystem::serviceFrame() {
+void SoundSystem::setVolumes(int32_t music, int32_t effects, int32_t of) {
+    if (of <= 0) return;
+    // Kept in the SDL mixer's units (0 to 128), so both backends hold the same numbers.
+    musicVolume = MIXER_FULL_VOLUME * music / of;
+    effectsVolume = MIXER_FULL_VOLUME * effects / of;
+    applyVolumes();
+}
+
+void SoundSystem::applyVolumes() {
     if (!system) return;
-    if (inputDevices.keyState(KEY_K) != KEY_STATE_UP) playHorn();
+    const float musicGain = musicVolume >= 0 ? float(musicVolume) / MIXER_FULL_VOLUME : 1.0f;
+    const float effectsGain = effectsVolume >= 0 ? float(effectsVolume) / MIXER_FULL_VOLUME : 1.0f;
+    EnterCriticalSection(&output->lock);
+    output->mixer.setGains(musicGain, effectsGain);
+    LeaveCriticalSection(&output->lock);
+}
+
+void SoundSystem::serviceFrame(bool hornDown) {
+    if (!system) return;
+    if (hornDown) playHorn();
     // The output thread mixes and streams the music on its own: there is no update call to make.
     if (musicChannel) pollMusic();
 }

@@ -32,22 +32,28 @@ const EffectSound* VoiceMixer::playing(int voice) const {
 void VoiceMixer::mix(const int16_t* music, int16_t* out, size_t frames) {
     const size_t count = frames * 2;
     const float scale = 1.0f / 32768.0f;
+    const float musicScale = scale * musicGain, effectsScale = scale * effectsGain;
     sum.assign(count, 0.0f);
     if (music) {
-        for (size_t i = 0; i < count; ++i) sum[i] = float(music[i]) * scale;
+        for (size_t i = 0; i < count; ++i) sum[i] = float(music[i]) * musicScale;
     }
     for (Voice& v : voices) {
         if (!v.sound) continue;
         const std::vector<int16_t>& samples = v.sound->samples;
         size_t n = samples.size() - v.at < count ? samples.size() - v.at : count;
-        for (size_t i = 0; i < n; ++i) sum[i] += float(samples[v.at + i]) * scale;
+        for (size_t i = 0; i < n; ++i) sum[i] += float(samples[v.at + i]) * effectsScale;
         v.at += n;
         if (v.at >= samples.size()) v.sound = nullptr;
     }
-    softLimit(sum.data(), count);
+    limiter.process(sum.data(), frames);
     for (size_t i = 0; i < count; ++i) {
         // The limiter's full scale, either way, is the largest positive sample.
         float s = std::nearbyint(sum[i] * 32768.0f);
         out[i] = int16_t(s > 32767.0f ? 32767.0f : s < -32767.0f ? -32767.0f : s);
     }
+}
+
+void VoiceMixer::setGains(float music, float effects) {
+    musicGain = music;
+    effectsGain = effects;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "audio/soft_limiter.h"
 #include "audio/sound_system.h"
 
 // An effect loaded whole: interleaved stereo at SOUND_FREQUENCY.
@@ -24,6 +25,8 @@ public:
     // Mixes `frames` stereo frames into `out`: the music (null when there is none) and every busy
     // voice, which moves on by as much and is freed at its sound's end.
     void mix(const int16_t* music, int16_t* out, size_t frames);
+    // The player's volumes, 1 for full: the music's and every effect's samples are scaled by them.
+    void setGains(float music, float effects);
 
 private:
     struct Voice {
@@ -33,4 +36,7 @@ private:
     };
     Voice voices[SOUND_CHANNEL_COUNT];
     std::vector<float> sum;  // the mix before the limiter, full scale at 1.0
+    SoftLimiter limiter{SOUND_FREQUENCY};
+    float musicGain = 1.0f;
+    float effectsGain = 1.0f;
 };

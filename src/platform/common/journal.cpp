@@ -5,7 +5,10 @@
 #include <cstring>
 
 namespace {
-constexpr char MAGIC[8] = {'Z', 'V', 'J', 'O', 'U', 'R', 'N', '2'};
+constexpr char MAGIC[8] = {'Z', 'V', 'J', 'O', 'U', 'R', 'N', '3'};
+// The format before the gamepad: the same frames without its fields.
+constexpr char MAGIC_WITHOUT_GAMEPAD[8] = {'Z', 'V', 'J', 'O', 'U', 'R', 'N', '2'};
+constexpr int32_t LAST_EVENT_WITHOUT_GAMEPAD = WINDOW_EVENT_CHAR;
 // Guards against a damaged file asking for absurd allocations.
 constexpr uint32_t MAX_FRAMES = 50000000;
 constexpr uint32_t MAX_EVENTS_PER_FRAME = 4096;
@@ -32,7 +35,9 @@ bool saveJournal(const Journal& journal, const std::string& path) {
             ok = ok && put(f, int32_t(e.type)) && put(f, e.width) && put(f, e.height) && put(f, e.key);
         ok = ok && std::fwrite(frame.keyboard, sizeof frame.keyboard, 1, f) == 1 && put(f, frame.mouse) &&
              put(f, frame.joystick) && put(f, uint8_t(frame.joystickPlugged)) &&
-             put(f, uint8_t(frame.focused)) && put(f, frame.clockMs);
+             put(f, uint8_t(frame.focused)) && put(f, frame.clockMs) &&
+             put(f, uint8_t(frame.gamepadPlugged)) && put(f, frame.gamepad.buttons) &&
+             put(f, frame.gamepad.axes);
     }
     return std::fclose(f) == 0 && ok;
 }
@@ -42,8 +47,11 @@ bool loadJournal(Journal* journal, const std::string& path) {
     if (!f) return false;
     char magic[sizeof MAGIC];
     uint32_t count = 0;
-    bool ok = std::fread(magic, sizeof magic, 1, f) == 1 && std::memcmp(magic, MAGIC, sizeof MAGIC) == 0 &&
-              get(f, &count) && count <= MAX_FRAMES;
+    bool ok = std::fread(magic, sizeof magic, 1, f) == 1;
+    const bool withGamepad = ok && std::memcmp(magic, MAGIC, sizeof MAGIC) == 0;
+    ok = ok && (withGamepad || std::memcmp(magic, MAGIC_WITHOUT_GAMEPAD, sizeof MAGIC) == 0) &&
+         get(f, &count) && count <= MAX_FRAMES;
+    const int32_t lastEvent = withGamepad ? int32_t(WINDOW_EVENT_FOCUS_GAINED) : LAST_EVENT_WITHOUT_GAMEPAD;
     Journal loaded;
     ok = ok && get(f, &loaded.pointerStartX) && get(f, &loaded.pointerStartY);
     for (uint32_t i = 0; ok && i < count; ++i) {
@@ -54,7 +62,7 @@ bool loadJournal(Journal* journal, const std::string& path) {
             WindowEvent e = {};
             int32_t type = 0;
             ok = get(f, &type) && get(f, &e.width) && get(f, &e.height) && get(f, &e.key) && type >= 0 &&
-                 type <= WINDOW_EVENT_CHAR;
+                 type <= lastEvent;
             e.type = WindowEventType(type);
             frame.events.push_back(e);
         }
@@ -63,6 +71,11 @@ bool loadJournal(Journal* journal, const std::string& path) {
              get(f, &frame.joystick) && get(f, &plugged) && get(f, &focused) && get(f, &frame.clockMs);
         frame.joystickPlugged = plugged != 0;
         frame.focused = focused != 0;
+        if (withGamepad) {
+            uint8_t padPlugged = 0;
+            ok = ok && get(f, &padPlugged) && get(f, &frame.gamepad.buttons) && get(f, &frame.gamepad.axes);
+            frame.gamepadPlugged = padPlugged != 0;
+        }
         if (ok) loaded.frames.push_back(std::move(frame));
     }
     std::fclose(f);

@@ -100,16 +100,23 @@ void scaledSurfacePrepare(ScaledSurface* s, int32_t w, int32_t h, GlProcLookup l
     }
 }
 
-bool scaledSurfaceBlit(const ScaledSurface& s, int32_t w, int32_t h) {
-    if (!s.framebuffer) return false;
-    int sw = s.width, sh = s.height;
-    // Largest picture of the surface's shape that fits, centred; the rest stays black.
+PictureRect scaledSurfacePictureRect(const ScaledSurface& s, int32_t w, int32_t h) {
+    const int sw = s.width, sh = s.height;
+    if (sw <= 0 || sh <= 0) return {0, 0, w, h};
     int dw = w, dh = int(int64_t(w) * sh / sw);
     if (dh > h) {
         dh = h;
         dw = int(int64_t(h) * sw / sh);
     }
-    int x0 = (w - dw) / 2, y0 = (h - dh) / 2;
+    return {(w - dw) / 2, (h - dh) / 2, dw, dh};
+}
+
+bool scaledSurfaceBlit(const ScaledSurface& s, int32_t w, int32_t h) {
+    if (!s.framebuffer) return false;
+    const int sw = s.width, sh = s.height;
+    // The bars are symmetric, so the top-down place is also the bottom-up one; they stay black.
+    const PictureRect r = scaledSurfacePictureRect(s, w, h);
+    const int x0 = r.x, y0 = r.y, dw = r.width, dh = r.height;
     GLfloat clearColour[4];
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
     GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);

@@ -15,6 +15,14 @@ struct ScaledSurface {
     uint32_t depthBuffer = 0;
 };
 
+// Where the surface's picture lies in a drawable, in drawable pixels from the top-left: the largest
+// picture of the surface's shape that fits, centred; the rest is bars.
+struct PictureRect {
+    int32_t x, y, width, height;
+};
+PictureRect scaledSurfacePictureRect(const ScaledSurface& surface, int32_t drawableWidth,
+                                     int32_t drawableHeight);
+
 // Draws off screen when the drawable is not the surface's size, straight into the window when it is.
 // Run with the context current, after it is made and whenever the window changes size.
 void scaledSurfacePrepare(ScaledSurface* surface, int32_t drawableWidth, int32_t drawableHeight,

@@ -3,6 +3,7 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -11,14 +12,16 @@
 SdlDisplay sdlDisplay;
 
 namespace {
-void* lookup(const char* name) {
+void* lookupGlProc(const char* name) {
     return SDL_GL_GetProcAddress(name);
 }
 
+// The drawable is measured anew each time, so a size the window got without telling (no window manager,
+// or before its first event) is followed from the next frame on.
 void prepareSurface() {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(sdlDisplay.window, &w, &h);
-    scaledSurfacePrepare(&sdlDisplay.surface, w, h, lookup);
+    scaledSurfacePrepare(&sdlDisplay.surface, w, h, lookupGlProc);
 }
 }  // namespace
 
@@ -30,31 +33,105 @@ bool sdlEnsureVideo() {
         std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
         return false;
     }
-    SDL_InitSubSystem(SDL_INIT_JOYSTICK);  // a machine without joystick support still plays
+    SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);  // a machine without them still plays
     return true;
 }
+
+namespace {
+SDL_Rect desktopBounds() {
+    SDL_Rect bounds = {0, 0, sdlDisplay.surface.width, sdlDisplay.surface.height};
+    int display = sdlDisplay.window ? SDL_GetWindowDisplayIndex(sdlDisplay.window) : 0;
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0) SDL_GetDisplayBounds(0, &bounds);
+    return bounds;
+}
+
+// Without a window manager nobody acts on the full-screen request, so the window is also placed
+// over the desktop and sized to it by hand, before the request, while SDL still lets it be moved.
+void coverDesktop() {
+    SDL_Rect bounds = desktopBounds();
+    SDL_SetWindowResizable(sdlDisplay.window, SDL_FALSE);
+    SDL_SetWindowBordered(sdlDisplay.window, SDL_FALSE);
+    SDL_SetWindowPosition(sdlDisplay.window, bounds.x, bounds.y);
+    SDL_SetWindowSize(sdlDisplay.window, bounds.w, bounds.h);
+    SDL_SetWindowFullscreen(sdlDisplay.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+}  // namespace
 
 bool sdlCreateWindow(const char* title, int32_t width, int32_t height, bool fullScreen) {
     if (!sdlEnsureVideo()) return false;
     sdlDisplay.surface.width = width;
     sdlDisplay.surface.height = height;
+    sdlDisplay.windowedWidth = width;
+    sdlDisplay.windowedHeight = height;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL;
-    if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = width, h = height;
+    if (fullScreen) {
+        SDL_Rect bounds = desktopBounds();
+        x = bounds.x;
+        y = bounds.y;
+        w = bounds.w;
+        h = bounds.h;
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+    } else {
+        flags |= SDL_WINDOW_RESIZABLE;
+    }
     // The depth size picks the window's visual, so a driver without 32-bit depth is met here.
     for (int depth : {32, 24}) {
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth);
-        sdlDisplay.window =
-            SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, flags);
+        sdlDisplay.window = SDL_CreateWindow(title, x, y, w, h, flags);
         if (sdlDisplay.window) break;
     }
     if (!sdlDisplay.window) return false;
+    sdlDisplay.fullScreen = fullScreen;
     SDL_ShowCursor(SDL_DISABLE);
     return true;
+}
+
+void sdlSetFullScreen(bool fullScreen) {
+    if (!sdlDisplay.window || fullScreen == sdlDisplay.fullScreen) return;
+    if (fullScreen) {
+        SDL_GetWindowSize(sdlDisplay.window, &sdlDisplay.windowedWidth, &sdlDisplay.windowedHeight);
+        coverDesktop();
+    } else {
+        SDL_SetWindowFullscreen(sdlDisplay.window, 0);
+        SDL_SetWindowBordered(sdlDisplay.window, SDL_TRUE);
+        SDL_SetWindowResizable(sdlDisplay.window, SDL_TRUE);
+        SDL_SetWindowSize(sdlDisplay.window, sdlDisplay.windowedWidth, sdlDisplay.windowedHeight);
+        SDL_SetWindowPosition(sdlDisplay.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    sdlDisplay.fullScreen = fullScreen;
+    sdlWindowResized();
+}
+
+PictureRect sdlPictureRect() {
+    int w = sdlDisplay.surface.width, h = sdlDisplay.surface.height;
+    if (sdlDisplay.window) SDL_GL_GetDrawableSize(sdlDisplay.window, &w, &h);
+    return scaledSurfacePictureRect(sdlDisplay.surface, w, h);
+}
+
+void sdlDesktopToSurface(int32_t desktopX, int32_t desktopY, int32_t* x, int32_t* y) {
+    int wx = 0, wy = 0, ww = 1, wh = 1, dw = 1, dh = 1;
+    if (sdlDisplay.window) {
+        SDL_GetWindowPosition(sdlDisplay.window, &wx, &wy);
+        SDL_GetWindowSize(sdlDisplay.window, &ww, &wh);
+        SDL_GL_GetDrawableSize(sdlDisplay.window, &dw, &dh);
+    }
+    if (ww <= 0 || wh <= 0) ww = wh = dw = dh = 1;
+    // Window points to drawable pixels (they differ on high-density screens), then into the picture.
+    const double px = double(desktopX - wx) * dw / ww, py = double(desktopY - wy) * dh / wh;
+    const PictureRect r = sdlPictureRect();
+    if (r.width <= 0 || r.height <= 0) {
+        *x = int32_t(px);
+        *y = int32_t(py);
+        return;
+    }
+    *x = int32_t(std::floor((px - r.x) * sdlDisplay.surface.width / r.width));
+    *y = int32_t(std::floor((py - r.y) * sdlDisplay.surface.height / r.height));
 }
 
 bool sdlCreateContext(int32_t depthBits, int32_t colourBits) {
@@ -83,9 +160,10 @@ void sdlPresent() {
     if (!sdlDisplay.window) return;
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(sdlDisplay.window, &w, &h);
-    bool scaled = scaledSurfaceBlit(sdlDisplay.surface, w, h);
+    const bool scaled = scaledSurfaceBlit(sdlDisplay.surface, w, h);
     SDL_GL_SwapWindow(sdlDisplay.window);
     if (scaled) scaledSurfaceAfterSwap(sdlDisplay.surface);
+    prepareSurface();
 }
 
 void sdlDestroy() {
@@ -129,9 +207,14 @@ MessageAnswer sdlMessageBox(bool owned, const char* caption, const char* text, M
     int shown = SDL_ShowMessageBox(&data, &answer);
     if (sdlDisplay.window) SDL_ShowCursor(SDL_DISABLE);
     if (relative) SDL_SetRelativeMouseMode(SDL_TRUE);
-    if (shown != 0 || answer < 0) {
-        std::fprintf(stderr, "%s: %s\n", captionUtf8.c_str(), textUtf8.c_str());
-        return buttons == MESSAGE_BUTTONS_YES_NO ? MESSAGE_ANSWER_YES : MESSAGE_ANSWER_OK;
-    }
-    return MessageAnswer(answer);
+    if (shown != 0) std::fprintf(stderr, "%s: %s\n", captionUtf8.c_str(), textUtf8.c_str());
+    return messageBoxAnswer(shown == 0, answer, buttons);
+}
+
+MessageAnswer messageBoxAnswer(bool shown, int buttonId, MessageButtons buttons) {
+    const MessageAnswer goOn = buttons == MESSAGE_BUTTONS_YES_NO ? MESSAGE_ANSWER_YES : MESSAGE_ANSWER_OK;
+    if (!shown) return goOn;
+    // A box closed from its title bar names no button: for a question that is a refusal.
+    if (buttonId < 0) return buttons == MESSAGE_BUTTONS_YES_NO ? MESSAGE_ANSWER_NO : MESSAGE_ANSWER_OK;
+    return MessageAnswer(buttonId);
 }

@@ -12,13 +12,22 @@ struct SdlDisplay {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     ScaledSurface surface;  // the game's fixed drawing surface
+    bool fullScreen = false;
+    int32_t windowedWidth = 0;  // the plain window's last size, kept across full-screen spells
+    int32_t windowedHeight = 0;
 };
 
 extern SdlDisplay sdlDisplay;
 
 bool sdlEnsureVideo();
-// Creates the window; fullScreen covers the desktop, otherwise a plain window of the surface size.
+// Creates the window; fullScreen covers the desktop, otherwise a resizable window of the surface size.
 bool sdlCreateWindow(const char* title, int32_t width, int32_t height, bool fullScreen);
+// Switches between covering the desktop and the plain resizable window.
+void sdlSetFullScreen(bool fullScreen);
+// The largest picture of the surface's shape that fits the drawable, centred; the rest is bars.
+PictureRect sdlPictureRect();
+// A desktop position turned into surface pixels through the window's place and the scaling.
+void sdlDesktopToSurface(int32_t desktopX, int32_t desktopY, int32_t* x, int32_t* y);
 bool sdlCreateContext(int32_t depthBits, int32_t colourBits);
 // Shows the surface, scaled to the window with the aspect kept, and swaps.
 void sdlPresent();
@@ -27,3 +36,6 @@ void sdlWindowResized();
 void sdlDestroy();
 MessageAnswer sdlMessageBox(bool owned, const char* caption, const char* text, MessageIcon icon,
                             MessageButtons buttons);
+// What a box's outcome means: a box that could not be shown answers OK or Yes, so the game goes on as
+// the platform header says; one closed without a button (buttonId -1) answers No to a question.
+MessageAnswer messageBoxAnswer(bool shown, int buttonId, MessageButtons buttons);

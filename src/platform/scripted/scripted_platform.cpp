@@ -25,6 +25,7 @@ ScriptFailure failure = SCRIPT_FAIL_NONE;
 std::function<void(int)> swapHook;
 std::function<void(int)> frameStartHook;
 int swaps = 0;
+bool fullScreen = true;  // only remembered: the scripted window always has the surface's size
 // A device lost while the window was away stays lost until the game takes it again.
 bool acquired[INPUT_DEVICE_COUNT] = {true, true, true};
 
@@ -101,6 +102,14 @@ Picture scriptReadPicture() {
 bool platformEnterFullScreen(int32_t, int32_t) {
     if (failure == SCRIPT_FAIL_FULL_SCREEN) return false;
     return scriptedDisplayReady();
+}
+
+void platformSetFullScreen(bool on) {
+    fullScreen = on;
+}
+
+bool platformIsFullScreen() {
+    return fullScreen;
 }
 
 bool platformCreateWindow(const char* title, int32_t width, int32_t height) {
@@ -219,6 +228,13 @@ bool platformReadJoystick(JoystickSnapshot* state) {
     noteFocus(f);
     if (!f || !acquired[INPUT_DEVICE_JOYSTICK]) return false;
     *state = f->joystick;
+    return true;
+}
+
+bool platformReadGamepad(GamepadSnapshot* state) {
+    const JournalFrame* f = currentFrame();
+    if (!f || !f->focused || !f->gamepadPlugged) return false;
+    *state = f->gamepad;
     return true;
 }
 

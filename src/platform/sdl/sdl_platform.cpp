@@ -1,4 +1,4 @@
-// The real backend: SDL2 window, events, keyboard, mouse, joystick and clock.
+// The real backend: SDL2 window, events, keyboard, mouse, joystick, gamepad and clock.
 #include <SDL.h>
 
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include "platform/common/sdl_display.h"
 #include "platform/keyboard_map.h"
 #include "platform/platform.h"
+#include "platform/sdl/sdl_gamepad.h"
 
 namespace {
 std::deque<WindowEvent> pending;
@@ -21,8 +22,11 @@ bool focused = true;
 SDL_Joystick* joystick = nullptr;
 SDL_JoystickID joystickId = -1;
 bool mouseTaken = false;
-// Where the system pointer was when the window opened, before relative mode may have moved it.
+// Where the system pointer was on the desktop when the window opened, before relative mode moved it.
 int startPointerX = 0, startPointerY = 0;
+bool wantFullScreen = true;  // how the window opens
+// The Enter of an Alt+Enter chord belongs to the window toggle: the game never sees it go down.
+bool swallowed[SDL_NUM_SCANCODES] = {};
 // A device lost while the window was away stays lost until the game takes it again.
 bool acquired[INPUT_DEVICE_COUNT] = {};
 
@@ -31,6 +35,12 @@ void push(WindowEventType type, uint8_t key = 0) {
     e.type = type;
     e.key = key;
     pending.push_back(e);
+}
+
+int firstPlainJoystick() {
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (!sdlIsMappedController(i)) return i;
+    return -1;
 }
 
 void closeJoystick() {
@@ -77,9 +87,11 @@ void translate(const SDL_Event& ev) {
                     break;
                 }
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    if (!focused) push(WINDOW_EVENT_FOCUS_GAINED);
                     focused = true;
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
+                    if (focused) push(WINDOW_EVENT_FOCUS_LOST);
                     focused = false;
                     for (bool& a : acquired) a = false;
                     break;
@@ -88,11 +100,22 @@ void translate(const SDL_Event& ev) {
             }
             break;
         case SDL_KEYDOWN: {
-            if (ev.key.keysym.sym == SDLK_BACKSPACE) push(WINDOW_EVENT_KEY_DOWN, 8);
-            uint8_t c = controlCharacter(ev.key.keysym.sym);
+            const SDL_Keycode sym = ev.key.keysym.sym;
+            const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
+            if (enter && (ev.key.keysym.mod & KMOD_ALT)) {
+                if (!ev.key.repeat) push(WINDOW_EVENT_TOGGLE_FULL_SCREEN);
+                swallowed[ev.key.keysym.scancode] = true;
+                break;
+            }
+            if (sym == SDLK_F11 && !ev.key.repeat) push(WINDOW_EVENT_TOGGLE_FULL_SCREEN);
+            if (sym == SDLK_BACKSPACE) push(WINDOW_EVENT_KEY_DOWN, 8);
+            uint8_t c = controlCharacter(sym);
             if (c) push(WINDOW_EVENT_CHAR, c);
             break;
         }
+        case SDL_KEYUP:
+            swallowed[ev.key.keysym.scancode] = false;
+            break;
         case SDL_TEXTINPUT:
             for (char c : utf8ToCp1254(ev.text.text)) push(WINDOW_EVENT_CHAR, uint8_t(c));
             break;
@@ -101,6 +124,9 @@ void translate(const SDL_Event& ev) {
                 closeJoystick();
                 acquired[INPUT_DEVICE_JOYSTICK] = false;
             }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            sdlGamepadEvent(ev);
             break;
         default:
             break;
@@ -114,10 +140,18 @@ bool platformEnterFullScreen(int32_t, int32_t) {
     return SDL_GetDesktopDisplayMode(0, &mode) == 0;
 }
 
+void platformSetFullScreen(bool fullScreen) {
+    wantFullScreen = fullScreen;
+    sdlSetFullScreen(fullScreen);
+}
+
+bool platformIsFullScreen() {
+    return sdlDisplay.window ? sdlDisplay.fullScreen : wantFullScreen;
+}
+
 bool platformCreateWindow(const char* title, int32_t width, int32_t height) {
     SDL_GetGlobalMouseState(&startPointerX, &startPointerY);
-    journalRecorder.pointerStart(startPointerX, startPointerY);
-    if (!sdlCreateWindow(title, width, height, true)) return false;
+    if (!sdlCreateWindow(title, width, height, wantFullScreen)) return false;
     SDL_StartTextInput();
     return true;
 }
@@ -138,6 +172,7 @@ void platformDestroyWindow() {
     journalRecorder.finish();
     inFrame = false;
     closeJoystick();
+    sdlCloseGamepad();
     SDL_SetRelativeMouseMode(SDL_FALSE);
     sdlDestroy();
 }
@@ -180,7 +215,7 @@ bool platformDevicePresent(InputDevice device) {
         case INPUT_DEVICE_MOUSE:
             return true;
         case INPUT_DEVICE_JOYSTICK:
-            return joystick != nullptr || SDL_NumJoysticks() > 0;
+            return joystick != nullptr || firstPlainJoystick() >= 0;
         default:
             return false;
     }
@@ -193,15 +228,16 @@ bool platformAcquireDevice(InputDevice device) {
         case INPUT_DEVICE_KEYBOARD:
             return true;
         case INPUT_DEVICE_MOUSE:
-            if (!mouseTaken) {
-                mouseTaken = SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
-                SDL_GetRelativeMouseState(nullptr, nullptr);  // forget motion from before the game took it
-            }
+            if (!mouseTaken) mouseTaken = SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
+            // Motion from before the game took the mouse, or gathered while the window was away, is
+            // dropped: the pointer goes on from where the player left it.
+            SDL_GetRelativeMouseState(nullptr, nullptr);
             return true;
         case INPUT_DEVICE_JOYSTICK:
-            // Hot-plug: the first joystick attached is taken whenever there is none.
-            if (!joystick && SDL_NumJoysticks() > 0) {
-                joystick = SDL_JoystickOpen(0);
+            // Hot-plug: the first plain joystick attached is taken whenever there is none; a mapped
+            // controller is read as a gamepad instead.
+            if (!joystick && firstPlainJoystick() >= 0) {
+                joystick = SDL_JoystickOpen(firstPlainJoystick());
                 joystickId = joystick ? SDL_JoystickInstanceID(joystick) : -1;
             }
             acquired[device] = joystick != nullptr;
@@ -218,6 +254,7 @@ bool platformReadKeyboard(uint8_t state[KEYBOARD_SNAPSHOT_SIZE]) {
     std::memset(state, 0, KEYBOARD_SNAPSHOT_SIZE);
     for (int sc = 0; sc < count; ++sc) {
         if (!keys[sc]) continue;
+        if (swallowed[sc]) continue;
         int dik = dikFromSdlScancode(sc);
         if (dik > 0 && dik < KEYBOARD_SNAPSHOT_SIZE) state[dik] = 0x80;
     }
@@ -252,7 +289,14 @@ bool platformReadJoystick(JoystickSnapshot* state) {
     return true;
 }
 
+bool platformReadGamepad(GamepadSnapshot* state) {
+    if (!focused || !sdlReadGamepad(state)) return false;
+    journalRecorder.current().gamepad = *state;
+    journalRecorder.current().gamepadPlugged = true;
+    return true;
+}
+
 void platformPointerPosition(int32_t* x, int32_t* y) {
-    *x = startPointerX;
-    *y = startPointerY;
+    sdlDesktopToSurface(startPointerX, startPointerY, x, y);
+    journalRecorder.pointerStart(*x, *y);
 }

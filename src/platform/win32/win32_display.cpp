@@ -39,6 +39,25 @@ void clientSize(int32_t* w, int32_t* h) {
     *w = r.right - r.left;
     *h = r.bottom - r.top;
 }
+
+// The style and place of each mode: the popup over the whole monitor, or the surface's own size framed
+// and centred on it.
+void placeWindow(bool covering, DWORD* style, RECT* place) {
+    const RECT m = monitorRect();
+    if (covering) {
+        *style = COVERING_STYLE;
+        *place = m;
+        return;
+    }
+    *style = WINDOWED_STYLE;
+    RECT r = {0, 0, win32Display.surface.width, win32Display.surface.height};
+    AdjustWindowRectEx(&r, WINDOWED_STYLE, FALSE, 0);
+    const LONG w = r.right - r.left, h = r.bottom - r.top;
+    const LONG x = m.left + ((m.right - m.left) - w) / 2, y = m.top + ((m.bottom - m.top) - h) / 2;
+    *place = RECT{x < m.left ? m.left : x, y < m.top ? m.top : y, 0, 0};
+    place->right = place->left + w;
+    place->bottom = place->top + h;
+}
 }  // namespace
 
 std::wstring wideFromCp1254(const char* text) {
@@ -51,7 +70,8 @@ std::wstring wideFromCp1254(const char* text) {
     return wide;
 }
 
-bool win32CreateWindow(const char* title, int32_t width, int32_t height, WNDPROC procedure, bool shown) {
+bool win32CreateWindow(const char* title, int32_t width, int32_t height, WNDPROC procedure, bool shown,
+                       bool covering) {
     Win32Display& d = win32Display;
     d.instance = GetModuleHandleW(nullptr);
     std::strncpy(d.title, title, WIN32_TEXT_CAPACITY - 1);
@@ -75,12 +95,15 @@ bool win32CreateWindow(const char* title, int32_t width, int32_t height, WNDPROC
     }
     d.classRegistered = true;
     ShowCursor(FALSE);
-    // A popup over the whole desktop in its own mode: the picture is scaled, the display never switched.
-    RECT r = shown ? monitorRect() : RECT{0, 0, width, height};
-    d.covering = true;
+    // A popup over the whole desktop in its own mode (the picture is scaled, the display never switched),
+    // or a framed window of the surface's size. A hidden one is just the surface.
+    DWORD style = COVERING_STYLE;
+    RECT r = RECT{0, 0, width, height};
+    if (shown) placeWindow(covering, &style, &r);
+    d.covering = covering;
     std::wstring wideTitle = wideFromCp1254(title);
     d.window =
-        CreateWindowExW(shown ? WS_EX_TOPMOST : 0, CLASS_NAME, wideTitle.c_str(), COVERING_STYLE, r.left,
+        CreateWindowExW(shown && covering ? WS_EX_TOPMOST : 0, CLASS_NAME, wideTitle.c_str(), style, r.left,
                         r.top, r.right - r.left, r.bottom - r.top, nullptr, nullptr, d.instance, nullptr);
     if (!d.window) return false;
     if (shown) {
@@ -150,27 +173,16 @@ void win32Present() {
     if (scaled) scaledSurfaceAfterSwap(d.surface);
 }
 
-void win32ToggleWindowMode() {
+void win32SetCovering(bool covering) {
     Win32Display& d = win32Display;
-    if (!d.window) return;
-    d.covering = !d.covering;
+    if (!d.window || covering == d.covering) return;
+    d.covering = covering;
+    DWORD style;
     RECT r;
-    if (d.covering) {
-        r = monitorRect();
-        SetWindowLongPtrW(d.window, GWL_STYLE, LONG_PTR(COVERING_STYLE | WS_VISIBLE));
-        SetWindowPos(d.window, HWND_TOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                     SWP_FRAMECHANGED | SWP_SHOWWINDOW);
-    } else {
-        // The surface's own size, centred on the monitor, with a frame around it.
-        RECT m = monitorRect();
-        r = RECT{0, 0, d.surface.width, d.surface.height};
-        AdjustWindowRectEx(&r, WINDOWED_STYLE, FALSE, 0);
-        int w = r.right - r.left, h = r.bottom - r.top;
-        int x = m.left + ((m.right - m.left) - w) / 2, y = m.top + ((m.bottom - m.top) - h) / 2;
-        SetWindowLongPtrW(d.window, GWL_STYLE, LONG_PTR(WINDOWED_STYLE | WS_VISIBLE));
-        SetWindowPos(d.window, HWND_NOTOPMOST, x < m.left ? m.left : x, y < m.top ? m.top : y, w, h,
-                     SWP_FRAMECHANGED | SWP_SHOWWINDOW);
-    }
+    placeWindow(covering, &style, &r);
+    SetWindowLongPtrW(d.window, GWL_STYLE, LONG_PTR(style | WS_VISIBLE));
+    SetWindowPos(d.window, covering ? HWND_TOPMOST : HWND_NOTOPMOST, r.left, r.top, r.right - r.left,
+                 r.bottom - r.top, SWP_FRAMECHANGED | SWP_SHOWWINDOW);
     win32WindowResized();
 }
 

@@ -28,17 +28,20 @@ extern Win32Display win32Display;
 
 // The game's code page 1254 text as UTF-16, so Turkish letters show whatever the system's locale.
 std::wstring wideFromCp1254(const char* text);
-// Registers the class and creates the window with `procedure`. `shown` false keeps it hidden (tests).
+// Registers the class and creates the window with `procedure`, covering the desktop or framed at the
+// surface's size. `shown` false keeps it hidden and the surface's size (tests).
 // Reports its own failures in the game's words.
-bool win32CreateWindow(const char* title, int32_t width, int32_t height, WNDPROC procedure, bool shown);
+bool win32CreateWindow(const char* title, int32_t width, int32_t height, WNDPROC procedure, bool shown,
+                       bool covering);
 // Pixel format and WGL context, made current; reports its own failures in the game's words.
 bool win32CreateContext(int32_t depthBits, int32_t colourBits);
 // Re-reads the client area's size after a change and rebuilds the scaling surface if need be.
 void win32WindowResized();
 // Shows the surface, scaled into the client area with bars, and swaps.
 void win32Present();
-// Between the popup covering the desktop and a resizable 1024x768 window.
-void win32ToggleWindowMode();
+// The popup covering the desktop (true) or a resizable window of the surface's size; nothing when it is
+// so already.
+void win32SetCovering(bool covering);
 // Releases the context, the device context, the window and the class, with a box for each step that fails.
 void win32Destroy();
 MessageAnswer win32MessageBox(bool owned, const char* caption, const char* text, MessageIcon icon,

@@ -1,5 +1,5 @@
 // DirectInput 8 for the keyboard (its scan codes are the game's numbering), the relative mouse and a
-// joystick; XInput for gamepads, read into the same ten joystick buttons DirectInput gives an Xbox pad.
+// plain joystick; XInput for gamepads, read as the game's mapped gamepad.
 #define DIRECTINPUT_VERSION 0x0800
 #include "platform/win32/win32_input.h"
 
@@ -7,6 +7,10 @@
 #include <xinput.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/win32/xinput_gamepad.h"
 
 namespace {
 IDirectInput8W* directInput = nullptr;
@@ -19,20 +23,33 @@ int gamepad = -1;      // the XInput pad in use, -1 for none
 DWORD nextSearch = 0;  // looking for absent devices is slow, so it happens at most once a second
 constexpr DWORD SEARCH_INTERVAL_MS = 1000;
 
-// XInput's buttons in the order DirectInput numbers an Xbox pad's: A, B, X, Y, LB, RB, Back, Start,
-// left-stick click, right-stick click.
-constexpr WORD PAD_BUTTONS[JOYSTICK_BUTTON_COUNT] = {
-    XINPUT_GAMEPAD_A,
-    XINPUT_GAMEPAD_B,
-    XINPUT_GAMEPAD_X,
-    XINPUT_GAMEPAD_Y,
-    XINPUT_GAMEPAD_LEFT_SHOULDER,
-    XINPUT_GAMEPAD_RIGHT_SHOULDER,
-    XINPUT_GAMEPAD_BACK,
-    XINPUT_GAMEPAD_START,
-    XINPUT_GAMEPAD_LEFT_THUMB,
-    XINPUT_GAMEPAD_RIGHT_THUMB,
-};
+DWORD nextPadSearch = 0;
+
+// Vendor and product (as DirectInput packs them in guidProduct) of every attached XInput pad, from the
+// raw input device names, which carry "IG_" for those: such a pad is read through XInput as a gamepad,
+// so DirectInput must not take it as a plain joystick too.
+std::vector<DWORD> xinputProducts() {
+    std::vector<DWORD> products;
+    UINT count = 0;
+    if (GetRawInputDeviceList(nullptr, &count, sizeof(RAWINPUTDEVICELIST)) != 0 || count == 0)
+        return products;
+    std::vector<RAWINPUTDEVICELIST> devices(count);
+    const UINT got = GetRawInputDeviceList(devices.data(), &count, sizeof(RAWINPUTDEVICELIST));
+    if (got == UINT(-1)) return products;
+    for (UINT i = 0; i < got; ++i) {
+        if (devices[i].dwType != RIM_TYPEHID) continue;
+        RID_DEVICE_INFO info = {};
+        info.cbSize = sizeof info;
+        UINT size = sizeof info;
+        if (GetRawInputDeviceInfoW(devices[i].hDevice, RIDI_DEVICEINFO, &info, &size) == UINT(-1)) continue;
+        wchar_t name[512] = {};
+        size = sizeof name / sizeof name[0];
+        if (GetRawInputDeviceInfoW(devices[i].hDevice, RIDI_DEVICENAME, name, &size) == UINT(-1)) continue;
+        if (!std::wstring(name).empty() && std::wstring(name).find(L"IG_") != std::wstring::npos)
+            products.push_back(MAKELONG(info.hid.dwVendorId, info.hid.dwProductId));
+    }
+    return products;
+}
 
 IDirectInputDevice8W* openDevice(REFGUID guid, LPCDIDATAFORMAT format) {
     IDirectInputDevice8W* device = nullptr;
@@ -45,25 +62,19 @@ IDirectInputDevice8W* openDevice(REFGUID guid, LPCDIDATAFORMAT format) {
     return device;
 }
 
-BOOL CALLBACK takeJoystick(LPCDIDEVICEINSTANCEW instance, LPVOID) {
+BOOL CALLBACK takeJoystick(LPCDIDEVICEINSTANCEW instance, LPVOID xinput) {
+    for (DWORD product : *static_cast<std::vector<DWORD>*>(xinput))
+        if (instance->guidProduct.Data1 == product) return DIENUM_CONTINUE;
     joystick = openDevice(instance->guidInstance, &c_dfDIJoystick);
     return joystick ? DIENUM_STOP : DIENUM_CONTINUE;
 }
 
-// Hot-plug: a DirectInput joystick, else an XInput gamepad, whenever there is neither.
-void searchDevices() {
-    if (joystick || gamepad >= 0 || LONG(GetTickCount() - nextSearch) < 0) return;
+// Hot-plug: the first plain DirectInput joystick, whenever there is none.
+void searchJoystick() {
+    if (joystick || !directInput || LONG(GetTickCount() - nextSearch) < 0) return;
     nextSearch = GetTickCount() + SEARCH_INTERVAL_MS;
-    if (directInput)
-        directInput->EnumDevices(DI8DEVCLASS_GAMECTRL, takeJoystick, nullptr, DIEDFL_ATTACHEDONLY);
-    if (joystick) return;
-    for (DWORD i = 0; i < XUSER_MAX_COUNT; ++i) {
-        XINPUT_STATE state;
-        if (XInputGetState(i, &state) == ERROR_SUCCESS) {
-            gamepad = int(i);
-            return;
-        }
-    }
+    std::vector<DWORD> xinput = xinputProducts();
+    directInput->EnumDevices(DI8DEVCLASS_GAMECTRL, takeJoystick, &xinput, DIEDFL_ATTACHEDONLY);
 }
 
 void release(IDirectInputDevice8W*& device) {
@@ -101,8 +112,8 @@ bool win32InputPresent(InputDevice device) {
         case INPUT_DEVICE_MOUSE:
             return mouse != nullptr;
         case INPUT_DEVICE_JOYSTICK:
-            searchDevices();
-            return joystick != nullptr || gamepad >= 0;
+            searchJoystick();
+            return joystick != nullptr;
         case INPUT_DEVICE_COUNT:
             break;
     }
@@ -118,11 +129,8 @@ bool win32InputAcquire(InputDevice device) {
             acquired[device] = mouse && SUCCEEDED(mouse->Acquire());
             break;
         case INPUT_DEVICE_JOYSTICK:
-            searchDevices();
-            if (joystick)
-                acquired[device] = SUCCEEDED(joystick->Acquire());
-            else
-                acquired[device] = gamepad >= 0 && GetForegroundWindow() == owner;
+            searchJoystick();
+            acquired[device] = joystick && SUCCEEDED(joystick->Acquire());
             break;
         case INPUT_DEVICE_COUNT:
             return false;
@@ -158,29 +166,32 @@ bool win32ReadMouse(MouseSnapshot* state) {
 }
 
 bool win32ReadJoystick(JoystickSnapshot* state) {
-    if (!acquired[INPUT_DEVICE_JOYSTICK]) return false;
+    if (!acquired[INPUT_DEVICE_JOYSTICK] || !joystick) return false;
     std::memset(state, 0, sizeof *state);
-    if (joystick) {
-        DIJOYSTATE j;
-        if (FAILED(joystick->Poll()) && FAILED(joystick->Acquire())) {
-            release(joystick);  // unplugged: the next acquire looks again
-            acquired[INPUT_DEVICE_JOYSTICK] = false;
-            return false;
-        }
-        if (FAILED(joystick->GetDeviceState(sizeof j, &j))) {
-            acquired[INPUT_DEVICE_JOYSTICK] = false;
-            return false;
-        }
-        for (int i = 0; i < JOYSTICK_BUTTON_COUNT; ++i) state->buttons[i] = j.rgbButtons[i] & 0x80;
-        return true;
-    }
-    XINPUT_STATE pad;
-    if (gamepad < 0 || XInputGetState(DWORD(gamepad), &pad) != ERROR_SUCCESS) {
-        gamepad = -1;
+    DIJOYSTATE j;
+    if (FAILED(joystick->Poll()) && FAILED(joystick->Acquire())) {
+        release(joystick);  // unplugged: the next acquire looks again
         acquired[INPUT_DEVICE_JOYSTICK] = false;
         return false;
     }
-    for (int i = 0; i < JOYSTICK_BUTTON_COUNT; ++i)
-        state->buttons[i] = (pad.Gamepad.wButtons & PAD_BUTTONS[i]) ? 0x80 : 0;
+    if (FAILED(joystick->GetDeviceState(sizeof j, &j))) {
+        acquired[INPUT_DEVICE_JOYSTICK] = false;
+        return false;
+    }
+    for (int i = 0; i < JOYSTICK_BUTTON_COUNT; ++i) state->buttons[i] = j.rgbButtons[i] & 0x80;
+    return true;
+}
+
+bool win32ReadGamepad(GamepadSnapshot* state) {
+    XINPUT_STATE pad;
+    if (gamepad >= 0 && XInputGetState(DWORD(gamepad), &pad) != ERROR_SUCCESS) gamepad = -1;
+    // Asking an empty slot is slow, so the slots are searched at most once a second while none is in use.
+    if (gamepad < 0 && LONG(GetTickCount() - nextPadSearch) >= 0) {
+        nextPadSearch = GetTickCount() + SEARCH_INTERVAL_MS;
+        for (DWORD i = 0; i < XUSER_MAX_COUNT && gamepad < 0; ++i)
+            if (XInputGetState(i, &pad) == ERROR_SUCCESS) gamepad = int(i);
+    }
+    if (gamepad < 0) return false;
+    gamepadFromXInput(pad.Gamepad, state);
     return true;
 }

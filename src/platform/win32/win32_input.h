@@ -14,5 +14,7 @@ bool win32InputAcquire(InputDevice device);
 bool win32ReadKeyboard(uint8_t state[KEYBOARD_SNAPSHOT_SIZE]);
 bool win32ReadMouse(MouseSnapshot* state);
 bool win32ReadJoystick(JoystickSnapshot* state);
+// The first XInput pad attached (hot-plug); false while there is none. Needs no acquiring.
+bool win32ReadGamepad(GamepadSnapshot* state);
 // The window lost the foreground: every device must be taken again.
 void win32InputLost();

@@ -17,6 +17,10 @@ uint32_t frameClock = 0;
 bool timerPeriodSet = false;
 bool focused = true;
 bool inputOpened = false;
+bool wantCovering = true;  // how the window opens
+// The Enter of an Alt+Enter chord belongs to the window toggle: the game never sees it go down.
+bool enterSwallowed = false;
+constexpr int SCAN_RETURN = 0x1C, SCAN_NUMPAD_ENTER = 0x9C;  // DirectInput's numbers
 // Where the system pointer was when the window opened, in window pixels.
 int32_t startPointerX = 0, startPointerY = 0;
 
@@ -37,8 +41,18 @@ void typed(wchar_t c) {
 }
 
 void loseFocus() {
+    if (focused) push(WINDOW_EVENT_FOCUS_LOST);
     focused = false;
     win32InputLost();
+}
+
+void gainFocus() {
+    if (!focused) push(WINDOW_EVENT_FOCUS_GAINED);
+    focused = true;
+}
+
+bool firstPress(LPARAM lParam) {
+    return !(lParam & (1 << 30));  // the key was up before this message: not the keyboard's repeat
 }
 
 LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -63,23 +77,33 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
             if (LOWORD(wParam) == WA_INACTIVE)
                 loseFocus();
             else
-                focused = true;
+                gainFocus();
             return 0;
         case WM_KILLFOCUS:
             loseFocus();
             return 0;
         case WM_SETFOCUS:
-            focused = true;
+            gainFocus();
             return 0;
         case WM_KEYDOWN:
             if (wParam == VK_BACK) push(WINDOW_EVENT_KEY_DOWN, 8);
-            if (wParam == VK_F11 && !(lParam & (1 << 30))) win32ToggleWindowMode();
+            if (wParam == VK_F11 && firstPress(lParam)) push(WINDOW_EVENT_TOGGLE_FULL_SCREEN);
             return 0;
         case WM_SYSKEYDOWN:
             // Alt+Enter toggles the window as F11 does; other Alt keys must not open the system menu.
-            if (wParam == VK_RETURN && !(lParam & (1 << 30))) win32ToggleWindowMode();
+            if (wParam == VK_RETURN) {
+                if (firstPress(lParam)) push(WINDOW_EVENT_TOGGLE_FULL_SCREEN);
+                enterSwallowed = true;
+                return 0;
+            }
+            if (wParam == VK_F11 && firstPress(lParam)) push(WINDOW_EVENT_TOGGLE_FULL_SCREEN);
             if (wParam == VK_F4) break;
             return 0;
+        case WM_KEYUP:
+        case WM_SYSKEYUP:
+            if (wParam == VK_RETURN) enterSwallowed = false;
+            if (message == WM_SYSKEYUP) return 0;
+            break;
         case WM_CHAR:
             typed(wchar_t(wParam));
             return 0;
@@ -108,23 +132,28 @@ bool platformEnterFullScreen(int32_t, int32_t) {
     return true;
 }
 
+void platformSetFullScreen(bool fullScreen) {
+    wantCovering = fullScreen;
+    win32SetCovering(fullScreen);
+}
+
+bool platformIsFullScreen() {
+    return win32Display.window ? win32Display.covering : wantCovering;
+}
+
 bool platformCreateWindow(const char* title, int32_t width, int32_t height) {
     POINT cursor = {};
     GetCursorPos(&cursor);
-    if (!win32CreateWindow(title, width, height, windowProcedure, true)) return false;
+    if (!win32CreateWindow(title, width, height, windowProcedure, true, wantCovering)) return false;
     // The desktop position seen through the scaling and the bars, in the game's picture.
     RECT client = {};
     GetClientRect(win32Display.window, &client);
     ScreenToClient(win32Display.window, &cursor);
-    int32_t cw = client.right > 0 ? client.right : width, ch = client.bottom > 0 ? client.bottom : height;
-    int32_t dw = cw, dh = int32_t(int64_t(cw) * height / width);
-    if (dh > ch) {
-        dh = ch;
-        dw = int32_t(int64_t(ch) * width / height);
-    }
-    startPointerX = int32_t(int64_t(cursor.x - (cw - dw) / 2) * width / dw);
-    startPointerY = int32_t(int64_t(cursor.y - (ch - dh) / 2) * height / dh);
-    journalRecorder.pointerStart(startPointerX, startPointerY);
+    const PictureRect r =
+        scaledSurfacePictureRect(win32Display.surface, client.right > 0 ? client.right : width,
+                                 client.bottom > 0 ? client.bottom : height);
+    startPointerX = r.width > 0 ? int32_t(int64_t(cursor.x - r.x) * width / r.width) : cursor.x;
+    startPointerY = r.height > 0 ? int32_t(int64_t(cursor.y - r.y) * height / r.height) : cursor.y;
     timerPeriodSet = timeBeginPeriod(1) == TIMERR_NOERROR;
     return true;
 }
@@ -200,6 +229,7 @@ bool platformAcquireDevice(InputDevice device) {
 
 bool platformReadKeyboard(uint8_t state[KEYBOARD_SNAPSHOT_SIZE]) {
     if (!focused || !win32ReadKeyboard(state)) return false;
+    if (enterSwallowed) state[SCAN_RETURN] = state[SCAN_NUMPAD_ENTER] = 0;
     std::memcpy(journalRecorder.current().keyboard, state, KEYBOARD_SNAPSHOT_SIZE);
     return true;
 }
@@ -216,7 +246,15 @@ bool platformReadJoystick(JoystickSnapshot* state) {
     return true;
 }
 
+bool platformReadGamepad(GamepadSnapshot* state) {
+    if (!focused || !win32ReadGamepad(state)) return false;
+    journalRecorder.current().gamepad = *state;
+    journalRecorder.current().gamepadPlugged = true;
+    return true;
+}
+
 void platformPointerPosition(int32_t* x, int32_t* y) {
     *x = startPointerX;
     *y = startPointerY;
+    journalRecorder.pointerStart(*x, *y);
 }

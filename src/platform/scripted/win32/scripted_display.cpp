@@ -15,7 +15,7 @@ bool scriptedDisplayReady() {
 
 bool scriptedOpenWindow(const char* title, int32_t width, int32_t height) {
     if (win32Display.window) return true;
-    return win32CreateWindow(title, width, height, quietProcedure, false);
+    return win32CreateWindow(title, width, height, quietProcedure, false, false);
 }
 
 bool scriptedWindowOpen() {

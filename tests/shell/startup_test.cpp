@@ -2,9 +2,14 @@
 #include "shell/startup.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "assets/bitmap_font.h"
 #include "race/checkpoints.h"
@@ -38,6 +43,8 @@ TEST(StartUp, RunsEveryStepInItsOrder) {
     std::ofstream(HIGH_SCORE_PATH, std::ios::binary).write(record.data(), 36);
     menuPanel = MENU_PANEL_CREDITS;
     nameEntryActive = 1;
+    EXPECT_EQ(gameState, MENU) << "the state a run begins in, before anything runs";
+    gameState = PAUSED;  // any state but the first, so that a start-up that set one would show
 
     scriptLoad(Journal{});
     ASSERT_TRUE(startUp(1024, 768));
@@ -81,5 +88,50 @@ TEST(StartUp, RunsEveryStepInItsOrder) {
     EXPECT_STREQ(nameEntry.text(), "");
     EXPECT_STREQ(highScore.playerName, "VELI");
     EXPECT_EQ(highScore.checkPoints, 9);
-    EXPECT_EQ(gameState, MENU) << "start-up leaves the state alone";
+    EXPECT_EQ(gameState, PAUSED) << "start-up leaves the state alone";
+}
+
+// Every file of the asset folder, the checkpoint file, the sounds and the record, replaced by a FIFO:
+// start-up takes each as a file that cannot be opened, with the usual messages, and does not wait for a
+// writer.
+TEST(StartUp, FifosInPlaceOfTheAssetsAreTakenAsMissingFilesWithoutWaiting) {
+    const char* assets = std::getenv("ZARVOLA_ASSETS");
+    ASSERT_NE(assets, nullptr);
+    ASSERT_TRUE(std::filesystem::is_directory(assets)) << assets;
+    TempFolder folder;
+    std::set<std::string> named;  // the images and meshes, each of which must be reported
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(assets)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string relative = std::filesystem::relative(entry.path(), assets).string();
+        const std::string path = "doku/" + relative;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        ASSERT_EQ(mkfifo(path.c_str(), 0644), 0) << path;
+        const std::string extension = entry.path().extension().string();
+        if (extension == ".bmp" || extension == ".bin") named.insert(path);
+    }
+    ASSERT_EQ(mkfifo(HIGH_SCORE_PATH, 0644), 0);
+    ASSERT_TRUE(std::filesystem::is_fifo(CHECKPOINT_PATH));
+    ASSERT_GT(named.size(), 30u) << "the asset folder holds the manifest's images and meshes";
+
+    highScore = {};
+    scriptLoad(Journal{});
+    alarm(60);  // a reader that waits on a FIFO ends the case here
+    ASSERT_TRUE(startUp(1024, 768));
+    alarm(0);
+
+    std::set<std::string> reported;
+    for (const RecordedMessage& m : scriptMessages()) {
+        for (const char* prefix : {"Failed to open DIB file ", "Failed to open mesh file "}) {
+            if (m.text.rfind(prefix, 0) != 0) continue;
+            std::string path = m.text.substr(std::strlen(prefix));
+            path = path.substr(0, path.find_last_of('.'));  // ".\n" or "."
+            EXPECT_TRUE(reported.insert(path).second) << "reported twice: " << path;
+        }
+    }
+    EXPECT_EQ(reported, named);
+    EXPECT_NE(messageIndex("Couldn't open 'doku/ses/czetekno.mp3'"), SIZE_MAX)
+        << "the music, as when missing";
+    EXPECT_EQ(checkpointTracker.count, 0) << "no checkpoint is taken from a FIFO";
+    const HighScoreRecord zero = {};
+    EXPECT_EQ(std::memcmp(&highScore, &zero, sizeof zero), 0) << "no record is read from a FIFO";
 }

@@ -1,14 +1,15 @@
-// The camera: yaw wrap and pitch clamp, the chase placement, the mode table and the C, V and Ctrl keys.
+// The camera: yaw wrap and pitch clamp, the chase placement, the mode table and the C and V keys.
 #include "scene/camera.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "input/controls.h"
 #include "input/input_devices.h"
+#include "platform/gl_window.h"
 #include "race/opponents.h"
 #include "race/taxi.h"
-#include "shell/gl_window.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ protected:
     void viewFrame(KeyCode key = 0, uint8_t state = KEY_STATE_UP) {
         releaseAll();
         if (key) inputDevices.keyStates[key] = state;
-        updateView();
+        updateView(readControls(inputDevices));
         camera.update();
     }
 };
@@ -152,19 +153,6 @@ TEST_F(ChaseView, VStepsThroughTheSevenCarsFromTheNextFrame) {
     for (uint32_t expected : {3u, 4u, 5u, 6u, 0u}) {
         viewFrame(KEY_V, KEY_STATE_PRESSED);
         EXPECT_EQ(viewTarget, expected);
-    }
-}
-
-TEST_F(ChaseView, LeftCtrlSetsSlowMotionWhileNotUp) {
-    struct Case {
-        uint8_t state;
-        uint8_t slow;
-    };
-    for (const Case& c : {Case{KEY_STATE_PRESSED, 1}, Case{KEY_STATE_HELD, 1}, Case{KEY_STATE_RELEASED, 1},
-                          Case{KEY_STATE_UP, 0}}) {
-        glWindow.clock.slowMotion = 1 - c.slow;
-        viewFrame(KEY_LEFT_CTRL, c.state);
-        EXPECT_EQ(glWindow.clock.slowMotion, c.slow) << "key state " << int(c.state);
     }
 }
 

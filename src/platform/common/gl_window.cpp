@@ -1,5 +1,5 @@
 // The window object: full screen, window, GL context, default GL state, overlay mode, swap, warnings.
-#include "shell/gl_window.h"
+#include "platform/gl_window.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -135,6 +135,7 @@ void GlWindow::clear(bool withStencil, bool withColour) {
 }
 
 void GlWindow::swap() {
+    if (drawOverPicture) drawOverPicture();
     platformSwapBuffers();
     clock.tick();
 }

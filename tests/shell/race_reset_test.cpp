@@ -2,13 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "race/checkpoints.h"
+#include "race/cues.h"
 #include "race/mines.h"
 #include "race/opponents.h"
 #include "race/race_clock.h"
-#include "race/race_frame.h"
 #include "race/random.h"
 #include "race/taxi.h"
 #include "scene/camera.h"
+#include "shell/race_screen.h"
 
 namespace {
 
@@ -59,7 +60,8 @@ TEST(ResetRace, StartsANewRaceAtTheCheckpointWhereTheLastOneStopped) {
     EXPECT_EQ(randomState, replay);
 
     // The arrival detected at the end of the last race scores in the new one.
-    stepCheckpoints();
+    CueQueue cues;
+    stepCheckpoints(cues);
     EXPECT_EQ(playerTaxi.checkpoints, 1);
 }
 

@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/gl_window.h"
 #include "platform/script.h"
 #include "race/checkpoints.h"
 #include "race/mines.h"
 #include "race/opponents.h"
 #include "race/race_clock.h"
-#include "race/race_frame.h"
 #include "race/random.h"
 #include "race/taxi.h"
 #include "scene/camera.h"
 #include "shell/game_state.h"
-#include "shell/gl_window.h"
+#include "shell/race_screen.h"
 #include "shell/startup.h"
 #include "support/game_run.h"
 #include "support/journal_builder.h"
@@ -190,6 +190,66 @@ Journal driveRace(uint32_t stepMs, int maxFrames, RaceResult* result) {
     return recorded;
 }
 
+constexpr int CARS = 1 + OPPONENT_SLOTS;  // the player, then the opponents in table order
+
+// What a frame's checkpoint step sees as the frame begins.
+struct FrameStart {
+    int32_t state;
+    float x[CARS], y[CARS], z[CARS], radius[CARS];
+    int32_t checkpoints[CARS];
+    CheckpointPoint active;
+};
+
+FrameStart frameStartNow() {
+    FrameStart f;
+    f.state = gameState;
+    for (int car = 0; car < CARS; ++car) {
+        const Taxi& taxi = car == 0 ? playerTaxi : opponentTable.entries[car - 1].taxi;
+        f.x[car] = taxi.x, f.y[car] = taxi.y, f.z[car] = taxi.z, f.radius[car] = taxi.radius;
+        f.checkpoints[car] = taxi.checkpoints;
+    }
+    f.active = activeCheckpoint();
+    return f;
+}
+
+// The checkpoint rules applied to what every frame began with, frame by frame: an arrival is a car on
+// the ground closer to the active checkpoint than its radius and the checkpoint's; it scores one point in
+// the next frame, for the highest arriving opponent or else the player, and nothing arrives again until
+// the checkpoint has moved, two frames after the arrival. No other count ever changes. Returns how
+// many points were scored; every failure names its frame.
+int checkScoringByTheRules(const std::vector<FrameStart>& frames) {
+    int scored = 0;
+    int watchingFrom = 0;   // the first frame in which arrivals are looked for again
+    int scoringFrame = -1;  // the frame in which `scorer` gains its point
+    int scorer = -1;
+    for (size_t k = 0; k + 1 < frames.size(); ++k) {
+        const FrameStart& now = frames[k];
+        const bool racing = now.state == RACING;
+        if (racing && int(k) >= watchingFrom) {
+            int arriving = -1;
+            for (int car = 0; car < CARS; ++car) {
+                const float reach = ARRIVAL_RADIUS + now.radius[car];
+                if (now.y[car] == 0.0f &&
+                    groundDistance(now.x[car], now.z[car], now.active.x, now.active.z) < reach)
+                    arriving = car;  // later entries take it over earlier ones, the player included
+            }
+            if (arriving >= 0) {
+                scorer = arriving;
+                scoringFrame = int(k) + 1;
+                watchingFrom = int(k) + 3;
+            }
+        }
+        for (int car = 0; car < CARS; ++car) {
+            const int gain = frames[k + 1].checkpoints[car] - now.checkpoints[car];
+            const int expected = racing && int(k) == scoringFrame && car == scorer ? 1 : 0;
+            EXPECT_EQ(gain, expected) << "frame " << k << ", car " << car;
+            if (gain != expected) return scored;  // one divergence is enough to read
+            scored += gain;
+        }
+    }
+    return scored;
+}
+
 std::string describe(const RaceResult& r) {
     std::string text = "player " + std::to_string(r.player) + ", opponents";
     for (int32_t count : r.opponents) text += " " + std::to_string(count);
@@ -225,8 +285,17 @@ TEST_F(RaceFolder, AWholeRaceSteeredTowardTheCheckpointsEndsByTheClockAndIsJudge
     Journal journal;
     ASSERT_TRUE(loadJournal(&journal, journalPath));
 
-    // The recorded journal replayed through the real loop.
-    GameRun run = runGame(journal);
+    // The recorded journal replayed through the real loop, with what each frame began with.
+    GameRun run;
+    std::vector<FrameStart> starts;
+    scriptLoad(journal);
+    scriptOnFrameStart([&](int) {
+        run.statesBeforeFrame.push_back(gameState);
+        starts.push_back(frameStartNow());
+    });
+    run.exitCode = gameMain();
+    scriptOnFrameStart(nullptr);
+    starts.push_back(frameStartNow());  // what the last frame left
     const RaceResult replayed = currentResult(run.statesBeforeFrame);
     std::printf("race of 350 s in %u ms frames: %s\n", STEP_MS, describe(replayed).c_str());
     RecordProperty("standings", describe(replayed));
@@ -251,6 +320,8 @@ TEST_F(RaceFolder, AWholeRaceSteeredTowardTheCheckpointsEndsByTheClockAndIsJudge
     for (int32_t count : replayed.opponents) total += count;
     EXPECT_GT(total, 0);
     EXPECT_GT(replayed.player, 0) << "the steering never reached a checkpoint";
+    // Every point of the standings was scored by the rules, and only those points.
+    EXPECT_EQ(checkScoringByTheRules(starts), total);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The bearing toward a target and its one shared last result.
-#include "scene/bearing.h"
+#include "race/bearing.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 // The frame clock: frame time, slow motion and the frames-per-second window.
-#include "shell/frame_clock.h"
+#include "platform/frame_clock.h"
 
 #include <gtest/gtest.h>
 

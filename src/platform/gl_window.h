@@ -4,11 +4,7 @@
 
 #include <cstdint>
 
-#include "shell/frame_clock.h"
-
-// An OpenGL texture name; NO_TEXTURE marks an image that was not read.
-using TextureId = uint32_t;
-constexpr TextureId NO_TEXTURE = 0xFFFFFFFFu;
+#include "platform/frame_clock.h"
 
 constexpr int32_t WINDOW_TEXT_CAPACITY = 150;
 
@@ -31,25 +27,16 @@ public:
     // A modal warning box owned by the window, captioned with the title.
     void showWarning(const char* text) const;
 
-    // Texture loaders (defined with the image decoder).
-    TextureId loadMipmappedTexture(const char* path);
-    TextureId loadClampedTexture(const char* path);
-
     bool hasWindow;   // the window exists
     bool hasContext;  // the GL context exists and is current
     int32_t width;    // 1024, fixed at create
     int32_t height;   // 768, fixed at create
     FrameClock clock;
+    // Drawn over every finished picture just before it is shown (the settings notice); may be null.
+    void (*drawOverPicture)() = nullptr;
     char className[WINDOW_TEXT_CAPACITY];
     char title[WINDOW_TEXT_CAPACITY];
 };
 
 // The one window object; built empty before start-up, created by startUp, destroyed after the loop.
 extern GlWindow glWindow;
-
-// Lights and the front material, once at start-up while the model-view matrix is the identity.
-void setupLighting();
-// Checks the GL extension string for `name`; a missing one is reported and ends the game before its first
-// frame.
-void requireExtension(const char* name);
-void loadMultitexture();

@@ -1,0 +1,94 @@
+// Window mode, music volume and mute: the settings file, the keys that change it and its notice.
+#include "shell/player_controls.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "audio/sound_system.h"
+#include "input/input_devices.h"
+#include "platform/gl_window.h"
+#include "platform/platform.h"
+#include "screens/notice.h"
+#include "shell/game_state.h"
+#include "shell/settings.h"
+
+namespace {
+// The command line's choice for this run: -1 none, 0 window, 1 full screen.
+int32_t commandLineFullScreen = -1;
+
+constexpr KeyCode KEY_M = 109;
+constexpr KeyCode KEY_MINUS = 45;
+constexpr KeyCode KEY_EQUALS = 61;  // the main row's plus
+constexpr KeyCode KEY_PAD_MINUS = 158;
+constexpr KeyCode KEY_PAD_PLUS = 159;
+
+bool pressed(KeyCode code) {
+    return inputDevices.keyState(code) == KEY_STATE_PRESSED;
+}
+
+void drawNoticeNow() {
+    drawNotice(platformMilliseconds());
+}
+
+void musicNotice() {
+    char text[64];
+    if (settings.musicMuted)
+        std::snprintf(text, sizeof text, "Music off");
+    else
+        std::snprintf(text, sizeof text, "Music volume %d/%d", settings.musicVolume, VOLUME_STEPS);
+    showNotice(text, platformMilliseconds());
+}
+}  // namespace
+
+bool applyCommandLine(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--window") == 0) {
+            commandLineFullScreen = 0;
+        } else if (std::strcmp(argv[i], "--fullscreen") == 0) {
+            commandLineFullScreen = 1;
+        } else {
+            std::fprintf(stderr, "usage: zarvola [--window | --fullscreen]\n");
+            return false;
+        }
+    }
+    return true;
+}
+
+void beginPlayerSettings() {
+    loadPlayerSettings();
+    platformSetFullScreen(commandLineFullScreen < 0 ? settings.fullScreen : commandLineFullScreen == 1);
+    glWindow.drawOverPicture = drawNoticeNow;
+}
+
+void applySoundSettings() {
+    soundSystem.setVolumes(settings.musicMuted ? 0 : settings.musicVolume, settings.effectsVolume,
+                           VOLUME_STEPS);
+}
+
+void serviceSettingsKeys() {
+    // While a name is typed these keys are letters and signs of the name.
+    if (nameEntryActive || gameState == NAME_ENTRY) return;
+    int32_t step = 0;
+    if (pressed(KEY_MINUS) || pressed(KEY_PAD_MINUS)) --step;
+    if (pressed(KEY_EQUALS) || pressed(KEY_PAD_PLUS)) ++step;
+    const bool mute = pressed(KEY_M);
+    if (!step && !mute) return;
+    if (mute) settings.musicMuted = !settings.musicMuted;
+    if (step) {
+        // Stepping the volume is meant to be heard: it also ends a mute.
+        settings.musicMuted = false;
+        settings.musicVolume += step;
+        if (settings.musicVolume < 0) settings.musicVolume = 0;
+        if (settings.musicVolume > VOLUME_STEPS) settings.musicVolume = VOLUME_STEPS;
+    }
+    applySoundSettings();
+    savePlayerSettings();
+    musicNotice();
+}
+
+void toggleFullScreen() {
+    const bool fullScreen = !platformIsFullScreen();
+    platformSetFullScreen(fullScreen);
+    settings.fullScreen = fullScreen;
+    savePlayerSettings();
+}

@@ -1,0 +1,36 @@
+#!/usr/bin/env python3
+"""Reads a journal the game recorded and prints what the game was handed: the pointer's start, and the
+relative mouse motion it read after the window got its focus back (the last focus-gained event)."""
+import struct
+import sys
+
+FOCUS_GAINED = 7
+EVENT_SIZE = 13
+MOUSE_SIZE = 16
+JOYSTICK_SIZE = 10
+GAMEPAD_SIZE = 1 + 15 + 12
+
+
+def frames(data):
+    magic, count, x, y = struct.unpack("<8sIii", data[:20])
+    if magic != b"ZVJOURN3":
+        raise SystemExit("not a journal of this format: %r" % magic)
+    pos, out = 20, []
+    for _ in range(count):
+        (events,) = struct.unpack("<I", data[pos:pos + 4])
+        pos += 4
+        types = [struct.unpack("<i", data[pos + i * EVENT_SIZE:pos + i * EVENT_SIZE + 4])[0] for i in range(events)]
+        pos += events * EVENT_SIZE + 256
+        dx, dy = struct.unpack("<ii", data[pos:pos + 8])
+        pos += MOUSE_SIZE + JOYSTICK_SIZE + 1 + 1 + 4 + GAMEPAD_SIZE
+        out.append((types, dx, dy))
+    return (x, y), out
+
+
+if __name__ == "__main__":
+    (sx, sy), fs = frames(open(sys.argv[1], "rb").read())
+    back = max((i for i, f in enumerate(fs) if FOCUS_GAINED in f[0]), default=None)
+    after = fs[back:] if back is not None else []
+    print("start %d %d" % (sx, sy))
+    print("focus_back %s" % ("none" if back is None else back))
+    print("moved_after %d %d" % (sum(f[1] for f in after), sum(f[2] for f in after)))
