@@ -59,7 +59,13 @@ xdotool mousedown 1; wait_for 0.6; xdotool mouseup 1
 wait_for 1.5
 shot name_entry
 
-xdotool type --delay 250 "Ay$(printf '\xc5\x9f')e"
+# The Turkish letter goes in as its own key, by its keysym: on a Turkish layout that is the real key a
+# player presses. Typed as text, xdotool names it by its Unicode keysym, finds no key for that, and binds
+# one for a moment; Wine reads the key only when the game next takes its messages, after that binding
+# is gone, and so sees no letter at all.
+xdotool type --delay 250 "Ay"
+xdotool key --delay 250 scedilla
+xdotool type --delay 250 "e"
 wait_for 1
 shot name_typed
 # From (500, 354) to the "OK" button (700..900 x 650..700).

@@ -372,8 +372,8 @@ TEST(VoiceMixer, MusicAloneComesOutBitForBit) {
 }
 
 TEST(VoiceMixer, ThirtyTwoLoudHornsBendBelowFullScaleInOrder) {
-    // Every voice at 0.6 of full scale sums to about 19 times full scale: the output must stay within
-    // range, and a louder sum must never come out quieter.
+    // Every voice at 0.6 of full scale sums to about 19 times full scale: the limiter holds the output at
+    // its threshold, and a louder sum never comes out quieter.
     VoiceMixer mixer;
     EffectSound ramp;
     for (int i = 0; i < 200; ++i) {
@@ -391,9 +391,11 @@ TEST(VoiceMixer, ThirtyTwoLoudHornsBendBelowFullScaleInOrder) {
         EXPECT_GE(left, previous) << "frame " << i;
         previous = left;
     }
-    // A sum of 32 x 100 (about 0.1 of full scale) passes unchanged.
+    // A sum of 32 x 100 (about 0.1 of full scale) passes unchanged; the loudest sits at the threshold.
     EXPECT_EQ(out[2], 3200);
-    EXPECT_GT(out[2 * 199], 30000);
+    const int threshold = int(LIMITER_THRESHOLD * 32768.0f);
+    EXPECT_LE(out[2 * 199], threshold);
+    EXPECT_GE(out[2 * 199], threshold - 2);
 }
 
 }  // namespace

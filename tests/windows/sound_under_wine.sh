@@ -101,6 +101,10 @@ if [ -n "$game" ]; then
     mkdir -p "$scratch/game"
     cp "$game" "$scratch/game/zarvola.exe"
     cp -r "$assets/doku" "$scratch/game/doku"
+    # The server of the runs above has no display, and a program started while it lingers would get
+    # none either: it ends first, so the game's start brings one up on this X server.
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
     exec 3<>"$scratch/display"
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
     xvfb=$!
@@ -115,14 +119,14 @@ if [ -n "$game" ]; then
     # 3. The game with the file device: its menu music reaches ALSA as the codec decodes it.
     $wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /d alsa /f >/dev/null 2>&1
     asoundrc "$scratch/game.wav"
-    (cd "$scratch/game" && $wine zarvola.exe >/dev/null 2>&1 &)
+    (cd "$scratch/game" && $wine zarvola.exe >"$scratch/game.log" 2>&1 &)
     waitWindow '^Araba Model Test$' 600 || true
     sleep 4
     boxes="$(windows '^Hata$')"
     shown="$(windows '^Araba Model Test$')"
     wineserver -k 2>/dev/null || true
     wineserver -w 2>/dev/null || true
-    check "the game's window showed, with no sound box" "$([ "$shown" -ge 1 ] && [ "$boxes" = 0 ]; echo $?)"
+    check "the game's window showed ($shown), with no sound box ($boxes)" "$([ "$shown" -ge 1 ] && [ "$boxes" = 0 ]; echo $?)"
     gameMusic="$(python3 "$here/wav_level.py" level "$scratch/game.wav" 0.5 3.0 || true)"
     echo "$gameMusic" | sed 's/^/  game.wav 0.5-3.0 s: /'
     gameHeard="$(field "$gameMusic" rms-dbfs)"

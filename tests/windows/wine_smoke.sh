@@ -7,7 +7,17 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 exe="$1" close_window="$2" replay="$3" assets="$4"
 for tool in wine xvfb-run xdotool setxkbmap; do command -v $tool >/dev/null || { echo "$tool missing"; exit 77; }; done
 . "$here/wine_prefix.sh" "$5"
+# A server still lingering from earlier runs keeps the display it started with, which is not this
+# run's: it ends first.
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
 work="$(mktemp -d /tmp/zarvola-wine-smoke.XXXXXX)"
+# Sound goes to ALSA's null device (ALSA reads ~/.asoundrc, so the run has a home of its own): a machine
+# without a sound card would otherwise open the run with the game's no-device box.
+export HOME="$work/home"
+mkdir -p "$HOME"
+printf 'pcm.!default {\n    type null\n}\n' >"$HOME/.asoundrc"
+wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /d alsa /f >/dev/null 2>&1
 mkdir -p "$work/fb"
 cp "$exe" "$work/zarvola.exe"
 # The driver starts GAME with ZARVOLA_JOURNAL set to a path under /tmp, which Wine reads on drive Z:.
