@@ -65,7 +65,8 @@ ZARVOLA_WINDOWS_TESTS=ON bash "$root/scripts/windows.sh"
   | tee "$root/build-windows/wine.log"
 smoke="Windows.SmokeUnderWine"
 if bash "$root/tests/windows/wine_smoke.sh" "$root/build-windows/zarvola.exe" "$root/build/tests/close_window" \
-  "$root/build/zarvola_replay" "$root/build-windows/assets/game/doku" "$root/build-windows/cmake/wine-prefix"; then
+  "$root/build/zarvola_replay" "$root/build-windows/assets/game/doku" "$root/build-windows/cmake/wine-prefix" \
+  "$root/build-windows/cmake/zarvola_replay.exe"; then
   echo "100% tests passed, 0 tests failed out of 1 ($smoke)" | tee "$root/build-windows/wine-smoke.log"
 else
   echo "0% tests passed, 1 tests failed out of 1 ($smoke)" | tee "$root/build-windows/wine-smoke.log"
