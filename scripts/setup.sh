@@ -37,21 +37,10 @@ TEST_PACKAGES=(
   desktop-file-utils appstream man-db lintian
 )
 
-installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
-
+. "$(dirname "${BASH_SOURCE[0]}")/install_missing.sh"
 wanted=("${PACKAGES[@]}")
 [ "$tests" -eq 0 ] || wanted+=("${TEST_PACKAGES[@]}")
-missing=()
-for p in "${wanted[@]}"; do
-  installed "$p" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+install_missing "${wanted[@]}"
 
 # Without the test framework the tests cannot even be configured, so a build for playing leaves them out; with it,
 # the build keeps whatever the build folder chose before.

@@ -47,16 +47,8 @@ echo "== Windows build under Wine"
 # smoke test. The Windows build itself installs what building it needs (scripts/windows.sh).
 WINDOWS_TEST_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine wine64 x11-xkb-utils xvfb xauth xdotool zip
   python3)
-missing=()
-for p in "${WINDOWS_TEST_PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+. "$root/scripts/install_missing.sh"
+install_missing "${WINDOWS_TEST_PACKAGES[@]}"
 wine_start=$(date +%s)
 ZARVOLA_WINDOWS_TESTS=ON bash "$root/scripts/windows.sh"
 # The logic tests under Wine (cases that draw use a hidden WGL window, so an X server runs), then the

@@ -14,17 +14,8 @@ PACKAGES=(
   build-essential libsdl2-dev libsdl2-mixer-dev libgl-dev libglu1-mesa-dev libpng-dev
   libfreetype-dev fonts-dejavu-core libmp3lame-dev
 )
-missing=()
-for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+. "$root/scripts/install_missing.sh"
+install_missing "${PACKAGES[@]}"
 
 # The generator is a Linux program: doku/ comes from a Linux build of it alone.
 cmake -S "$root" -B "$out/assets" -DCMAKE_BUILD_TYPE=Release -DZARVOLA_TESTS=OFF >/dev/null

@@ -158,16 +158,6 @@ void SoundSystem::pollMusic() {
     musicLength = uint32_t(length * 1000.0);
 }
 
-void SoundSystem::playHorn() {
-    playEffect(horn);
-}
-void SoundSystem::playSwish() {
-    playEffect(swish);
-}
-void SoundSystem::playBoing() {
-    playEffect(boing);
-}
-
 void SoundSystem::playEffect(EffectSound* effect) {
     // Without a device or without this sound's file the play is silent; its box was shown at start-up.
     if (!system || !effect) return;

@@ -1,4 +1,4 @@
-// The old-library warning, the same on every sound backend.
+// What every sound backend shares: the old-library warning and the three effects' plays.
 #include <cstdio>
 
 #include "audio/sound_system.h"
@@ -11,4 +11,14 @@ void SoundSystem::checkVersion() {
                   "Hata!  Su an eski version bir fmoda sahipsiniz: %08x.  Programin ihtiyaci : %08x\n",
                   unsigned(version), unsigned(REQUIRED_SOUND_VERSION));
     glWindow.showWarning(text);
+}
+
+void SoundSystem::playHorn() {
+    playEffect(horn);
+}
+void SoundSystem::playSwish() {
+    playEffect(swish);
+}
+void SoundSystem::playBoing() {
+    playEffect(boing);
 }
