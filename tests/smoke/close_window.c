@@ -4,22 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
-static Window find(Display* d, Window w, const char* title) {
-    char* name = NULL;
-    if (XFetchName(d, w, &name) && name) {
-        int match = strcmp(name, title) == 0;
-        XFree(name);
-        if (match) return w;
-    }
-    Window root, parent, *children = NULL;
-    unsigned int n = 0;
-    Window found = 0;
-    if (XQueryTree(d, w, &root, &parent, &children, &n)) {
-        for (unsigned int i = 0; i < n && !found; ++i) found = find(d, children[i], title);
-        if (children) XFree(children);
-    }
-    return found;
-}
+#include "find_window.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -31,7 +16,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "close_window: no display\n");
         return 2;
     }
-    Window w = find(d, DefaultRootWindow(d), argv[1]);
+    Window w = findWindowTitled(d, DefaultRootWindow(d), argv[1]);
     if (!w) {
         fprintf(stderr, "close_window: no window titled %s\n", argv[1]);
         return 1;
