@@ -65,11 +65,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(first.musicVolume >= 0 && first.musicVolume <= VOLUME_STEPS);
     FUZZ_CHECK(first.effectsVolume >= 0 && first.effectsVolume <= VOLUME_STEPS);
 
-    FUZZ_CHECK(writeSettings(written, first));
+    // Written over a copy of the file read: a write that is refused must leave that copy as it was.
+    FILE* copy = std::fopen(written.c_str(), "wb");
+    FUZZ_CHECK(copy != nullptr && (size == 0 || std::fwrite(data, 1, size, copy) == size));
+    FUZZ_CHECK(std::fclose(copy) == 0);
+    const bool rewritten = writeSettings(written, first);
+    // Only a file near the reader's 64 KiB limit may be refused: the keys written could take it past.
+    FUZZ_CHECK(rewritten || size + 128 > 64 * 1024);
     Settings second;
     FUZZ_CHECK(readSettings(written, &second) == SETTINGS_READ);
     FUZZ_CHECK(sameValues(first, second));
     FUZZ_CHECK(otherLines(second) == otherLines(first));
+    if (!rewritten) {
+        std::remove(written.c_str());
+        return 0;
+    }
     // Each known key is written once.
     size_t known = 0;
     for (const std::string& line : second.lines) known += holdsKnownKey(line) ? 1 : 0;

@@ -148,6 +148,8 @@ bool writeSettings(const std::string& path, const Settings& s) {
     for (int k = 0; k < 4; ++k)
         if (!written[k]) text += std::string(known[k]) + " = " + valueOf(known[k], s) + "\n";
 
+    // A file the reader would refuse is not written: the old one stays, and still reads.
+    if (text.size() > MAX_FILE_SIZE) return false;
     // A crash while writing leaves the old file or the new one, never a part.
     return replaceFile(path, text.data(), text.size());
 }
