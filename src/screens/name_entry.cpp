@@ -9,6 +9,7 @@
 #include "render/render.h"
 #include "screens/buttons.h"
 #include "screens/high_score.h"
+#include "screens/hud.h"
 #include "screens/pointer.h"
 
 TextEntry nameEntry;
@@ -52,6 +53,7 @@ ScreenRequest runNameEntryFrame() {
     drawButton(ACTION_SAVE, "OK", 700.0f, 650.0f);
     drawPanel(220.0f, 170.0f, 300.0f, 50.0f);
     nameEntry.draw(bitmapFont, 250.0f, 200.0f, glWindow.height);
+    drawFinalStandings(150.0f, 270.0f);
     drawPointer();
     renderOverlay(false);
     copyNameIntoRecord(nameEntry.text());

@@ -10,6 +10,7 @@
 #include "shell/game_state.h"
 #include "shell/player_controls.h"
 #include "shell/race_screen.h"
+#include "shell/settings.h"
 #include "shell/startup.h"
 
 GameState gameState = MENU;
@@ -139,6 +140,7 @@ bool gameFrame() {
 }
 
 void gameShutDown() {
+    finishPlayerSettings();
     glWindow.destroy();
 }
 

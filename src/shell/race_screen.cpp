@@ -88,7 +88,7 @@ void runRaceFrame(const Controls& controls) {
 
     drawSpeedometer(speedometerValue);
     renderOverlay(true);
-    drawHud();
+    drawRaceHud();
     renderOverlay(false);
 }
 
