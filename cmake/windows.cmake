@@ -39,6 +39,7 @@ if(NOT ZARVOLA_AUDIO_SOURCES_IN)
 endif()
 set(ZARVOLA_AUDIO_SOURCES_OUT ${CMAKE_SOURCE_DIR}/src/audio/sound_system.cpp)
 set(ZARVOLA_AUDIO_LINKS winmm msacm32 ole32)
+set(ZARVOLA_GL_LINKS opengl32 glu32)
 include(${CMAKE_SOURCE_DIR}/cmake/game_layers.cmake)
 
 # A GUI program: no console window opens beside the game. Its icon (resource 1, which the window class
