@@ -14,6 +14,8 @@
 
 GameState gameState = MENU;
 uint8_t nameEntryActive = 0;
+// The focus went away between the choice of a new race and its start: the race starts paused.
+static bool raceStartsPaused = false;
 
 void windowProc(const WindowEvent& event) {
     switch (event.type) {
@@ -35,6 +37,7 @@ void windowProc(const WindowEvent& event) {
         case WINDOW_EVENT_FOCUS_LOST:
             // A race left unseen would run on without its player: it pauses as the Escape key pauses it.
             if (gameState == RACING) gameState = PAUSED;
+            if (gameState == NEW_RACE) raceStartsPaused = true;
             break;
         default:
             break;
@@ -80,7 +83,8 @@ void runFrame() {
             break;
         case NEW_RACE:
             resetRace();
-            gameState = RACING;
+            gameState = raceStartsPaused ? PAUSED : RACING;
+            raceStartsPaused = false;
             break;
         case PAUSED:
             follow(runPauseFrame());
