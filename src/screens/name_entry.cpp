@@ -10,6 +10,7 @@
 #include "race/race_clock.h"
 #include "screens/buttons.h"
 #include "screens/high_score.h"
+#include "screens/hud.h"
 #include "screens/pointer.h"
 
 TextEntry nameEntry;
@@ -53,6 +54,7 @@ ScreenRequest runNameEntryFrame() {
     drawButton(ACTION_SAVE, "OK", 700.0f, 650.0f);
     drawPanel(220.0f, 170.0f, 300.0f, 50.0f);
     nameEntry.draw(bitmapFont, 250.0f, 200.0f, glWindow.height);
+    drawFinalStandings(150.0f, 270.0f);
     drawPointer();
     glWindow.overlayMode(0);
     copyNameIntoRecord(nameEntry.text());

@@ -5,6 +5,7 @@
 #include "input/input_devices.h"
 #include "platform/gl_window.h"
 #include "screens/buttons.h"
+#include "screens/hud.h"
 #include "screens/menu_screens.h"
 #include "screens/pointer.h"
 
@@ -35,6 +36,8 @@ ScreenRequest runGameOverFrame() {
     drawBigPanel();
     printLine(70.0f, 70.0f, NORMAL_TEXT, "Game Over : ");
     printLine(150.0f, 150.0f, NORMAL_TEXT, " LOST :  G A M E  O V E R .");
+    // How the race ended, between the verdict and the buttons.
+    drawFinalStandings(150.0f, 200.0f);
     drawButton(ACTION_TO_MENU, "Back Menu", 430.0f, 430.0f);
     drawButton(ACTION_QUIT, "Exit", 430.0f, 490.0f);
     drawPointer();

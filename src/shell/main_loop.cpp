@@ -10,6 +10,7 @@
 #include "shell/game_state.h"
 #include "shell/player_controls.h"
 #include "shell/race_screen.h"
+#include "shell/settings.h"
 #include "shell/startup.h"
 
 GameState gameState = MENU;
@@ -127,6 +128,7 @@ int gameMain() {
             runFrame();
         }
     }
+    finishPlayerSettings();
     glWindow.destroy();
     return 0;
 }

@@ -87,7 +87,7 @@ void runRaceFrame(const Controls& controls) {
 
     drawSpeedometer(speedometerValue);
     glWindow.overlayMode(1);
-    drawHud();
+    drawRaceHud();
     glWindow.overlayMode(0);
     glWindow.swap();
 }
