@@ -15,6 +15,7 @@
 #include "platform/script.h"
 #include "race/opponents.h"
 #include "race/taxi.h"
+#include "screens/high_score.h"
 #include "shell/game_state.h"
 
 namespace {
@@ -59,18 +60,20 @@ fs::path makeScratchFolder(std::string* why) {
 }
 
 // Makes `scratch` the replay's working folder and its settings folder: its doku/ holds every entry of the
-// game folder's doku/ (linked, or copied where links cannot be made), so the replayed run reads the same
-// files, while whatever it writes (the settings, a won race's record) lands in the scratch folder. The
-// record is replaced whole on saving, never written through a link.
+// game folder's doku/, so the replayed run reads the same files, while whatever it writes (the settings, a
+// won race's record) lands in the scratch folder. The record is copied, since saving it follows a link;
+// the assets are linked, or copied where links cannot be made.
 bool enterScratchFolder(const fs::path& scratch, std::string* why) {
     std::error_code error;
     const fs::path assets = fs::absolute("doku", error);
+    const fs::path record = fs::path(HIGH_SCORE_PATH).filename();
     fs::create_directory(scratch / "doku", error);
     if (!error && fs::is_directory(assets))
         for (const fs::directory_entry& entry : fs::directory_iterator(assets, error)) {
             const fs::path to = scratch / "doku" / entry.path().filename();
-            fs::create_symlink(entry.path(), to, error);
-            if (error) fs::copy(entry.path(), to, fs::copy_options::recursive, error);
+            if (entry.path().filename() != record) fs::create_symlink(entry.path(), to, error);
+            if (entry.path().filename() == record || error)
+                fs::copy(entry.path(), to, fs::copy_options::recursive, error);
             if (error) break;
         }
     if (!error) fs::current_path(scratch, error);
@@ -125,6 +128,12 @@ int main(int argc, char** argv) {
         if (!scratch.empty()) fs::remove_all(scratch, ignored);
         return 2;
     }
+    // The replay records nothing: it would write over the journal it plays when the variable is still set.
+#ifdef _WIN32
+    _putenv_s("ZARVOLA_JOURNAL", "");
+#else
+    unsetenv("ZARVOLA_JOURNAL");
+#endif
     scriptLoad(journal);
     gameMain();
     fs::current_path(gameFolder, ignored);
