@@ -1,11 +1,9 @@
-// The recorder behind ZARVOLA_JOURNAL, shared by the real backends: each frame goes to the file as soon as
-// it is complete.
+// The recorder behind ZARVOLA_JOURNAL, kept by the event layer: each frame goes to the file as soon as it
+// is complete.
 #include "platform/common/journal_recorder.h"
 
 #include <cstdio>
 #include <cstdlib>
-
-JournalRecorder journalRecorder;
 
 void JournalRecorder::pointerStart(int32_t x, int32_t y) {
     pointerX = x;

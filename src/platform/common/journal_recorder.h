@@ -1,4 +1,4 @@
-// Recording a real run: what the platform hands the game, frame by frame, into the ZARVOLA_JOURNAL file.
+// Recording a run: what the platform hands the game, frame by frame, into the ZARVOLA_JOURNAL file.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +15,7 @@ public:
     // A frame begins: the one before it is complete and goes to the file. The first one opens the
     // file named by ZARVOLA_JOURNAL; without it nothing is recorded.
     void beginFrame(uint32_t clockMs, bool focused, bool joystickPlugged);
-    // The frame running now; the backend stores each snapshot it hands out here.
+    // The frame running now; each snapshot handed out is stored here.
     JournalFrame& current() { return recording; }
     // Ends the run and closes the file.
     void finish();
@@ -31,6 +31,3 @@ private:
     bool inFrame = false;
     std::vector<WindowEvent> eventsSinceFrame;
 };
-
-// The real backend's recorder; it lives for the whole run and closes its file at teardown.
-extern JournalRecorder journalRecorder;
