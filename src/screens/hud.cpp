@@ -1,8 +1,6 @@
 // The HUD lines, formatted with printf's rules from the race state and printed over the picture.
 #include "screens/hud.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +10,7 @@
 #include "race/opponents.h"
 #include "race/race_clock.h"
 #include "race/taxi.h"
+#include "render/render.h"
 #include "scene/camera.h"
 #include "screens/buttons.h"
 
@@ -87,17 +86,16 @@ HudBox hudLineBox(const HudLine& line) {
 void drawHudBacking(const HudLine* lines, int32_t count) {
     // White text cannot darken a bright kerb or sky (the text blend keeps the brighter of the two), so
     // each line gets a translucent black strip: the untextured quad darkens what lies behind the ink.
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(0.0f, 0.0f, 0.0f, HUD_BACKING_OPACITY);
+    renderBlend(BLEND_ALPHA);
+    renderColour(0.0f, 0.0f, 0.0f, HUD_BACKING_OPACITY);
     for (int32_t i = 0; i < count; ++i) {
         if (!lines[i].text[0]) continue;
         const HudBox box = hudLineBox(lines[i]);
         // Texture 0 has no image, so the quad is drawn in the plain colour.
         drawScreenQuad(0, glWindow.height, box.x, box.y, box.width, box.height);
     }
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glDisable(GL_BLEND);
+    renderColour(1.0f, 1.0f, 1.0f, 1.0f);
+    renderBlend(BLEND_OFF);
 }
 
 void drawRaceHud() {

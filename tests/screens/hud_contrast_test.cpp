@@ -14,6 +14,7 @@
 
 #include "platform/gl_window.h"
 #include "platform/script.h"
+#include "render/render.h"
 #include "screens/buttons.h"
 #include "screens/hud.h"
 #include "shell/game_state.h"
@@ -133,10 +134,10 @@ TEST(HudContrast, EveryLineReadsInEveryCameraViewAtTheStartAndMidRace) {
         glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        glWindow.overlayMode(1);
+        renderOverlay(true);
         for (const HudLine& line : shot.lines)
             bitmapFont.print(glWindow.height, line.x, line.y, line.style, 0.0f, line.text);
-        glWindow.overlayMode(0);
+        renderOverlay(false);
         glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
         shot.ink = scriptReadPicture();
         shots.push_back(std::move(shot));

@@ -14,6 +14,7 @@
 #include "race/opponents.h"
 #include "race/race_clock.h"
 #include "race/taxi.h"
+#include "render/render.h"
 #include "scene/camera.h"
 #include "support/test_art.h"
 
@@ -191,9 +192,9 @@ TEST_F(Hud, DrawsEveryLineAtItsPlace) {
         glWindow.clock.slowMotion = uint8_t(slow);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        glWindow.overlayMode(1);
+        renderOverlay(true);
         drawHud();
-        glWindow.overlayMode(0);
+        renderOverlay(false);
         const Picture p = scriptReadPicture();
         ASSERT_EQ(p.width, 1024);
         if (!slow) {
@@ -238,7 +239,7 @@ TEST_F(Hud, EachLineAsOneVertexArrayDrawsThePixelsOfTheGlyphLists) {
     auto render = [](bool glyphLists) {
         glClearColor(0.3f, 0.5f, 0.7f, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        glWindow.overlayMode(1);
+        renderOverlay(true);
         if (glyphLists) {
             HudLine all[HUD_MAX_LINES];
             const int32_t count = formatHudLines(all);
@@ -247,7 +248,7 @@ TEST_F(Hud, EachLineAsOneVertexArrayDrawsThePixelsOfTheGlyphLists) {
         } else {
             drawHud();
         }
-        glWindow.overlayMode(0);
+        renderOverlay(false);
         return scriptReadPicture();
     };
     const Picture reference = render(true);
@@ -292,9 +293,9 @@ TEST_F(Hud, TheRaceHudDarkensAStripBehindEachLineAndTheMenuHudNone) {
     auto render = [](void (*draw)()) {
         glClearColor(1, 1, 1, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        glWindow.overlayMode(1);
+        renderOverlay(true);
         draw();
-        glWindow.overlayMode(0);
+        renderOverlay(false);
         return scriptReadPicture();
     };
     const Picture race = render(drawRaceHud);
