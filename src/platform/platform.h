@@ -97,6 +97,9 @@ bool platformHasWindow();
 // A double-buffered RGBA compatibility context with the given depth (24 bits where 32 is refused),
 // made current. False on failure.
 bool platformCreateGlContext(int32_t depthBits, int32_t colourBits);
+// Whether a swap waits for the screen's refresh, where the driver offers that; asked before
+// platformCreateGlContext, on unless told. The scripted backend remembers the wish and never waits.
+void platformSetVsync(bool on);
 // Shows the finished picture.
 void platformSwapBuffers();
 // Releases the context and the window; safe to call when neither exists.

@@ -56,6 +56,7 @@ bool applyCommandLine(int argc, char** argv) {
 
 void beginPlayerSettings() {
     loadPlayerSettings();
+    platformSetVsync(settings.vsync);
     platformSetFullScreen(commandLineFullScreen < 0 ? settings.fullScreen : commandLineFullScreen == 1);
     glWindow.drawOverPicture = drawNoticeNow;
 }

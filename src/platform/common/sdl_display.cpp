@@ -134,7 +134,7 @@ void sdlDesktopToSurface(int32_t desktopX, int32_t desktopY, int32_t* x, int32_t
     *y = int32_t(std::floor((py - r.y) * sdlDisplay.surface.height / r.height));
 }
 
-bool sdlCreateContext(int32_t depthBits, int32_t colourBits) {
+bool sdlCreateContext(int32_t depthBits, int32_t colourBits, bool vsync) {
     if (!sdlDisplay.window) return false;
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, colourBits >= 32 ? 8 : 0);
     for (int depth : {int(depthBits), 24}) {
@@ -147,7 +147,7 @@ bool sdlCreateContext(int32_t depthBits, int32_t colourBits) {
     int depth = 0;
     SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth);
     sdlDisplay.surface.depthBits = depth;
-    SDL_GL_SetSwapInterval(0);  // the game sets no frame cap; a driver that refuses is fine
+    SDL_GL_SetSwapInterval(vsync ? 1 : 0);  // a driver that refuses either is fine
     prepareSurface();
     return true;
 }

@@ -25,6 +25,7 @@ ScriptFailure failure = SCRIPT_FAIL_NONE;
 std::function<void(int)> swapHook;
 std::function<void(int)> frameStartHook;
 int swaps = 0;
+bool vsyncAsked = true;  // what the game asked for; the scripted display never waits either way
 bool fullScreen = true;  // only remembered: the scripted window always has the surface's size
 // A device lost while the window was away stays lost until the game takes it again.
 bool acquired[INPUT_DEVICE_COUNT] = {true, true, true};
@@ -119,6 +120,14 @@ bool platformCreateWindow(const char* title, int32_t width, int32_t height) {
 
 bool platformHasWindow() {
     return scriptedWindowOpen();
+}
+
+void platformSetVsync(bool on) {
+    vsyncAsked = on;
+}
+
+bool scriptVsyncAsked() {
+    return vsyncAsked;
 }
 
 bool platformCreateGlContext(int32_t depthBits, int32_t colourBits) {

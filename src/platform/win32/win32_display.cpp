@@ -115,7 +115,7 @@ bool win32CreateWindow(const char* title, int32_t width, int32_t height, WNDPROC
     return true;
 }
 
-bool win32CreateContext(int32_t depthBits, int32_t colourBits) {
+bool win32CreateContext(int32_t depthBits, int32_t colourBits, bool vsync) {
     Win32Display& d = win32Display;
     PIXELFORMATDESCRIPTOR pfd = {};
     pfd.nSize = sizeof pfd;
@@ -149,9 +149,10 @@ bool win32CreateContext(int32_t depthBits, int32_t colourBits) {
     PIXELFORMATDESCRIPTOR got = {};
     DescribePixelFormat(d.deviceContext, format, sizeof got, &got);
     d.surface.depthBits = got.cDepthBits;
-    // The game sets no frame cap: vertical sync off where the driver lets us.
+    // Vertical sync as asked, where the driver offers the extension.
     using SwapInterval = BOOL(WINAPI*)(int);
-    if (auto swapInterval = reinterpret_cast<SwapInterval>(lookup("wglSwapIntervalEXT"))) swapInterval(0);
+    if (auto swapInterval = reinterpret_cast<SwapInterval>(lookup("wglSwapIntervalEXT")))
+        swapInterval(vsync ? 1 : 0);
     win32WindowResized();
     return true;
 }
