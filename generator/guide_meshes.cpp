@@ -127,6 +127,6 @@ MeshFile makeMineMesh() {
         spike(&mesh, core + out * (MINE_BODY_RADIUS * 0.55f), core + out * MINE_SPIKE_REACH,
               MINE_SPIKE_RADIUS, 3, upward);
     }
-    spike(&mesh, core, core + UP * (MINE_SPIKE_REACH * 0.85f), MINE_SPIKE_RADIUS, 3, upward);
+    spike(&mesh, core, core + UP * (MINE_SPIKE_REACH * 1.2f), MINE_SPIKE_RADIUS, 3, upward);
     return mesh.build();
 }

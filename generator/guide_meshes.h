@@ -19,7 +19,7 @@ struct ArrowChevron {
     float y;                 // the wings' height; the middle line lies ARROW_RIDGE higher
 };
 constexpr ArrowChevron ARROW_INNER = {15, 10, 7, 7, -10.5f};       // the roof is at -13.5
-constexpr ArrowChevron ARROW_OUTER = {128, 114, 104, 20, -31.4f};  // the road is at -32
+constexpr ArrowChevron ARROW_OUTER = {140, 120, 104, 28, -31.4f};  // the road is at -32
 constexpr float ARROW_RIDGE = 0.8f;
 
 // The marker, before the game scales it by 2: a starburst of spikes round a small core.
@@ -27,9 +27,9 @@ constexpr float MARKER_CORE_RADIUS = 7, MARKER_TIP_RADIUS = 15, MARKER_SPIKE_RAD
 
 // The mine, resting on the road at its origin. A car throws it when their centres are 35 apart, when a
 // taxi's nose (28 ahead of its centre) reaches the mine's body: the body's radius is 35 - 28.
-constexpr float MINE_BODY_RADIUS = 7, MINE_BODY_HEIGHT = 7;
+constexpr float MINE_BODY_RADIUS = 7, MINE_BODY_HEIGHT = 8;
 constexpr int MINE_SPIKES = 6;
-constexpr float MINE_SPIKE_REACH = 11, MINE_SPIKE_RISE = 0.35f, MINE_SPIKE_RADIUS = 1.6f;
+constexpr float MINE_SPIKE_REACH = 12.5f, MINE_SPIKE_RISE = 0.35f, MINE_SPIKE_RADIUS = 2.0f;
 
 // Points along -z; see the constants above.
 MeshFile makeArrowMesh();
