@@ -19,6 +19,7 @@
 #include "platform/gl_window.h"
 #include "platform/script.h"
 #include "race/taxi.h"
+#include "render/render.h"
 #include "shell/game_state.h"
 #include "shell/startup.h"
 #include "support/journal_builder.h"
@@ -114,7 +115,7 @@ Script benchScript(int samples) {
 void floorFrame() {
     glFinish();
     glClearColor(0.5f, 0.6f, 0.8f, 1.0f);
-    glWindow.clear(false, true);
+    renderClear(false, true);
     glWindow.swap();
 }
 
@@ -123,7 +124,7 @@ void floorFrame() {
 void onePassFrame() {
     glFinish();
     glClearColor(0.5f, 0.6f, 0.8f, 1.0f);
-    glWindow.clear(false, true);
+    renderClear(false, true);
     glPushAttrib(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();

@@ -2,10 +2,28 @@
 # include view (layer_views/<folder>/) that holds links to its own folder and to the folders below it,
 # and nothing else, so an include that goes up the layers fails to compile. Shared by the Linux and the
 # Windows build, which differ only in the sound system's sources (ZARVOLA_AUDIO_SOURCES_OUT, left out,
-# and ZARVOLA_AUDIO_SOURCES_IN, taken in) and its library (ZARVOLA_AUDIO_LINKS).
+# and ZARVOLA_AUDIO_SOURCES_IN, taken in), its library (ZARVOLA_AUDIO_LINKS) and GL's libraries
+# (ZARVOLA_GL_LINKS).
+#
+# Only render/ sees GL's headers: every folder above it also has layer_views/no_gl/ on its include path,
+# whose GL, GLU, GLES and EGL headers stop the compile with a message, ahead of the system's own.
 set(ZARVOLA_GAME_LIBRARIES "")
+set(ZARVOLA_NO_GL_VIEW ${CMAKE_BINARY_DIR}/layer_views/no_gl)
+foreach(header GL/gl.h GL/glu.h GL/glext.h GL/glx.h GL/wglext.h GLES/gl.h GLES2/gl2.h GLES2/gl2ext.h GLES3/gl3.h
+               EGL/egl.h SDL_opengl.h SDL_opengles2.h SDL2/SDL_opengl.h SDL2/SDL_opengles2.h)
+  file(CONFIGURE OUTPUT ${ZARVOLA_NO_GL_VIEW}/${header}
+       CONTENT "#error \"${header}: only render/ calls GL; draw through render/render.h\"\n")
+endforeach()
+
+# The drawing back end: gl1 (the fixed-function GL 1.x pipeline) unless told otherwise.
+set(ZARVOLA_RENDERER gl1 CACHE STRING "The render back end, a folder of src/render/")
+file(GLOB ZARVOLA_RENDER_BACKEND CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/render/${ZARVOLA_RENDERER}/*.cpp)
+if(NOT ZARVOLA_RENDER_BACKEND)
+  message(FATAL_ERROR "src/render/${ZARVOLA_RENDERER}/ holds no render back end")
+endif()
+
 function(zarvola_layer folder)
-  cmake_parse_arguments(LAYER "" "" "BELOW;LINKS;WITHOUT;WITH" ${ARGN})
+  cmake_parse_arguments(LAYER "SEES_GL" "" "BELOW;LINKS;WITHOUT;WITH" ${ARGN})
   set(view ${CMAKE_BINARY_DIR}/layer_views/${folder})
   file(MAKE_DIRECTORY ${view})
   file(GLOB stale LIST_DIRECTORIES true ${view}/*)
@@ -22,6 +40,9 @@ function(zarvola_layer folder)
   list(APPEND sources ${LAYER_WITH})
   add_library(game_${folder} STATIC ${sources})
   target_include_directories(game_${folder} PRIVATE ${view})
+  if(NOT LAYER_SEES_GL)
+    target_include_directories(game_${folder} PRIVATE ${ZARVOLA_NO_GL_VIEW})
+  endif()
   target_compile_options(game_${folder} PRIVATE ${ZARVOLA_WARNINGS})
   set(deps zarvola_platform)
   foreach(below ${LAYER_BELOW})
@@ -31,13 +52,15 @@ function(zarvola_layer folder)
   set(ZARVOLA_GAME_LIBRARIES ${ZARVOLA_GAME_LIBRARIES} game_${folder} PARENT_SCOPE)
 endfunction()
 
-zarvola_layer(input)
-zarvola_layer(assets)
-zarvola_layer(audio LINKS ${ZARVOLA_AUDIO_LINKS} WITHOUT ${ZARVOLA_AUDIO_SOURCES_OUT} WITH ${ZARVOLA_AUDIO_SOURCES_IN})
-zarvola_layer(race BELOW input)
-zarvola_layer(scene BELOW input assets race)
-zarvola_layer(screens BELOW input assets audio race scene)
-zarvola_layer(shell BELOW input assets audio race scene screens)
+zarvola_layer(render SEES_GL LINKS ${ZARVOLA_GL_LINKS} WITH ${ZARVOLA_RENDER_BACKEND})
+zarvola_layer(input BELOW render)
+zarvola_layer(assets BELOW render)
+zarvola_layer(audio BELOW render LINKS ${ZARVOLA_AUDIO_LINKS} WITHOUT ${ZARVOLA_AUDIO_SOURCES_OUT}
+              WITH ${ZARVOLA_AUDIO_SOURCES_IN})
+zarvola_layer(race BELOW render input)
+zarvola_layer(scene BELOW render input assets race)
+zarvola_layer(screens BELOW render input assets audio race scene)
+zarvola_layer(shell BELOW render input assets audio race scene screens)
 
 # Everything above the platform, for the executables, the tests and the benchmark.
 add_library(zarvola_game INTERFACE)

@@ -7,6 +7,7 @@ set(PLATFORM_COMMON_WIN32
   ${CMAKE_SOURCE_DIR}/src/platform/common/frame_clock.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/common/gl_window.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/common/journal.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/common/event_layer.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/common/journal_recorder.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/common/scaled_surface.cpp)
 file(GLOB PLATFORM_WIN32 CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/win32/*.cpp)
@@ -39,10 +40,19 @@ if(NOT ZARVOLA_AUDIO_SOURCES_IN)
 endif()
 set(ZARVOLA_AUDIO_SOURCES_OUT ${CMAKE_SOURCE_DIR}/src/audio/sound_system.cpp)
 set(ZARVOLA_AUDIO_LINKS winmm msacm32 ole32)
+set(ZARVOLA_GL_LINKS opengl32 glu32)
 include(${CMAKE_SOURCE_DIR}/cmake/game_layers.cmake)
 
-# A GUI program: no console window opens beside the game.
-add_executable(zarvola WIN32 src/main.cpp)
+# A GUI program: no console window opens beside the game. Its icon (resource 1, which the window class
+# loads too) is the desktop icon packed by the Linux build (ZARVOLA_ICON_FILE, set by scripts/windows.sh).
+set(ZARVOLA_ICON_FILE "" CACHE FILEPATH "The game's .ico, made by the Linux build's zarvola_windows_icon")
+set(ZARVOLA_RESOURCES "")
+if(ZARVOLA_ICON_FILE)
+  enable_language(RC)
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/windows/zarvola.rc.in ${CMAKE_BINARY_DIR}/zarvola.rc @ONLY)
+  set(ZARVOLA_RESOURCES ${CMAKE_BINARY_DIR}/zarvola.rc)
+endif()
+add_executable(zarvola WIN32 src/main.cpp ${ZARVOLA_RESOURCES})
 target_compile_options(zarvola PRIVATE ${ZARVOLA_WARNINGS})
 zarvola_link_game(zarvola platform_win32)
 

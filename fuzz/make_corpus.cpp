@@ -3,11 +3,19 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "assets/mesh_file.h"
+#include "audio/win32/mp3_frames.h"
+#include "platform/journal.h"
 #include "race/checkpoints.h"
+#include "shell/settings.h"
+#include "sound_effects.h"
+#include "techno_loop.h"
+#include "wav_file.h"
 
 namespace {
 
@@ -277,6 +285,189 @@ void textCodecCorpus() {
          Bytes{0x80, 0x81, 0x8A, 0x9F, 0xA0, 0xD0, 0xDD, 0xFE, 0xFF, 0x41});
 }
 
+// A RIFF WAVE file of the given chunks, each padded to an even length.
+struct Chunk {
+    const char* id;
+    Bytes body;
+};
+Bytes riff(const std::vector<Chunk>& chunks) {
+    Bytes body = {'W', 'A', 'V', 'E'};
+    for (const Chunk& c : chunks) {
+        body.insert(body.end(), c.id, c.id + 4);
+        put32(&body, uint32_t(c.body.size()));
+        body.insert(body.end(), c.body.begin(), c.body.end());
+        if (c.body.size() & 1) body.push_back(0);
+    }
+    Bytes out = {'R', 'I', 'F', 'F'};
+    put32(&out, uint32_t(body.size()));
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+Bytes format(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits) {
+    Bytes f;
+    put16(&f, tag), put16(&f, channels), put32(&f, rate), put32(&f, rate * channels * bits / 8u);
+    put16(&f, uint16_t(channels * bits / 8u)), put16(&f, bits);
+    return f;
+}
+
+void wavCorpus() {
+    // The generator's own effects, cut to a few hundred samples so that every run stays quick.
+    std::vector<float> boing = makeBoing(), horn = makeHorn();
+    boing.resize(300), horn.resize(301);
+    save("wav", "boing_start.wav", encodeWav(boing, EFFECT_SAMPLE_RATE));
+    save("wav", "horn_odd_length.wav", encodeWav(horn, EFFECT_SAMPLE_RATE));
+    Bytes pcm16 = encodeWav(boing, EFFECT_SAMPLE_RATE);
+    Bytes samples(pcm16.begin() + 44, pcm16.end());
+
+    Bytes bytes8;
+    for (size_t i = 0; i < 64; ++i) bytes8.push_back(uint8_t(samples[2 * i + 1] ^ 0x80));
+    save("wav", "stereo8_11k.wav", riff({{"fmt ", format(1, 2, 11025, 8)}, {"data", bytes8}}));
+    save("wav", "stereo16_mixer_rate.wav", riff({{"fmt ", format(1, 2, 44100, 16)}, {"data", samples}}));
+    save("wav", "mono16_192k.wav", riff({{"fmt ", format(1, 1, 192000, 16)}, {"data", samples}}));
+    Bytes extensible = format(0xFFFE, 2, 48000, 16);
+    put16(&extensible, 22), put16(&extensible, 16), put32(&extensible, 3), put16(&extensible, 1);
+    extensible.insert(extensible.end(), 14, 0);
+    save("wav", "extensible.wav", riff({{"fmt ", extensible}, {"data", samples}}));
+    save("wav", "other_chunks.wav",
+         riff({{"LIST", {'I', 'N', 'F', 'O'}},
+               {"fmt ", format(1, 1, 8000, 8)},
+               {"junk", {1, 2, 3}},
+               {"data", bytes8}}));
+    save("wav", "data_first.wav", riff({{"data", bytes8}, {"fmt ", format(1, 1, 8000, 8)}}));
+    save("wav", "float.wav", riff({{"fmt ", format(3, 1, 44100, 32)}, {"data", Bytes(16, 0)}}));
+    Bytes cut = riff({{"fmt ", format(1, 1, 22050, 16)}, {"data", samples}});
+    cut.resize(cut.size() / 2);
+    save("wav", "cut_short.wav", cut);
+    save("wav", "empty_data.wav", riff({{"fmt ", format(1, 1, 22050, 16)}, {"data", {}}}));
+}
+
+void mp3Corpus() {
+    // A moment of the generator's effects through the generator's MP3 encoder: an info frame with the
+    // encoder's delay and padding, then a few sound frames.
+    StereoSamples moment;
+    moment.left = makeSwish(), moment.right = makeBoing();
+    moment.left.resize(4000), moment.right.resize(4000);
+    const Bytes music = encodeMp3(moment);
+    if (music.empty()) {
+        std::fprintf(stderr, "the MP3 encoder made nothing\n");
+        return;
+    }
+    save("mp3", "encoded.mp3", music);
+    Bytes tagged = {'I', 'D', '3', 4, 0, 0, 0, 0, 0, 20};
+    tagged.resize(30, 0xFF);  // a tag body of sync-like bytes
+    tagged.insert(tagged.end(), music.begin(), music.end());
+    const char id3v1[] = "TAGtitle";
+    tagged.insert(tagged.end(), id3v1, id3v1 + 8);
+    tagged.resize(tagged.size() + 120, ' ');
+    save("mp3", "id3_tags.mp3", tagged);
+    Bytes cut = music;
+    cut.resize(cut.size() - 100);
+    save("mp3", "last_frame_cut.mp3", cut);
+    Bytes junk = {0x00, 0xFF, 0xFB, 0x90, 0x00, 0x12};
+    junk.insert(junk.end(), music.begin(), music.end());
+    save("mp3", "false_sync_first.mp3", junk);
+    // Hand-made headers of the other versions: MPEG-2 mono 64 kbit/s at 22.05 kHz, MPEG-2.5 at 8 kHz.
+    for (const Bytes& header : {Bytes{0xFF, 0xF3, 0x80, 0xC0}, Bytes{0xFF, 0xE3, 0x18, 0x00}}) {
+        Mp3FrameHeader h;
+        if (!parseMp3Header(header.data(), &h)) continue;
+        Bytes frames;
+        for (int i = 0; i < 3; ++i) {
+            Bytes f = header;
+            f.resize(size_t(h.size), uint8_t(0x21 * (i + 1)));
+            frames.insert(frames.end(), f.begin(), f.end());
+        }
+        save("mp3", h.sampleRate == 8000 ? "mpeg25_8k.mp3" : "mpeg2_22k.mp3", frames);
+    }
+}
+
+void settingsCorpus() {
+    const std::string path = root + "/settings.tmp";
+    auto written = [&](const Settings& s) {
+        Bytes bytes;
+        if (writeSettings(path, s)) {
+            std::ifstream in(path, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        std::remove(path.c_str());
+        return bytes;
+    };
+    save("settings", "defaults.ini", written(Settings()));
+    Settings changed;
+    changed.fullScreen = false, changed.musicVolume = 3, changed.effectsVolume = 0, changed.musicMuted = true;
+    changed.lines = {"# the player's note", "[zarvola]",        "music_volume = 7", "colour = red", "",
+                     "; another note",      "window=fullscreen"};
+    save("settings", "changed_with_notes.ini", written(changed));
+    auto text = [](const std::string& s) { return Bytes(s.begin(), s.end()); };
+    save("settings", "crlf_and_blanks.ini",
+         text("window = window\r\n\t music_volume\t=10 \r\n\r\nmusic_muted = true"));
+    save("settings", "repeated_keys.ini", text("effects_volume = 2\neffects_volume = 9\nmusic_muted = 0\n"));
+    save("settings", "bad_value.ini", text("music_volume = 11\n"));
+    save("settings", "not_a_line.ini", text("window fullscreen\n"));
+    save("settings", "empty.ini", {});
+}
+
+void journalCorpus() {
+    const std::string path = root + "/journal.tmp";
+    auto saved = [&](const Journal& j) {
+        Bytes bytes;
+        if (saveJournal(j, path)) {
+            std::ifstream in(path, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        std::remove(path.c_str());
+        return bytes;
+    };
+    Journal empty;
+    save("journal", "no_frames.jrn", saved(empty));
+    Journal run;
+    run.pointerStartX = 512, run.pointerStartY = -3;
+    for (uint32_t i = 0; i < 3; ++i) {
+        JournalFrame f;
+        f.clockMs = 1000 + 16 * i;
+        f.keyboard[0x1C] = i == 1 ? 0x80 : 0;
+        f.mouse = MouseSnapshot{int32_t(i), -int32_t(i), 0, {0x80, 0, 0, 0}};
+        f.joystickPlugged = i == 2;
+        f.gamepadPlugged = i > 0;
+        f.gamepad.axes[0] = int16_t(-32768 + int(i));
+        f.focused = i != 1;
+        if (i == 0) f.events.push_back(WindowEvent{WINDOW_EVENT_SIZE, 1024, 768, 0});
+        if (i == 2) {
+            f.events.push_back(WindowEvent{WINDOW_EVENT_CHAR, 0, 0, 0xDE});
+            f.events.push_back(WindowEvent{WINDOW_EVENT_FOCUS_GAINED, 0, 0, 0});
+        }
+        run.frames.push_back(f);
+    }
+    Bytes three = saved(run);
+    save("journal", "three_frames.jrn", three);
+    // The older format, without the gamepad and its later window events: the same frames less each
+    // frame's gamepad fields.
+    Journal plain = run;
+    plain.frames[2].events.pop_back();
+    const Bytes current = saved(plain);
+    const size_t head = 8 + 4 + 4 + 4;
+    const size_t gamepadBytes = 1 + sizeof(GamepadSnapshot::buttons) + sizeof(GamepadSnapshot::axes);
+    Bytes older(current.begin(), current.begin() + long(head));
+    older[7] = '2';
+    size_t at = head;
+    for (const JournalFrame& f : plain.frames) {
+        // An event is its type, width and height (32 bits each) and its key byte.
+        const size_t frameBytes = 4 + f.events.size() * 13 + KEYBOARD_SNAPSHOT_SIZE + sizeof(MouseSnapshot) +
+                                  sizeof(JoystickSnapshot) + 1 + 1 + 4;
+        older.insert(older.end(), current.begin() + long(at), current.begin() + long(at + frameBytes));
+        at += frameBytes + gamepadBytes;
+    }
+    if (at == current.size())
+        save("journal", "older_format.jrn", older);
+    else
+        std::fprintf(stderr, "the journal's frames are laid out differently now: no older-format file\n");
+    Bytes cut = three;
+    cut.resize(cut.size() - 7);
+    save("journal", "cut_short.jrn", cut);
+    Bytes trailing = three;
+    trailing.insert(trailing.end(), {1, 2, 3});
+    save("journal", "trailing_bytes.jrn", trailing);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -291,5 +482,9 @@ int main(int argc, char** argv) {
     highScoreCorpus();
     nameEntryCorpus();
     textCodecCorpus();
+    wavCorpus();
+    mp3Corpus();
+    settingsCorpus();
+    journalCorpus();
     return 0;
 }

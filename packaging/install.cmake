@@ -35,6 +35,7 @@ add_custom_command(OUTPUT ${icon_files}
   DEPENDS zarvola_icon
   COMMENT "Drawing the desktop icon")
 add_custom_target(zarvola_icons ALL DEPENDS ${icon_files})
+include(${CMAKE_CURRENT_LIST_DIR}/windows/icon.cmake)
 
 install(TARGETS zarvola RUNTIME DESTINATION ${ZARVOLA_GAME_DIR})
 install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/zarvola DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -43,9 +43,10 @@ if [ -f "$root/fuzz/CMakeLists.txt" ]; then
 fi
 
 echo "== Windows build under Wine"
-# Test-only: the cross compiler, GoogleTest's sources, Wine, and the Turkish keyboard layout for the
-# smoke test. The Windows build itself installs what building it needs (scripts/windows.sh).
-WINDOWS_TEST_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine wine64 x11-xkb-utils xvfb xauth xdotool zip
+# Test-only: the cross compiler, GoogleTest's sources, Wine, the Turkish keyboard layout for the smoke
+# test, and unzip for the installer test. The Windows build itself installs what building it needs
+# (scripts/windows.sh).
+WINDOWS_TEST_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine wine64 x11-xkb-utils xvfb xauth xdotool zip unzip
   python3)
 . "$root/scripts/install_missing.sh"
 install_missing "${WINDOWS_TEST_PACKAGES[@]}"

@@ -6,6 +6,7 @@
 
 #include "assets/mesh_file.h"
 #include "assets/texture_loader.h"
+#include "render/render.h"
 
 class Mesh {
 public:
@@ -21,15 +22,15 @@ public:
 
     int32_t groupCount = 0;
     std::vector<MeshGroup> groups;
-    // The groups' vertices compiled at load into a display list of the context current then: the
-    // driver replays it with less work on the game's thread than the same vertices sent one by one.
-    // 0 for an empty mesh or when no context was current; draw then sends the vertices in immediate
-    // mode, with the same pixels and the same current attributes afterwards.
-    uint32_t displayList = 0;
-    // (Re)compiles the groups into displayList; loadFromFile does it, and groups changed later are
-    // drawn as they were compiled until this runs again.
-    void compile();
+    // The groups built at load into the back end of the context current then: drawn from there with less
+    // work on the game's thread than the same vertices sent one by one. 0 for an empty mesh or when no
+    // context was current; draw then sends the vertices as they stand, with the same pixels and the same
+    // current attributes afterwards.
+    MeshHandle built = 0;
+    // (Re)builds the groups into `built`; loadFromFile does it, and groups changed later are drawn as
+    // they were built until this runs again.
+    void build();
 
 private:
-    void sendVertices(bool wholeTrianglesOnly) const;
+    std::vector<MeshArrays> arrays() const;
 };

@@ -1,30 +1,21 @@
 // Screen quads and the mouse cursor.
 #include "assets/screen_sprites.h"
 
-#include <GL/gl.h>
-
 #include "assets/manifest.h"
+#include "render/render.h"
 
 void drawScreenQuad(TextureId texture, int32_t windowHeight, float x, float y, float width, float height) {
-    float top = float(windowHeight) - y;
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 1);
-    glVertex3f(x, top, 0);
-    glTexCoord2f(1, 1);
-    glVertex3f(x + width, top, 0);
-    glTexCoord2f(1, 0);
-    glVertex3f(x + width, top - height, 0);
-    glTexCoord2f(0, 0);
-    glVertex3f(x, top - height, 0);
-    glEnd();
+    const float top = float(windowHeight) - y;
+    const float corners[12] = {x, top, 0, x + width, top, 0, x + width, top - height, 0, x, top - height, 0};
+    const float texCoords[8] = {0, 1, 1, 1, 1, 0, 0, 0};
+    renderBindTexture(texture);
+    renderDrawQuads(corners, texCoords, 4);
 }
 
 void drawMouseCursor(int32_t x, int32_t y, int32_t windowHeight) {
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_DST_COLOR, GL_ZERO);
+    renderBlend(BLEND_MULTIPLY);
     drawScreenQuad(cursorMaskTexture, windowHeight, float(x), float(y), CURSOR_SIZE, CURSOR_SIZE);
-    glBlendFunc(GL_ONE, GL_ONE);
+    renderBlend(BLEND_ADD);
     drawScreenQuad(cursorTexture, windowHeight, float(x), float(y), CURSOR_SIZE, CURSOR_SIZE);
-    glDisable(GL_BLEND);
+    renderBlend(BLEND_OFF);
 }

@@ -1,11 +1,9 @@
-// Texture names and the two loaders that turn a BMP file into a GL texture.
+// The two loaders that turn a BMP file into a texture (TextureId and NO_TEXTURE come from render/).
 #pragma once
 
 #include <cstdint>
 
-// An OpenGL texture name; NO_TEXTURE marks an image that was not read.
-using TextureId = uint32_t;
-constexpr TextureId NO_TEXTURE = 0xFFFFFFFFu;
+#include "render/render.h"
 
 // A mipmapped, repeating texture from a BMP file; NO_TEXTURE when the file cannot be read.
 TextureId loadMipmappedTexture(const char* path);

@@ -1,5 +1,5 @@
-// The window object: the display, the window, its GL context, the per-frame drawing services and message
-// boxes.
+// The window object: the window, its GL context, its size, the frame clock and message boxes. The GL
+// state and what the game says when these fail live above (render/ and the shell's start-up).
 #pragma once
 
 #include <cstdint>
@@ -12,15 +12,10 @@ class GlWindow {
 public:
     GlWindow();
 
-    bool create(int32_t width, int32_t height, const char* title, const char* className);
-    bool initGl(int32_t width, int32_t height);
-    bool createContext(int32_t depthBits, int32_t colourBits);
-    bool initState(int32_t width, int32_t height);
-    // New viewport and perspective projection; also run when the window reports a new size.
-    void resize(int32_t width, int32_t height);
-    // enter 1: the 2D overlay projection (pixels, origin bottom-left); 0: back to the 3D projection.
-    void overlayMode(int enter);
-    void clear(bool withStencil, bool withColour);
+    // The window at the object's width and height, captioned with its title; false when it cannot be made.
+    bool openWindow();
+    // The window's double-buffered context, made current; false when it cannot be made.
+    bool openContext(int32_t depthBits, int32_t colourBits);
     // Shows the finished frame and ticks the frame clock: the last call of every drawing frame.
     void swap();
     void destroy();
@@ -29,8 +24,8 @@ public:
 
     bool hasWindow;   // the window exists
     bool hasContext;  // the GL context exists and is current
-    int32_t width;    // 1024, fixed at create
-    int32_t height;   // 768, fixed at create
+    int32_t width;    // 1024, fixed when the window opens
+    int32_t height;   // 768, fixed when the window opens
     FrameClock clock;
     // Drawn over every finished picture just before it is shown (the settings notice); may be null.
     void (*drawOverPicture)() = nullptr;
@@ -38,5 +33,8 @@ public:
     char title[WINDOW_TEXT_CAPACITY];
 };
 
-// The one window object; built empty before start-up, created by startUp, destroyed after the loop.
+// Copies `text` into one of the window's texts, cut to fit.
+void copyWindowText(char* dest, const char* text);
+
+// The one window object; built empty before start-up, opened by startUp, destroyed after the loop.
 extern GlWindow glWindow;

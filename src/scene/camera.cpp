@@ -1,12 +1,11 @@
 // The camera's update and look-at, the race chase modes, and the menu orbit.
 #include "scene/camera.h"
 
-#include <GL/glu.h>
-
 #include <cmath>
 
 #include "platform/gl_window.h"
 #include "race/opponents.h"
+#include "render/render.h"
 
 Camera camera;
 uint32_t viewTarget = 0;
@@ -46,7 +45,7 @@ void Camera::update() {
 }
 
 void Camera::apply() const {
-    gluLookAt(eye.x, eye.y, eye.z, target.x, target.y, target.z, 0.0, 1.0, 0.0);
+    renderLookAt(eye.x, eye.y, eye.z, target.x, target.y, target.z, 0.0f, 1.0f, 0.0f);
 }
 
 static Taxi* followedCar() {

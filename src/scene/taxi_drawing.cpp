@@ -1,8 +1,7 @@
 // A taxi with its steered and spinning wheels, shining glass, rear lights and glowing lettering.
-#include <GL/gl.h>
-
 #include "assets/manifest.h"
 #include "race/opponents.h"
+#include "render/render.h"
 #include "scene/scene_draw.h"
 
 namespace {
@@ -17,12 +16,12 @@ constexpr float BODY_DROP = 15.0f;
 
 void drawWheel(const Mesh& wheel, TextureId texture, float x, float z, float steer, float spin,
                bool steered) {
-    glPushMatrix();
-    glTranslatef(x, HUB_Y, z);
-    if (steered) glRotatef(steer, 0.0f, 1.0f, 0.0f);
-    glRotatef(spin, 1.0f, 0.0f, 0.0f);
+    renderPushMatrix();
+    renderTranslate(x, HUB_Y, z);
+    if (steered) renderRotate(steer, 0.0f, 1.0f, 0.0f);
+    renderRotate(spin, 1.0f, 0.0f, 0.0f);
     wheel.draw(texture);
-    glPopMatrix();
+    renderPopMatrix();
 }
 
 void drawLight(const Mesh& light, bool glowing) {
@@ -36,18 +35,18 @@ void drawLight(const Mesh& light, bool glowing) {
 void drawTaxi(const Taxi& taxi, int32_t bodyTexture) {
     const TaxiModel& model = taxiModel;
     const TextureId paint = model.bodyTextures[bodyTexture];
-    glPushMatrix();
-    glTranslatef(taxi.x, taxi.y - BODY_DROP, taxi.z);
-    glRotatef(taxi.drawHeading, 0.0f, 1.0f, 0.0f);
-    if (taxi.y > 0.0f) glRotatef(taxi.tumbleAngle, 1.0f, 1.0f, 1.0f);
+    renderPushMatrix();
+    renderTranslate(taxi.x, taxi.y - BODY_DROP, taxi.z);
+    renderRotate(taxi.drawHeading, 0.0f, 1.0f, 0.0f);
+    if (taxi.y > 0.0f) renderRotate(taxi.tumbleAngle, 1.0f, 1.0f, 1.0f);
 
     drawWheel(model.rightWheel, paint, RIGHT_HUB_X, FRONT_HUB_Z, taxi.steer, taxi.frontWheelSpin, true);
     drawWheel(model.rightWheel, paint, RIGHT_HUB_X, REAR_HUB_Z, taxi.steer, taxi.rearWheelSpin, false);
     drawWheel(model.leftWheel, paint, LEFT_HUB_X, FRONT_HUB_Z, taxi.steer, taxi.frontWheelSpin, true);
     drawWheel(model.leftWheel, paint, LEFT_HUB_X, REAR_HUB_Z, taxi.steer, taxi.rearWheelSpin, false);
 
-    glRotatef(taxi.bodyPitch, 1.0f, 0.0f, 0.0f);
-    glRotatef(taxi.bodyRoll, 0.0f, 0.0f, 1.0f);
+    renderRotate(taxi.bodyPitch, 1.0f, 0.0f, 0.0f);
+    renderRotate(taxi.bodyRoll, 0.0f, 0.0f, 1.0f);
     model.body.draw(paint);
 
     beginSphereMap();
@@ -69,12 +68,12 @@ void drawTaxi(const Taxi& taxi, int32_t bodyTexture) {
         drawLight(model.leftHandbrakeLight, true);
     }
 
-    glScalef(1.1f, 1.1f, 1.1f);
-    glTranslatef(-0.1f, -0.8f, 0.3f);
+    renderScale(1.1f, 1.1f, 1.1f);
+    renderTranslate(-0.1f, -0.8f, 0.3f);
     beginGlow();
     model.lettering.draw(paint);
     endGlow();
-    glPopMatrix();
+    renderPopMatrix();
 }
 
 void drawOpponents() {

@@ -1,13 +1,12 @@
 // Buttons, panels and text lines as every 2D screen draws them.
 #include "screens/buttons.h"
 
-#include <GL/gl.h>
-
 #include "assets/manifest.h"
 #include "assets/screen_sprites.h"
 #include "input/input_devices.h"
 #include "platform/gl_window.h"
 #include "platform/platform.h"
+#include "render/render.h"
 #include "screens/menu_screens.h"
 #include "screens/pointer.h"
 
@@ -65,10 +64,9 @@ void drawButton(ButtonAction action, const char* label, float x, float y) {
 }
 
 void drawPanel(float x, float y, float width, float height) {
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_DST_COLOR, GL_ZERO);
+    renderBlend(BLEND_MULTIPLY);
     drawScreenQuad(panelTexture, glWindow.height, x, y, width, height);
-    glDisable(GL_BLEND);
+    renderBlend(BLEND_OFF);
 }
 
 void printLine(float x, float y, TextStyle style, const char* text) {

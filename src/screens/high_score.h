@@ -6,6 +6,8 @@
 constexpr int32_t PLAYER_NAME_SIZE = 28;
 constexpr int32_t HIGH_SCORE_FILE_SIZE = 36;
 constexpr const char* HIGH_SCORE_PATH = "doku/skor.ytl";
+// The notice when a won record could not be stored ("the record could not be saved").
+constexpr const char* HIGH_SCORE_NOT_SAVED = "Rekor kaydedilemedi";
 
 // The record as it lies in memory and, little-endian, in its file.
 struct HighScoreRecord {
@@ -24,10 +26,10 @@ void readHighScore(const char* path);
 // Puts a typed name and its terminator at the front of highScore's name, cut to 27 characters; the
 // bytes after the terminator keep what they held.
 void copyNameIntoRecord(const char* name);
-// Replaces `path` with highScore's 36 bytes, all or nothing: the bytes go to a temporary file beside it,
-// made afresh with the old file's mode (0644 for a first record), synced, renamed over it, and then the
-// folder is synced. False, with the old file untouched, when the new one could not be written or renamed;
-// also false when only the last folder sync failed.
+// Replaces `path` with highScore's 36 bytes, all or nothing: the bytes go to a temporary file of this
+// save's own beside it, made afresh with the old file's mode (0644 for a first record), synced, renamed over
+// it, and then the folder is synced. False, with the old file untouched, when the new one could not be
+// written or renamed; also false when only the last folder sync failed.
 bool writeHighScore(const char* path);
 // The high-score panel of the menu, left-aligned at x, from y down.
 void drawHighScorePanel(float x, float y);

@@ -1,12 +1,16 @@
 // The HUD lines, formatted with printf's rules from the race state and printed over the picture.
 #include "screens/hud.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
+#include "assets/screen_sprites.h"
 #include "platform/gl_window.h"
 #include "race/opponents.h"
 #include "race/race_clock.h"
 #include "race/taxi.h"
+#include "render/render.h"
 #include "scene/camera.h"
 #include "screens/buttons.h"
 
@@ -68,10 +72,79 @@ int32_t formatHudLines(HudLine lines[HUD_MAX_LINES]) {
     return hud.count;
 }
 
+HudBox hudLineBox(const HudLine& line) {
+    const float scale = line.style == LARGE_TEXT ? 1.8f : 1.0f;
+    const float glyphs = float(std::strlen(line.text));
+    HudBox box;
+    box.x = line.x - HUD_BACKING_MARGIN;
+    box.y = line.y - GLYPH_SIZE * scale - HUD_BACKING_MARGIN;
+    box.width = ((glyphs - 1.0f) * GLYPH_ADVANCE + GLYPH_SIZE) * scale + 2.0f * HUD_BACKING_MARGIN;
+    box.height = GLYPH_SIZE * scale + 2.0f * HUD_BACKING_MARGIN;
+    return box;
+}
+
+void drawHudBacking(const HudLine* lines, int32_t count) {
+    // White text cannot darken a bright kerb or sky (the text blend keeps the brighter of the two), so
+    // each line gets a translucent black strip: the untextured quad darkens what lies behind the ink.
+    renderBlend(BLEND_ALPHA);
+    renderColour(0.0f, 0.0f, 0.0f, HUD_BACKING_OPACITY);
+    for (int32_t i = 0; i < count; ++i) {
+        if (!lines[i].text[0]) continue;
+        const HudBox box = hudLineBox(lines[i]);
+        // Texture 0 has no image, so the quad is drawn in the plain colour.
+        drawScreenQuad(0, glWindow.height, box.x, box.y, box.width, box.height);
+    }
+    renderColour(1.0f, 1.0f, 1.0f, 1.0f);
+    renderBlend(BLEND_OFF);
+}
+
+void drawRaceHud() {
+    HudLine lines[HUD_MAX_LINES];
+    const int32_t count = formatHudLines(lines);
+    drawHudBacking(lines, count);
+    drawHud();
+}
+
 void drawHud() {
     HudLine lines[HUD_MAX_LINES];
     const int32_t count = formatHudLines(lines);
     // Every frame prints these: one vertex array a line, where a list call a glyph would cost more.
     for (int32_t i = 0; i < count; ++i)
         bitmapFont.printArray(glWindow.height, lines[i].x, lines[i].y, lines[i].style, 0.0f, lines[i].text);
+}
+
+int32_t formatFinalStandings(HudLine lines[STANDINGS_LINES], float x, float y) {
+    struct Entry {
+        const char* name;
+        int32_t nameSize;
+        int32_t checkpoints;
+        bool player;
+    };
+    Entry entries[STANDINGS_LINES];
+    int32_t count = 0;
+    entries[count++] = {"Oyuncu", 6, playerTaxi.checkpoints, true};
+    const int32_t opponents = std::min(opponentTable.count, OPPONENT_SLOTS);
+    for (int32_t i = 0; i < opponents; ++i) {
+        const Opponent& opponent = opponentTable.entries[i];
+        entries[count++] = {opponent.name, OPPONENT_NAME_SIZE, opponent.taxi.checkpoints, false};
+    }
+    // Stable: the player, listed first, stays ahead of the opponents it tied with.
+    std::stable_sort(entries, entries + count,
+                     [](const Entry& a, const Entry& b) { return a.checkpoints > b.checkpoints; });
+    HudWriter standings(lines);
+    int32_t rank = 1;
+    for (int32_t i = 0; i < count; ++i) {
+        if (i > 0 && entries[i].checkpoints < entries[i - 1].checkpoints) rank = i + 1;
+        const Entry& e = entries[i];
+        standings.add(x, y + STANDINGS_LINE_SPACING * float(i), NORMAL_TEXT, "%s%d. %.*s : %d%s",
+                      e.player ? "> " : "  ", rank, e.nameSize, e.name, e.checkpoints, e.player ? " <" : "");
+    }
+    return standings.count;
+}
+
+void drawFinalStandings(float x, float y) {
+    HudLine lines[STANDINGS_LINES];
+    const int32_t count = formatFinalStandings(lines, x, y);
+    for (int32_t i = 0; i < count; ++i)
+        bitmapFont.print(glWindow.height, lines[i].x, lines[i].y, lines[i].style, 0.0f, lines[i].text);
 }

@@ -1,11 +1,10 @@
 // The main menu: the town seen from the orbiting camera with the parked taxis, the panel and its buttons.
-#include <GL/gl.h>
-
 #include "assets/screen_sprites.h"
 #include "input/input_devices.h"
 #include "platform/gl_window.h"
 #include "race/opponents.h"
 #include "race/taxi.h"
+#include "render/render.h"
 #include "scene/camera.h"
 #include "scene/scene_draw.h"
 #include "screens/buttons.h"
@@ -72,17 +71,16 @@ ScreenRequest runMenuFrame() {
     camera.update();
     camera.apply();
     drawShowcaseTown();
-    glEnable(GL_COLOR_MATERIAL);
-    glColor3f(1.0f, 1.0f, 1.0f);
+    renderColourMaterial(true);
+    renderColour(1.0f, 1.0f, 1.0f);
     // The taxis stand where the last new race or the start-up put them.
     drawTaxi(playerTaxi, PLAYER_BODY_TEXTURE);
     drawOpponents();
-    glWindow.overlayMode(1);
-    glDisable(GL_LIGHTING);
+    renderOverlay(true);
+    renderLighting(false);
     drawMenuPanel();
     drawHud();
-    glEnable(GL_LIGHTING);
-    glWindow.overlayMode(0);
-    glWindow.swap();
+    renderLighting(true);
+    renderOverlay(false);
     return screenRequest;
 }

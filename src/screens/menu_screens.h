@@ -19,7 +19,7 @@ extern MenuPanel menuPanel;
 // The game's long title and version, the menu's info line.
 extern const char* const INFO_LINE;
 
-// Each screen draws its frame, swaps, and returns what the player chose in it.
+// Each screen draws its frame and returns what the player chose in it; the shell shows the picture.
 ScreenRequest runMenuFrame();
 ScreenRequest runPauseFrame();
 ScreenRequest runGameOverFrame();

@@ -1,15 +1,15 @@
 // The name editor and the name-entry screen: panel, prompt, text field, "OK" and the cursor.
 #include "screens/name_entry.h"
 
-#include <GL/gl.h>
-
 #include <cstring>
 
 #include "assets/screen_sprites.h"
 #include "platform/gl_window.h"
 #include "race/race_clock.h"
+#include "render/render.h"
 #include "screens/buttons.h"
 #include "screens/high_score.h"
+#include "screens/hud.h"
 #include "screens/pointer.h"
 
 TextEntry nameEntry;
@@ -46,16 +46,16 @@ ScreenRequest runNameEntryFrame() {
     screenRequest = REQUEST_NONE;
     highScore.checkPoints = raceClock.checkpointTally;
     highScore.cash = raceClock.cash;
-    glWindow.overlayMode(1);
+    renderOverlay(true);
     drawPanel(50.0f, 50.0f, 920.0f, 660.0f);
     printLine(70.0f, 70.0f, NORMAL_TEXT, "High Score ! : ");
     printLine(150.0f, 150.0f, NORMAL_TEXT, "Player name: ");
     drawButton(ACTION_SAVE, "OK", 700.0f, 650.0f);
     drawPanel(220.0f, 170.0f, 300.0f, 50.0f);
     nameEntry.draw(bitmapFont, 250.0f, 200.0f, glWindow.height);
+    drawFinalStandings(150.0f, 270.0f);
     drawPointer();
-    glWindow.overlayMode(0);
+    renderOverlay(false);
     copyNameIntoRecord(nameEntry.text());
-    glWindow.swap();
     return screenRequest;
 }

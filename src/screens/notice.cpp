@@ -1,12 +1,11 @@
 // The settings notice: a dark strip with one line of text, drawn last in the frame for two seconds.
 #include "screens/notice.h"
 
-#include <GL/gl.h>
-
 #include <cstdio>
 #include <cstring>
 
 #include "platform/gl_window.h"
+#include "render/render.h"
 #include "screens/buttons.h"
 
 Notice notice;
@@ -24,27 +23,23 @@ void drawNotice(uint32_t nowMs) {
         return;
     }
     // Whatever state the frame left is put back: the notice is not part of any screen.
-    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_TEXTURE_BIT);
-    glWindow.overlayMode(1);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(0.0f, 0.0f, 0.0f, 0.6f);
+    renderSaveState();
+    renderOverlay(true);
+    renderLighting(false);
+    renderTexturing(false);
+    renderBlend(BLEND_ALPHA);
+    renderColour(0.0f, 0.0f, 0.0f, 0.6f);
     // The strip behind the text, from 4 pixels above the glyphs to 4 below their lower edge.
     const float width = 20.0f + GLYPH_ADVANCE * float(std::strlen(notice.text));
     const float top = float(glWindow.height) - (NOTICE_Y - GLYPH_SIZE - 4.0f);
     const float bottom = float(glWindow.height) - (NOTICE_Y + 4.0f);
-    glBegin(GL_QUADS);
-    glVertex2f(NOTICE_X - 6.0f, bottom);
-    glVertex2f(NOTICE_X - 6.0f + width, bottom);
-    glVertex2f(NOTICE_X - 6.0f + width, top);
-    glVertex2f(NOTICE_X - 6.0f, top);
-    glEnd();
-    glDisable(GL_BLEND);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glEnable(GL_TEXTURE_2D);
+    const float left = NOTICE_X - 6.0f, right = left + width;
+    const float strip[12] = {left, bottom, 0, right, bottom, 0, right, top, 0, left, top, 0};
+    renderDrawQuads(strip, nullptr, 4);
+    renderBlend(BLEND_OFF);
+    renderColour(1.0f, 1.0f, 1.0f, 1.0f);
+    renderTexturing(true);
     printLine(NOTICE_X, NOTICE_Y, NORMAL_TEXT, notice.text);
-    glWindow.overlayMode(0);
-    glPopAttrib();
+    renderOverlay(false);
+    renderRestoreState();
 }

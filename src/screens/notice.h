@@ -20,5 +20,5 @@ extern Notice notice;
 
 // Puts `text` up for NOTICE_DURATION_MS from clock reading nowMs.
 void showNotice(const char* text, uint32_t nowMs);
-// Draws the notice over the finished picture while its time lasts; every drawing frame, before the swap.
+// Draws the notice over the finished picture while its time lasts; every drawing frame, before it is shown.
 void drawNotice(uint32_t nowMs);

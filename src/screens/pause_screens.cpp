@@ -1,10 +1,9 @@
 // The pause and game-over screens: a large panel over the clear colour, a title and a column of buttons.
-#include <GL/gl.h>
-
 #include "assets/screen_sprites.h"
 #include "input/input_devices.h"
-#include "platform/gl_window.h"
+#include "render/render.h"
 #include "screens/buttons.h"
+#include "screens/hud.h"
 #include "screens/menu_screens.h"
 #include "screens/pointer.h"
 
@@ -15,7 +14,7 @@ static void drawBigPanel() {
 ScreenRequest runPauseFrame() {
     screenRequest = REQUEST_NONE;
     if (inputDevices.keyState(KEY_ESCAPE) == KEY_STATE_RELEASED) screenRequest = REQUEST_RESUME;
-    glWindow.overlayMode(1);
+    renderOverlay(true);
     drawBigPanel();
     printLine(70.0f, 70.0f, NORMAL_TEXT, "Game Paused : ");
     drawButton(ACTION_RESUME, "Resume", 430.0f, 250.0f);
@@ -23,23 +22,23 @@ ScreenRequest runPauseFrame() {
     drawButton(ACTION_END_RACE, "Back Menu", 430.0f, 330.0f);
     drawButton(ACTION_QUIT, "Exit", 430.0f, 410.0f);
     drawPointer();
-    glWindow.overlayMode(0);
-    glWindow.swap();
+    renderOverlay(false);
     return screenRequest;
 }
 
 ScreenRequest runGameOverFrame() {
     screenRequest = REQUEST_NONE;
     if (inputDevices.keyState(KEY_ESCAPE) == KEY_STATE_RELEASED) screenRequest = REQUEST_TO_MENU;
-    glWindow.overlayMode(1);
+    renderOverlay(true);
     drawBigPanel();
     printLine(70.0f, 70.0f, NORMAL_TEXT, "Game Over : ");
     printLine(150.0f, 150.0f, NORMAL_TEXT, " LOST :  G A M E  O V E R .");
+    // How the race ended, between the verdict and the buttons.
+    drawFinalStandings(150.0f, 200.0f);
     drawButton(ACTION_TO_MENU, "Back Menu", 430.0f, 430.0f);
     drawButton(ACTION_QUIT, "Exit", 430.0f, 490.0f);
     drawPointer();
-    glWindow.overlayMode(0);
-    glFinish();
-    glWindow.swap();
+    renderOverlay(false);
+    renderFinish();
     return screenRequest;
 }

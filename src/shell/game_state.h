@@ -24,11 +24,19 @@ extern GameState gameState;
 // start-up and by every MENU, BACK_TO_MENU and SAVE_SCORE frame.
 extern uint8_t nameEntryActive;
 
-// The whole program: start-up, the loop of one event or one frame per pass, teardown. Returns 0.
+// What a host calls: start-up once (false when the window cannot be had; nothing else may be called
+// then), one frame per call until it returns false (the game quits), and shut-down once after that.
+bool gameStartUp();
+// One pass: every waiting platform event through the window procedure, then one runFrame. False, before
+// the frame, when the quit request comes.
+bool gameFrame();
+void gameShutDown();
+// The desktop host: start-up, gameFrame until the game quits, shut-down. Returns 0.
 int gameMain();
 // One pass of the game's window procedure over one event.
 void windowProc(const WindowEvent& event);
-// One game frame: sample input, clear, service sound, dispatch on gameState.
+// One game frame: sample input, clear, service sound, dispatch on gameState, show the picture of a
+// drawing state.
 void runFrame();
 // Judges a finished race into NAME_ENTRY or GAME_OVER.
 void decideRace();

@@ -1,38 +1,32 @@
 // The one-time light and material set-up, and the check for the GL extension the game requires.
 #include "shell/lighting.h"
 
-#include <GL/gl.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "platform/gl_window.h"
 #include "platform/platform.h"
+#include "render/render.h"
 
 void setupLighting() {
-    glEnable(GL_LINE_SMOOTH);
-    glEnable(GL_NORMALIZE);
-    const GLfloat ambient0[] = {0.3f, 0.3f, 0.2f, 1.0f};
-    const GLfloat diffuse[] = {0.7f, 0.7f, 0.6f, 0.0f};
-    const GLfloat position0[] = {0.0f, 150.0f, -50.0f, 0.0f};
-    glLightfv(GL_LIGHT0, GL_AMBIENT, ambient0);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
-    glLightfv(GL_LIGHT0, GL_POSITION, position0);
-    glEnable(GL_LIGHT0);
-    const GLfloat position1[] = {0.0f, 150.0f, 250.0f, 0.0f};
-    const GLfloat specular[] = {0.8f, 0.8f, 0.8f, 0.8f};
-    glLightfv(GL_LIGHT1, GL_DIFFUSE, diffuse);
-    glLightfv(GL_LIGHT1, GL_POSITION, position1);
-    glLightfv(GL_LIGHT1, GL_SPECULAR, specular);
-    glEnable(GL_LIGHT1);
-    glEnable(GL_LIGHTING);
-    const GLfloat emission[] = {0.0f, 0.0f, 0.0f, 1.0f};
-    glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, diffuse);
-    glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
-    glMaterialf(GL_FRONT, GL_SHININESS, 128.0f);
-    glMaterialfv(GL_FRONT, GL_EMISSION, emission);
-    glEnable(GL_COLOR_MATERIAL);
+    // Light 0 keeps GL's own white highlight and light 1 its black ambient, written out here.
+    const RenderLight front = {{0.3f, 0.3f, 0.2f, 1.0f},
+                               {0.7f, 0.7f, 0.6f, 0.0f},
+                               {1.0f, 1.0f, 1.0f, 1.0f},
+                               {0.0f, 150.0f, -50.0f, 0.0f}};
+    const RenderLight back = {{0.0f, 0.0f, 0.0f, 1.0f},
+                              {0.7f, 0.7f, 0.6f, 0.0f},
+                              {0.8f, 0.8f, 0.8f, 0.8f},
+                              {0.0f, 150.0f, 250.0f, 0.0f}};
+    renderSetLight(0, front);
+    renderSetLight(1, back);
+    renderLighting(true);
+    const RenderMaterial material = {
+        {0.7f, 0.7f, 0.6f, 0.0f}, {0.8f, 0.8f, 0.8f, 0.8f}, 128.0f, {0.0f, 0.0f, 0.0f, 1.0f}};
+    renderSetMaterial(material);
+    // Switched on after the material: from here the current colour stands in for its ambient and diffuse.
+    renderColourMaterial(true);
 }
 
 void requireExtension(const char* name) {
@@ -40,8 +34,7 @@ void requireExtension(const char* name) {
     static std::string extensions;
     static bool read = false;
     if (!read) {
-        const GLubyte* text = glGetString(GL_EXTENSIONS);
-        extensions = text ? reinterpret_cast<const char*>(text) : "";
+        extensions = renderExtensionList();
         read = true;
     }
     if (extensions.find(name) != std::string::npos) return;

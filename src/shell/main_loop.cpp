@@ -1,19 +1,22 @@
-// The program's loop: one event or one frame per pass, and the window procedure.
-#include <GL/gl.h>
-
+// The game's start-up, frame and shut-down as a host calls them, the desktop loop, and the window
+// procedure.
 #include "audio/sound_system.h"
 #include "input/controls.h"
 #include "input/input_devices.h"
 #include "platform/gl_window.h"
+#include "render/render.h"
 #include "screens/menu_screens.h"
 #include "screens/name_entry.h"
 #include "shell/game_state.h"
 #include "shell/player_controls.h"
 #include "shell/race_screen.h"
+#include "shell/settings.h"
 #include "shell/startup.h"
 
 GameState gameState = MENU;
 uint8_t nameEntryActive = 0;
+// The focus went away between the choice of a new race and its start: the race starts paused.
+static bool raceStartsPaused = false;
 
 void windowProc(const WindowEvent& event) {
     switch (event.type) {
@@ -21,7 +24,7 @@ void windowProc(const WindowEvent& event) {
             platformPostQuit();
             break;
         case WINDOW_EVENT_SIZE:
-            glWindow.resize(event.width, event.height);
+            renderResize(event.width, event.height);
             break;
         case WINDOW_EVENT_KEY_DOWN:
             if (event.key == 8 && nameEntryActive) nameEntry.backspace();
@@ -35,6 +38,7 @@ void windowProc(const WindowEvent& event) {
         case WINDOW_EVENT_FOCUS_LOST:
             // A race left unseen would run on without its player: it pauses as the Escape key pauses it.
             if (gameState == RACING) gameState = PAUSED;
+            if (gameState == NEW_RACE) raceStartsPaused = true;
             break;
         default:
             break;
@@ -69,60 +73,85 @@ void runFrame() {
     serviceSettingsKeys();
     // Every key state is sampled above and read here, once, into the frame's controls.
     const Controls controls = readControls(inputDevices);
-    glFinish();
-    glClearColor(0.5f, 0.6f, 0.8f, 1.0f);
-    glWindow.clear(false, true);
+    renderFinish();
+    renderClearColour(0.5f, 0.6f, 0.8f, 1.0f);
+    renderClear(false, true);
     soundSystem.serviceFrame(controls.horn);
+    // The five drawing states show their picture; the one-step states draw nothing and leave the frame
+    // clock alone.
+    bool drawn = true;
+    ScreenRequest request = REQUEST_NONE;
     switch (gameState) {
         case MENU:
             nameEntryActive = 0;
-            follow(runMenuFrame());
+            request = runMenuFrame();
             break;
         case NEW_RACE:
             resetRace();
-            gameState = RACING;
+            gameState = raceStartsPaused ? PAUSED : RACING;
+            raceStartsPaused = false;
+            drawn = false;
             break;
         case PAUSED:
-            follow(runPauseFrame());
+            request = runPauseFrame();
             break;
         case RACING:
             runRaceFrame(controls);
             break;
         case RACE_END:
             decideRace();
+            drawn = false;
             break;
         case GAME_OVER:
-            follow(runGameOverFrame());
+            request = runGameOverFrame();
             break;
         case NAME_ENTRY:
             nameEntryActive = 1;
-            follow(runNameEntryFrame());
+            request = runNameEntryFrame();
             break;
         case BACK_TO_MENU:
             nameEntryActive = 0;
             resetRace();
             gameState = MENU;
+            drawn = false;
             break;
         case SAVE_SCORE:
             saveScoreStep();
+            drawn = false;
             break;
     }
+    // Shown before the screen's choice takes effect: the picture belongs to the state that drew it.
+    if (drawn) renderPresent();
+    follow(request);
+}
+
+bool gameStartUp() {
+    if (!startUp(1024, 768)) {
+        glWindow.showWarning("Program acilamadi!");
+        return false;
+    }
+    return true;
+}
+
+bool gameFrame() {
+    WindowEvent event;
+    while (platformPollEvent(&event)) {
+        if (event.type == WINDOW_EVENT_QUIT) return false;
+        windowProc(event);
+    }
+    runFrame();
+    return true;
+}
+
+void gameShutDown() {
+    finishPlayerSettings();
+    glWindow.destroy();
 }
 
 int gameMain() {
-    if (!startUp(1024, 768)) {
-        glWindow.showWarning("Program acilamadi!");
-        return 0;
+    if (!gameStartUp()) return 0;
+    while (gameFrame()) {
     }
-    for (;;) {
-        WindowEvent event;
-        if (platformPollEvent(&event)) {
-            if (event.type == WINDOW_EVENT_QUIT) break;
-            windowProc(event);
-        } else {
-            runFrame();
-        }
-    }
-    glWindow.destroy();
+    gameShutDown();
     return 0;
 }

@@ -66,6 +66,7 @@ void applySoundSettings() {
 }
 
 void serviceSettingsKeys() {
+    serviceSettingsSave();
     // While a name is typed these keys are letters and signs of the name.
     if (nameEntryActive || gameState == NAME_ENTRY) return;
     int32_t step = 0;

@@ -1,9 +1,11 @@
 // The one-step states that close a race: judging it, and storing a won race's name.
+#include "platform/platform.h"
 #include "race/checkpoints.h"
 #include "race/opponents.h"
 #include "race/taxi.h"
 #include "screens/high_score.h"
 #include "screens/name_entry.h"
+#include "screens/notice.h"
 #include "shell/game_state.h"
 
 void decideRace() {
@@ -18,6 +20,7 @@ void decideRace() {
 void saveScoreStep() {
     nameEntryActive = 0;
     copyNameIntoRecord(nameEntry.text());
-    writeHighScore(HIGH_SCORE_PATH);
+    // The old record stays on disk; the player must hear that the new one will not be there next time.
+    if (!writeHighScore(HIGH_SCORE_PATH)) showNotice(HIGH_SCORE_NOT_SAVED, platformMilliseconds());
     gameState = BACK_TO_MENU;
 }

@@ -10,6 +10,7 @@
 #include "race/opponents.h"
 #include "race/race_clock.h"
 #include "race/taxi.h"
+#include "render/render.h"
 #include "scene/camera.h"
 #include "scene/scene_draw.h"
 #include "screens/hud.h"
@@ -38,13 +39,13 @@ void playCues(CueQueue& cues) {
 }
 
 void runRaceFrame(const Controls& controls) {
-    // Every step of the frame uses the same time step, the one the last swap measured.
+    // Every step of the frame uses the same time step, the one the last shown picture measured.
     const float dt = glWindow.clock.frameTime;
 
     if (controls.pause) gameState = PAUSED;
     updateView(controls);
     // Slow motion follows the key from this frame on: the race clock below already counts slowly, the
-    // time step from the next swap on.
+    // time step from the next shown picture on.
     glWindow.clock.slowMotion = controls.slowMotion ? 1 : 0;
     camera.update();
     camera.apply();
@@ -86,10 +87,9 @@ void runRaceFrame(const Controls& controls) {
     for (int32_t i = 0; i < opponentTable.count; ++i) stepOpponent(i, dt);
 
     drawSpeedometer(speedometerValue);
-    glWindow.overlayMode(1);
-    drawHud();
-    glWindow.overlayMode(0);
-    glWindow.swap();
+    renderOverlay(true);
+    drawRaceHud();
+    renderOverlay(false);
 }
 
 void resetRace() {

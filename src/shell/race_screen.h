@@ -6,7 +6,7 @@
 struct CueQueue;
 
 // One RACING frame with this frame's controls: view, town, mines, clock, checkpoints, cars, speedometer,
-// HUD, swap.
+// HUD; the frame's end shows it.
 void runRaceFrame(const Controls& controls);
 // Puts every car, the clock and the race result back to the start of a race.
 void resetRace();

@@ -1,21 +1,35 @@
 // The settings file: read leniently into known keys, written back with every other line kept.
 #include "shell/settings.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
+#include "platform/platform.h"
 #include "platform/user_files.h"
+#include "platform/whole_file.h"
 
 Settings settings;
 
 namespace {
-constexpr const char* KEY_WINDOW = "window";
-constexpr const char* KEY_MUSIC_VOLUME = "music_volume";
-constexpr const char* KEY_EFFECTS_VOLUME = "effects_volume";
-constexpr const char* KEY_MUSIC_MUTED = "music_muted";
+constexpr const char* SETTING_WINDOW = "window";
+constexpr const char* SETTING_MUSIC_VOLUME = "music_volume";
+constexpr const char* SETTING_EFFECTS_VOLUME = "effects_volume";
+constexpr const char* SETTING_MUSIC_MUTED = "music_muted";
+constexpr const char* KNOWN_SETTINGS[] = {SETTING_WINDOW, SETTING_MUSIC_VOLUME, SETTING_EFFECTS_VOLUME,
+                                          SETTING_MUSIC_MUTED};
+constexpr int KNOWN_SETTING_COUNT = 4;
 constexpr size_t MAX_FILE_SIZE = 64 * 1024;  // a settings file is a few lines; more is not ours
+constexpr const char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
+
+// Whether a change waits to be written, and when the file was last written (clock milliseconds).
+struct SaveTimer {
+    bool pending = false;
+    bool written = false;  // false until the first write of the run
+    uint32_t lastWriteMs = 0;
+};
+SaveTimer saveTimer;
 
 std::string trim(const std::string& text) {
     const char* blanks = " \t\r";
@@ -60,7 +74,7 @@ bool parseYesNo(const std::string& text, bool* out) {
 
 // Applies one known key; false when its value is not one we write. Unknown keys are true and untouched.
 bool applyKey(const std::string& key, const std::string& value, Settings* s) {
-    if (key == KEY_WINDOW) {
+    if (key == SETTING_WINDOW) {
         if (value == "fullscreen")
             s->fullScreen = true;
         else if (value == "window")
@@ -69,16 +83,16 @@ bool applyKey(const std::string& key, const std::string& value, Settings* s) {
             return false;
         return true;
     }
-    if (key == KEY_MUSIC_VOLUME) return parseVolume(value, &s->musicVolume);
-    if (key == KEY_EFFECTS_VOLUME) return parseVolume(value, &s->effectsVolume);
-    if (key == KEY_MUSIC_MUTED) return parseYesNo(value, &s->musicMuted);
+    if (key == SETTING_MUSIC_VOLUME) return parseVolume(value, &s->musicVolume);
+    if (key == SETTING_EFFECTS_VOLUME) return parseVolume(value, &s->effectsVolume);
+    if (key == SETTING_MUSIC_MUTED) return parseYesNo(value, &s->musicMuted);
     return true;
 }
 
 std::string valueOf(const std::string& key, const Settings& s) {
-    if (key == KEY_WINDOW) return s.fullScreen ? "fullscreen" : "window";
-    if (key == KEY_MUSIC_VOLUME) return std::to_string(s.musicVolume);
-    if (key == KEY_EFFECTS_VOLUME) return std::to_string(s.effectsVolume);
+    if (key == SETTING_WINDOW) return s.fullScreen ? "fullscreen" : "window";
+    if (key == SETTING_MUSIC_VOLUME) return std::to_string(s.musicVolume);
+    if (key == SETTING_EFFECTS_VOLUME) return std::to_string(s.effectsVolume);
     return s.musicMuted ? "yes" : "no";
 }
 
@@ -87,27 +101,54 @@ bool isComment(const std::string& line) {
     return t.empty() || t[0] == '#' || t[0] == ';' || t[0] == '[';
 }
 
+// Which known key a line sets, whether or not its value is good: 0 to 3, or -1.
+int knownKeyOf(const std::string& line) {
+    std::string key, value;
+    if (isComment(line) || !splitLine(line, &key, &value)) return -1;
+    for (int k = 0; k < KNOWN_SETTING_COUNT; ++k)
+        if (key == KNOWN_SETTINGS[k]) return k;
+    return -1;
+}
+
+// Applies `lines` over the defaults in `out`; `good[k]` tells whether known key k had a line it took.
+void applyLines(const std::vector<std::string>& lines, Settings* out, bool good[KNOWN_SETTING_COUNT],
+                std::vector<int32_t>* skipped) {
+    for (int k = 0; k < KNOWN_SETTING_COUNT; ++k) good[k] = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (isComment(lines[i])) continue;
+        std::string key, value;
+        if (splitLine(lines[i], &key, &value) && applyKey(key, value, out)) {
+            const int k = knownKeyOf(lines[i]);
+            if (k >= 0) good[k] = true;
+        } else if (skipped) {
+            skipped->push_back(int32_t(i + 1));
+        }
+    }
+}
+
+void writePending() {
+    saveTimer.pending = false;
+    saveTimer.written = true;
+    saveTimer.lastWriteMs = platformMilliseconds();
+    const std::string path = settingsPath();
+    if (path.empty()) return;
+    if (!writeSettings(path, settings))
+        std::fprintf(stderr, "zarvola: could not write the settings file %s\n", path.c_str());
+}
+
 }  // namespace
 
 std::string settingsPath() {
     return userSettingsPath();
 }
 
-SettingsReadResult readSettings(const std::string& path, Settings* out) {
-    *out = Settings();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return errno == ENOENT ? SETTINGS_MISSING : SETTINGS_DAMAGED;
-    std::string text;
-    char chunk[4096];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0 && text.size() <= MAX_FILE_SIZE)
-        text.append(chunk, got);
-    const bool readError = std::ferror(file) != 0;
-    std::fclose(file);
-    if (readError || text.size() > MAX_FILE_SIZE || text.find('\0') != std::string::npos)
-        return SETTINGS_DAMAGED;
-
+Settings parseSettings(const std::string& fileText, std::vector<int32_t>* skipped) {
     Settings read;
+    std::string text = fileText;
+    if (text.compare(0, 3, BYTE_ORDER_MARK) == 0) {
+        read.byteOrderMark = true;
+        text.erase(0, 3);
+    }
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
@@ -115,39 +156,58 @@ SettingsReadResult readSettings(const std::string& path, Settings* out) {
         read.lines.push_back(text.substr(start, end - start));
         start = end + 1;
     }
-    for (const std::string& line : read.lines) {
-        if (isComment(line)) continue;
-        std::string key, value;
-        if (!splitLine(line, &key, &value) || !applyKey(key, value, &read)) return SETTINGS_DAMAGED;
+    bool good[KNOWN_SETTING_COUNT];
+    applyLines(read.lines, &read, good, skipped);
+    return read;
+}
+
+std::string renderSettings(const Settings& s) {
+    // What the lines say by themselves: a key whose value still holds keeps all its lines as they are.
+    Settings inFile;
+    bool good[KNOWN_SETTING_COUNT];
+    applyLines(s.lines, &inFile, good, nullptr);
+    bool keep[KNOWN_SETTING_COUNT], written[KNOWN_SETTING_COUNT] = {};
+    for (int k = 0; k < KNOWN_SETTING_COUNT; ++k)
+        keep[k] = good[k] && valueOf(KNOWN_SETTINGS[k], inFile) == valueOf(KNOWN_SETTINGS[k], s);
+
+    std::string text = s.byteOrderMark ? BYTE_ORDER_MARK : "";
+    for (const std::string& line : s.lines) {
+        const int k = knownKeyOf(line);
+        if (k < 0 || keep[k]) {
+            text += line + "\n";
+        } else if (!written[k]) {
+            // The changed value takes the key's first line; the others would contradict it.
+            const bool crlf = !line.empty() && line.back() == '\r';
+            text += std::string(KNOWN_SETTINGS[k]) + " = " + valueOf(KNOWN_SETTINGS[k], s) +
+                    (crlf ? "\r\n" : "\n");
+            written[k] = true;
+        }
     }
-    *out = read;
+    for (int k = 0; k < KNOWN_SETTING_COUNT; ++k)
+        if (!keep[k] && !written[k])
+            text += std::string(KNOWN_SETTINGS[k]) + " = " + valueOf(KNOWN_SETTINGS[k], s) + "\n";
+    return text;
+}
+
+SettingsReadResult readSettings(const std::string& path, Settings* out, std::vector<int32_t>* skipped) {
+    *out = Settings();
+    std::vector<uint8_t> bytes;
+    // The loaders' reader: a FIFO or a device at the name is refused at once instead of waited on.
+    if (readWholeFile(path.c_str(), &bytes) != WHOLE_FILE_OK) {
+        struct stat info;
+        return stat(path.c_str(), &info) != 0 && errno == ENOENT ? SETTINGS_MISSING : SETTINGS_DAMAGED;
+    }
+    const std::string text(bytes.begin(), bytes.end());
+    if (text.size() > MAX_FILE_SIZE || text.find('\0') != std::string::npos) return SETTINGS_DAMAGED;
+    *out = parseSettings(text, skipped);
     return SETTINGS_READ;
 }
 
 bool writeSettings(const std::string& path, const Settings& s) {
     if (path.empty() || !makeFoldersFor(path)) return false;
-    // Known keys are written where the file had them, the missing ones at the end; every other line
-    // stays as it was.
-    std::string text;
-    const char* known[] = {KEY_WINDOW, KEY_MUSIC_VOLUME, KEY_EFFECTS_VOLUME, KEY_MUSIC_MUTED};
-    bool written[4] = {};
-    for (const std::string& line : s.lines) {
-        std::string key, value;
-        int k = 0;
-        if (!isComment(line) && splitLine(line, &key, &value))
-            while (k < 4 && key != known[k]) ++k;
-        else
-            k = 4;
-        if (k == 4) {
-            text += line + "\n";
-        } else if (!written[k]) {  // a repeated known key is dropped: the value written is the one in force
-            text += key + " = " + valueOf(key, s) + "\n";
-            written[k] = true;
-        }
-    }
-    for (int k = 0; k < 4; ++k)
-        if (!written[k]) text += std::string(known[k]) + " = " + valueOf(known[k], s) + "\n";
-
+    const std::string text = renderSettings(s);
+    // A file the reader would refuse is not written: the old one stays, and still reads.
+    if (text.size() > MAX_FILE_SIZE) return false;
     // A crash while writing leaves the old file or the new one, never a part.
     return replaceFile(path, text.data(), text.size());
 }
@@ -155,14 +215,29 @@ bool writeSettings(const std::string& path, const Settings& s) {
 void loadPlayerSettings() {
     const std::string path = settingsPath();
     if (path.empty()) return;
-    if (readSettings(path, &settings) == SETTINGS_DAMAGED)
+    std::vector<int32_t> skipped;
+    const SettingsReadResult result = readSettings(path, &settings, &skipped);
+    if (result == SETTINGS_DAMAGED)
         std::fprintf(stderr, "zarvola: the settings file %s cannot be read; using the defaults\n",
                      path.c_str());
+    for (int32_t line : skipped)
+        std::fprintf(stderr,
+                     "zarvola: %s, line %d: \"%.60s\" is not a setting this game takes; line skipped\n",
+                     path.c_str(), line, trim(settings.lines[size_t(line - 1)]).c_str());
 }
 
 void savePlayerSettings() {
-    const std::string path = settingsPath();
-    if (path.empty()) return;
-    if (!writeSettings(path, settings))
-        std::fprintf(stderr, "zarvola: could not write the settings file %s\n", path.c_str());
+    saveTimer.pending = true;
+    serviceSettingsSave();
+}
+
+void serviceSettingsSave() {
+    if (!saveTimer.pending) return;
+    if (saveTimer.written && platformMilliseconds() - saveTimer.lastWriteMs < SETTINGS_SAVE_INTERVAL_MS)
+        return;
+    writePending();
+}
+
+void finishPlayerSettings() {
+    if (saveTimer.pending) writePending();
 }

@@ -6,20 +6,25 @@
 #include <vector>
 
 constexpr int32_t VOLUME_STEPS = 10;  // volumes run from 0 to 10 tenths
+// Changes that come quicker than this (a volume key held down) are written together, so that the
+// frames do not wait for the disk at every step.
+constexpr uint32_t SETTINGS_SAVE_INTERVAL_MS = 500;
 
 struct Settings {
     bool fullScreen = true;
     int32_t musicVolume = VOLUME_STEPS;    // tenths of full volume
     int32_t effectsVolume = VOLUME_STEPS;  // tenths of full volume
     bool musicMuted = false;
-    // The file's lines as read, so that keys and comments we do not know are written back as they were.
+    // The file's lines as read, without their '\n', so that keys and comments we do not know are written
+    // back as they were.
     std::vector<std::string> lines;
+    bool byteOrderMark = false;  // the file began with UTF-8's byte-order mark, which is written back
 };
 
 enum SettingsReadResult {
-    SETTINGS_READ,     // the file was read
+    SETTINGS_READ,     // the file was read (lines it could not use are skipped)
     SETTINGS_MISSING,  // no file yet: the defaults
-    SETTINGS_DAMAGED,  // unreadable or not ours to understand: the defaults, and the file is left alone
+    SETTINGS_DAMAGED,  // unreadable or not text: the defaults, and the file is left alone
 };
 
 // The player's settings; read by start-up, changed by the settings keys and the window toggle.
@@ -27,12 +32,29 @@ extern Settings settings;
 // Where they live: $XDG_CONFIG_HOME/zarvola/settings.ini, or ~/.config/zarvola/settings.ini; empty
 // when neither variable names a folder.
 std::string settingsPath();
-// Reads the file into `out`; anything but SETTINGS_READ leaves the defaults there.
-SettingsReadResult readSettings(const std::string& path, Settings* out);
+
+// What a settings file's text says. A line it cannot use (a known key with a value it does not take,
+// or a line that is no "key = value") is skipped, and its number, counted from 1, goes to `skipped`.
+Settings parseSettings(const std::string& text, std::vector<int32_t>* skipped);
+// The text of the file for `settings`: every line kept byte for byte, except that a known key whose
+// value changed is written as "key = value" in place of its first line (its other lines go), and a key
+// the file lacks is added at the end.
+std::string renderSettings(const Settings& settings);
+
+// Reads the file into `out` (a regular file of a settings file's size only; never waits on a pipe);
+// anything but SETTINGS_READ leaves the defaults there.
+SettingsReadResult readSettings(const std::string& path, Settings* out,
+                                std::vector<int32_t>* skipped = nullptr);
 // Replaces the file in one step (a new file beside it, renamed over it), making its folder if need be.
 bool writeSettings(const std::string& path, const Settings& settings);
 
-// Start-up: reads the player's file into `settings`; a damaged one gets one line on stderr.
+// Start-up: reads the player's file into `settings`; each skipped line, or a damaged file, gets one
+// line on stderr.
 void loadPlayerSettings();
-// Writes `settings` to the player's file after the player changed one; a failure gets one line on stderr.
+// The player changed a setting: written at once, or, within SETTINGS_SAVE_INTERVAL_MS of the last write,
+// by serviceSettingsSave once that time is up. A failure gets one line on stderr.
 void savePlayerSettings();
+// Once per frame: writes a change that has waited its time.
+void serviceSettingsSave();
+// At exit: writes a change that is still waiting.
+void finishPlayerSettings();

@@ -9,11 +9,13 @@
 #include "audio/sound_system.h"
 #include "input/input_devices.h"
 #include "platform/gl_window.h"
+#include "platform/platform.h"
 #include "race/checkpoints.h"
 #include "race/mines.h"
 #include "race/opponents.h"
 #include "race/race_clock.h"
 #include "race/taxi.h"
+#include "render/render.h"
 #include "scene/camera.h"
 #include "screens/high_score.h"
 #include "screens/menu_screens.h"
@@ -21,6 +23,43 @@
 #include "shell/game_state.h"
 #include "shell/lighting.h"
 #include "shell/player_controls.h"
+
+bool openGameWindow(int32_t width, int32_t height, const char* title, const char* className) {
+    // The desktop keeps its mode: a window covering it stands in for the switch to 1024x768.
+    if (!platformEnterFullScreen(width, height)) {
+        MessageAnswer answer = platformMessageBox(false, "Hata", "Tam Ekran acilamiyor program kapatilacak!",
+                                                  MESSAGE_ICON_WARNING, MESSAGE_BUTTONS_YES_NO);
+        if (answer != MESSAGE_ANSWER_YES)
+            platformMessageBox(false, "ERROR", "Program kapatilacak!", MESSAGE_ICON_ERROR,
+                               MESSAGE_BUTTONS_OK);
+        return false;
+    }
+    if (!className) {
+        glWindow.showWarning("Pencere sinifi girilmemis.");
+        return false;
+    }
+    copyWindowText(glWindow.className, className);
+    if (!title) {
+        glWindow.showWarning("Pencere adi girilmemis.");
+        return false;
+    }
+    copyWindowText(glWindow.title, title);
+    glWindow.width = width;
+    glWindow.height = height;
+    if (!glWindow.openWindow()) {
+        glWindow.showWarning("Pencere olu\xFEturulamadi.");
+        return false;
+    }
+    bool ready = glWindow.openContext(32, 32);
+    if (!ready) glWindow.showWarning("OpenGL rendering context olusturulamadi!");
+    ready = ready && renderInit(width, height);
+    if (!ready) {
+        glWindow.showWarning("Giris degerleri girilemedi.");
+        return false;
+    }
+    glWindow.clock.slowMotion = 0;
+    return true;
+}
 
 bool startUp(int32_t width, int32_t height) {
     // The software GL driver allocates and frees large buffers every frame; without this the heap
@@ -30,7 +69,7 @@ bool startUp(int32_t width, int32_t height) {
     mallopt(M_TOP_PAD, 64 << 20);
 #endif
     beginPlayerSettings();
-    if (!glWindow.create(width, height, "Araba Model Test", "GLWOY pencere")) return false;
+    if (!openGameWindow(width, height, "Araba Model Test", "GLWOY pencere")) return false;
     loadMultitexture();
     loadAssets();
     initMines();

@@ -64,7 +64,7 @@ Box boxOf(const Picture& p, int channel) {
 }
 
 TEST_F(FontTest, BuildMakesAListForEveryByte) {
-    for (int c = 0; c < 256; ++c) ASSERT_TRUE(glIsList(bitmapFont.listBase + c)) << c;
+    for (int c = 0; c < 256; ++c) ASSERT_TRUE(glIsList(bitmapFont.glyphs + c)) << c;
 }
 
 TEST_F(FontTest, GlyphLandsAtXWithItsLowerEdgeAtY) {

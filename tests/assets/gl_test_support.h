@@ -11,16 +11,17 @@
 
 #include "platform/gl_window.h"
 #include "platform/script.h"
+#include "render/render.h"
+#include "shell/startup.h"
 
 using Colour = std::array<uint8_t, 3>;
 
 // The game's own window and context (off-screen), in the 2D overlay, cleared to `background`.
 inline bool openOverlay(Colour background = {0, 0, 0}) {
-    if (!glWindow.hasContext && !glWindow.create(1024, 768, "Araba Model Test", "GLWOY pencere"))
-        return false;
+    if (!glWindow.hasContext && !openGameWindow(1024, 768, "Araba Model Test", "GLWOY pencere")) return false;
     glClearColor(background[0] / 255.0f, background[1] / 255.0f, background[2] / 255.0f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glWindow.overlayMode(1);
+    renderOverlay(true);
     return true;
 }
 

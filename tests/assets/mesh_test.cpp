@@ -209,9 +209,9 @@ TEST(MeshDraw, TheCompiledListDrawsWhatImmediateModeDraws) {
     file.groups[1].normals.insert(file.groups[1].normals.end(), {0.6f, 0.8f, 0});
     file.groups[1].texCoords.insert(file.groups[1].texCoords.end(), {0.125f, 0.375f});
     Mesh compiled = loaded(file);
-    ASSERT_NE(compiled.displayList, 0u) << "a mesh loaded with a context current is compiled";
+    ASSERT_NE(compiled.built, 0u) << "a mesh loaded with a context current is compiled";
     Mesh immediate = compiled;
-    immediate.displayList = 0;
+    immediate.built = 0;
 
     const GLfloat direction[] = {0.3f, 0.5f, 1, 0}, white[] = {1, 1, 1, 1}, dim[] = {0.2f, 0.2f, 0.2f, 1};
     glLightfv(GL_LIGHT0, GL_POSITION, direction);
@@ -292,7 +292,7 @@ TEST(MeshLoad, MissingAndDamagedFilesWarnOnceAndLeaveTheMeshEmpty) {
         EXPECT_FALSE(mesh.loadFromFile(path.c_str())) << c.name;
         EXPECT_EQ(mesh.groupCount, 0) << c.name;
         EXPECT_TRUE(mesh.groups.empty()) << c.name;
-        EXPECT_EQ(mesh.displayList, 0u) << c.name << ": the earlier load's list is gone";
+        EXPECT_EQ(mesh.built, 0u) << c.name << ": the earlier load's mesh is gone";
         ASSERT_EQ(scriptMessages().size(), 1u) << c.name;
         std::string expected = c.text;
         expected.replace(expected.find("%s"), 2, path);

@@ -18,6 +18,7 @@
 #include "race/taxi.h"
 #include "scene/scene_draw.h"
 #include "shell/lighting.h"
+#include "shell/startup.h"
 
 std::string assetFolder() {
     const char* folder = std::getenv("ZARVOLA_ASSETS");
@@ -38,7 +39,7 @@ bool openContentScene(std::string* failure) {
         *failure = "no generated asset folder at '" + doku + "'";
         return false;
     }
-    if (!glWindow.create(1024, 768, "Araba Model Test", "GLWOY pencere")) {
+    if (!openGameWindow(1024, 768, "Araba Model Test", "GLWOY pencere")) {
         *failure = "no off-screen window";
         return false;
     }

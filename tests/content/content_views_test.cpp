@@ -247,10 +247,10 @@ TEST_F(ContentViews, FenceStaysDarkWhereItPassesBehindTheStandings) {
     Mesh hidden;
     auto withoutFence = [&](auto draw) {
         std::swap(hidden.groups, fenceMesh.groups);
-        std::swap(hidden.displayList, fenceMesh.displayList);
+        std::swap(hidden.built, fenceMesh.built);
         draw();
         std::swap(hidden.groups, fenceMesh.groups);
-        std::swap(hidden.displayList, fenceMesh.displayList);
+        std::swap(hidden.built, fenceMesh.built);
     };
     for (int mode : {0, 3, 4, 5}) {
         SCOPED_TRACE(mode);

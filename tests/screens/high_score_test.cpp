@@ -4,17 +4,26 @@
 #include <gtest/gtest.h>
 #ifndef _WIN32
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <string>
 
+#include "screens/notice.h"
+#include "screens/pointer_path.h"
+#include "screens/screen_run.h"
 #include "support/test_art.h"
 
 namespace {
@@ -22,6 +31,15 @@ namespace {
 std::vector<uint8_t> fileBytes(const char* path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> namesIn(const char* folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 void writeBytes(const char* path, const std::vector<uint8_t>& bytes) {
@@ -55,7 +73,7 @@ TEST(HighScoreFile, IsExactlyOneLittleEndianRecord) {
     highScore = record("ALI", 0x01020304, -2);
     ASSERT_TRUE(writeHighScore(HIGH_SCORE_PATH));
     EXPECT_EQ(fileBytes(HIGH_SCORE_PATH), fileOf("ALI", 0x01020304, 0xFFFFFFFEu));
-    EXPECT_FALSE(std::filesystem::exists("doku/skor.ytl.new")) << "no temporary file is left behind";
+    EXPECT_EQ(namesIn("doku"), std::vector<std::string>{"skor.ytl"}) << "no temporary file is left behind";
 
     highScore = {};
     readHighScore(HIGH_SCORE_PATH);
@@ -125,7 +143,7 @@ TEST(HighScoreFile, ASaveThatFailsHalfWayKeepsTheOldRecord) {
 
     EXPECT_FALSE(written);
     EXPECT_EQ(fileBytes(HIGH_SCORE_PATH), old);
-    EXPECT_FALSE(std::filesystem::exists("doku/skor.ytl.new"));
+    EXPECT_EQ(namesIn("doku"), std::vector<std::string>{"skor.ytl"});
 }
 
 #endif
@@ -133,24 +151,31 @@ TEST(HighScoreFile, ASaveThatFailsHalfWayKeepsTheOldRecord) {
 TEST(HighScoreFile, ASaveThatCannotStartOrFinishKeepsTheOldRecord) {
     struct Case {
         const char* what;
-        const char* directory;  // a folder put where the save needs a file
+        const char* directory;  // a folder put where the save needs a file, or none
         const char* path;       // what is saved to
     };
     const Case cases[] = {
-        {"the temporary file cannot be made", "doku/skor.ytl.new", HIGH_SCORE_PATH},
+        {"the temporary file has no folder", nullptr, "gone/skor.ytl"},
         {"the record cannot take its name", "doku/folder", "doku/folder"},
     };
     for (const Case& c : cases) {
         TempFolder folder;
-        std::filesystem::create_directory(c.directory);
-        std::filesystem::create_directory(std::string(c.directory) + "/inside");
+        if (c.directory) {
+            std::filesystem::create_directory(c.directory);
+            std::filesystem::create_directory(std::string(c.directory) + "/inside");
+        }
         const std::vector<uint8_t> old = fileOf("KEEPME", 7, 8);
         writeBytes(HIGH_SCORE_PATH, old);
         highScore = record("LOSTNAME", 9, 9);
         EXPECT_FALSE(writeHighScore(c.path)) << c.what;
         EXPECT_EQ(fileBytes(HIGH_SCORE_PATH), old) << c.what;
-        EXPECT_TRUE(std::filesystem::is_directory(c.directory)) << c.what;
-        EXPECT_FALSE(std::filesystem::exists("doku/folder.new")) << c.what;
+        if (c.directory) {
+            EXPECT_TRUE(std::filesystem::is_directory(c.directory)) << c.what;
+        }
+        EXPECT_FALSE(std::filesystem::exists("gone")) << c.what;
+        std::vector<std::string> expected = {"skor.ytl"};
+        if (c.directory) expected.insert(expected.begin(), "folder");
+        EXPECT_EQ(namesIn("doku"), expected) << c.what << ": nothing is left behind";
     }
 }
 
@@ -160,6 +185,8 @@ namespace {
 // What the save does to the disk, in order, while `recording` is set: "fsync <path>" and "rename <to>".
 bool recording = false;
 std::vector<std::string> diskSteps;
+// Run once, inside the next fsync: another save that starts while one is half done.
+std::function<void()> duringNextSync;
 
 std::string pathOf(int fd) {
     char link[64], target[4096];
@@ -180,6 +207,11 @@ Function next(const char* name) {
 // The C library's own calls, watched on their way through: nothing is faked.
 extern "C" int fsync(int fd) {
     if (recording) diskSteps.push_back("fsync " + pathOf(fd));
+    if (duringNextSync) {
+        const std::function<void()> other = duringNextSync;
+        duringNextSync = nullptr;
+        other();
+    }
     static const auto real = next<int (*)(int)>("fsync");
     return real(fd);
 }
@@ -199,8 +231,35 @@ TEST(HighScoreFile, TheNewRecordIsSyncedThenRenamedThenItsFolderIsSynced) {
     const bool written = writeHighScore(HIGH_SCORE_PATH);
     recording = false;
     EXPECT_TRUE(written);
-    EXPECT_EQ(diskSteps, (std::vector<std::string>{"fsync skor.ytl.new", "rename skor.ytl", "fsync doku"}));
+    ASSERT_EQ(diskSteps.size(), 3u);
+    // The new file has a name of its own beside the record.
+    EXPECT_EQ(diskSteps[0].rfind("fsync skor.ytl.", 0), 0u) << diskSteps[0];
+    EXPECT_NE(diskSteps[0], "fsync skor.ytl");
+    EXPECT_EQ(diskSteps[1], "rename skor.ytl");
+    EXPECT_EQ(diskSteps[2], "fsync doku");
     EXPECT_EQ(fileBytes(HIGH_SCORE_PATH), fileOf("NEW", 2, 2));
+}
+
+// Two games saving at the same moment: the second save starts while the first one's new file is being
+// put on the disk. Each has a new file of its own, so both succeed, and the later rename wins.
+TEST(HighScoreFile, TwoSavesAtOnceBothSucceedAndTheLaterRenameWins) {
+    TempFolder folder;
+    writeBytes(HIGH_SCORE_PATH, fileOf("OLD", 1, 1));
+    highScore = record("FIRST", 1, 1);
+    bool secondWritten = false;
+    duringNextSync = [&] {
+        const HighScoreRecord first = highScore;
+        highScore = record("SECOND", 2, 2);
+        secondWritten = writeHighScore(HIGH_SCORE_PATH);
+        EXPECT_EQ(fileBytes(HIGH_SCORE_PATH), fileOf("SECOND", 2, 2));
+        highScore = first;
+    };
+    const bool firstWritten = writeHighScore(HIGH_SCORE_PATH);
+    duringNextSync = nullptr;
+    EXPECT_TRUE(secondWritten);
+    EXPECT_TRUE(firstWritten);
+    EXPECT_EQ(fileBytes(HIGH_SCORE_PATH), fileOf("FIRST", 1, 1));
+    EXPECT_EQ(namesIn("doku"), std::vector<std::string>{"skor.ytl"});
 }
 
 TEST(HighScoreFile, TheTemporaryFileIsMadeAfreshAndNeverWrittenThroughALink) {
@@ -213,7 +272,8 @@ TEST(HighScoreFile, TheTemporaryFileIsMadeAfreshAndNeverWrittenThroughALink) {
     EXPECT_EQ(fileBytes("victim"), fileOf("VICTIM", 3, 3)) << "the link's target is untouched";
     EXPECT_FALSE(std::filesystem::is_symlink(HIGH_SCORE_PATH));
     EXPECT_EQ(fileBytes(HIGH_SCORE_PATH), fileOf("NEW", 2, 2));
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("doku/skor.ytl.new")));
+    // The save touches no name but its own: what was planted there is as it was.
+    EXPECT_EQ(std::filesystem::read_symlink("doku/skor.ytl.new"), "../victim");
 }
 
 TEST(HighScoreFile, TheNewRecordKeepsTheOldOnesModeOr0644) {
@@ -245,3 +305,101 @@ TEST(HighScoreFile, TheNewRecordKeepsTheOldOnesModeOr0644) {
     umask(savedMask);
 }
 #endif
+
+#ifndef _WIN32
+namespace {
+// Root may write into a folder whose mode forbids it; with this capability off, it is refused as anyone
+// else is. Put back when the object goes.
+class WithoutWriteOverride {
+public:
+    WithoutWriteOverride() {
+        syscall(SYS_capget, &header, saved);
+        __user_cap_data_struct reduced[2] = {saved[0], saved[1]};
+        reduced[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+        syscall(SYS_capset, &header, reduced);
+    }
+    ~WithoutWriteOverride() { syscall(SYS_capset, &header, saved); }
+
+private:
+    __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved[2] = {};
+};
+}  // namespace
+#endif
+
+// A won race whose record cannot be stored: the player is told at once, and the old record stays on disk.
+TEST(HighScoreSave, AFailedSaveShowsItsNoticeAndKeepsTheOldRecord) {
+    enum Trouble { NONE, NO_FOLDER, READ_ONLY_FOLDER, FULL_DISK };
+    struct Case {
+        const char* what;
+        Trouble trouble;
+    };
+    const Case cases[] = {
+        {"saved", NONE},
+        {"no doku folder", NO_FOLDER},
+#ifndef _WIN32
+        {"read-only doku folder", READ_ONLY_FOLDER},
+        {"full disk", FULL_DISK},
+#endif
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        const std::vector<uint8_t> old = fileOf("KEEPME", 7, 8);
+        if (c.trouble == NO_FOLDER)
+            std::filesystem::remove_all("doku");
+        else
+            writeBytes(HIGH_SCORE_PATH, old);
+        JournalBuilder j;
+        PointerPath pointer(j);
+        j.frames(1).tap(SCAN_ENTER).frames(2).tap(SCAN_ESCAPE).frames(1);
+        pointer.clickAt(500, 350);  // "Back Menu": no one has scored, so the name entry follows
+        j.frames(2).type("NEW").frames(1);
+        pointer.clickAt(800, 670);  // "OK"
+        j.frames(3);
+        const int last = j.frameCount() - 1;
+
+        ScreenRun r;
+#ifndef _WIN32
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit saved;
+        getrlimit(RLIMIT_FSIZE, &saved);
+        if (c.trouble == FULL_DISK) {
+            rlimit small = saved;
+            small.rlim_cur = 10;  // the new record stops a third of the way in, as on a full disk
+            setrlimit(RLIMIT_FSIZE, &small);
+        }
+        if (c.trouble == READ_ONLY_FOLDER) {
+            chmod("doku", 0555);
+            WithoutWriteOverride asAnyone;
+            const int probe = open("doku/probe", O_WRONLY | O_CREAT, 0644);
+            ASSERT_LT(probe, 0) << "the folder must refuse new files for this case";
+            r = runScreens(j, {last});
+        } else {
+            r = runScreens(j, {last});
+        }
+        setrlimit(RLIMIT_FSIZE, &saved);
+#else
+        r = runScreens(j, {last});
+#endif
+        ASSERT_EQ(r.statesBeforeFrame[size_t(last)], MENU) << c.what;
+        ASSERT_EQ(r.pictures.count(last), 1u) << c.what;
+        EXPECT_STREQ(highScore.playerName, "NEW") << c.what;
+        if (c.trouble == NONE) {
+            EXPECT_FALSE(notice.shown) << c.what;
+            EXPECT_NE(pixelAt(r.pictures[last], 20, 740), WHITE) << c.what;
+            const std::vector<uint8_t> stored = fileBytes(HIGH_SCORE_PATH);
+            ASSERT_EQ(stored.size(), 36u) << c.what;
+            EXPECT_EQ(std::memcmp(stored.data(), "NEW", 4), 0) << c.what;
+            continue;
+        }
+        EXPECT_TRUE(notice.shown) << c.what;
+        EXPECT_STREQ(notice.text, "Rekor kaydedilemedi") << c.what;
+        // The notice's line, a white bar in the test font, in the bottom-left corner of the menu.
+        EXPECT_EQ(pixelAt(r.pictures[last], 20, 740), WHITE) << c.what;
+        if (c.trouble == NO_FOLDER) {
+            EXPECT_FALSE(std::filesystem::exists("doku")) << c.what;
+        } else {
+            EXPECT_EQ(fileBytes(HIGH_SCORE_PATH), old) << c.what;
+        }
+    }
+}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -13,6 +14,7 @@
 #include "race/opponents.h"
 #include "race/race_clock.h"
 #include "race/taxi.h"
+#include "render/render.h"
 #include "scene/camera.h"
 #include "support/test_art.h"
 
@@ -190,9 +192,9 @@ TEST_F(Hud, DrawsEveryLineAtItsPlace) {
         glWindow.clock.slowMotion = uint8_t(slow);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        glWindow.overlayMode(1);
+        renderOverlay(true);
         drawHud();
-        glWindow.overlayMode(0);
+        renderOverlay(false);
         const Picture p = scriptReadPicture();
         ASSERT_EQ(p.width, 1024);
         if (!slow) {
@@ -237,7 +239,7 @@ TEST_F(Hud, EachLineAsOneVertexArrayDrawsThePixelsOfTheGlyphLists) {
     auto render = [](bool glyphLists) {
         glClearColor(0.3f, 0.5f, 0.7f, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        glWindow.overlayMode(1);
+        renderOverlay(true);
         if (glyphLists) {
             HudLine all[HUD_MAX_LINES];
             const int32_t count = formatHudLines(all);
@@ -246,7 +248,7 @@ TEST_F(Hud, EachLineAsOneVertexArrayDrawsThePixelsOfTheGlyphLists) {
         } else {
             drawHud();
         }
-        glWindow.overlayMode(0);
+        renderOverlay(false);
         return scriptReadPicture();
     };
     const Picture reference = render(true);
@@ -277,5 +279,59 @@ TEST_F(Hud, EachLineAsOneVertexArrayDrawsThePixelsOfTheGlyphLists) {
             for (int x = int(all[i].x); x < right && x < 1024; ++x)
                 shown += pixelAt(reference, x, y) != background;
         EXPECT_GT(shown, 0) << all[i].text;
+    }
+}
+
+// Over a white picture, the race's HUD darkens a strip round each line's glyph cells and nothing beyond it,
+// and the menu's HUD, printed over the menu panel's own texts, darkens nothing.
+TEST_F(Hud, TheRaceHudDarkensAStripBehindEachLineAndTheMenuHudNone) {
+    ASSERT_TRUE(scriptEnsureGl(1024, 768));
+    glWindow.width = 1024;
+    glWindow.height = 768;
+    bitmapFont.build();
+    useSolidFont();
+    auto render = [](void (*draw)()) {
+        glClearColor(1, 1, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        renderOverlay(true);
+        draw();
+        renderOverlay(false);
+        return scriptReadPicture();
+    };
+    const Picture race = render(drawRaceHud);
+    const Picture menu = render(drawHud);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    GLfloat colour[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_EQ(colour[3], 1.0f) << "the current colour is opaque white again";
+
+    const uint8_t dark = uint8_t(std::lround(255 * (1 - HUD_BACKING_OPACITY)));
+    EXPECT_LT(dark, 128) << "the strip is dark";
+    auto isDark = [dark](Rgb c) { return std::abs(c.r - dark) <= 2 && c.r == c.g && c.g == c.b; };
+    const std::vector<HudLine> all = lines();
+    for (const HudLine& line : all) {
+        const HudBox box = hudLineBox(line);
+        const int inLeft = int(box.x) + 1, inTop = int(box.y) + 1;
+        const int below = int(box.y + box.height) + 1, right = int(box.x + box.width) + 1;
+        EXPECT_TRUE(isDark(pixelAt(race, inLeft, int(line.y) - 4))) << "left of \"" << line.text << "\"";
+        // The top lines' strips run off the top edge of the window.
+        if (box.y >= 0) {
+            EXPECT_TRUE(isDark(pixelAt(race, int(line.x) + 4, inTop))) << "above \"" << line.text << "\"";
+        }
+        EXPECT_EQ(pixelAt(race, int(line.x) + 4, int(line.y) - 4), WHITE)
+            << "the glyphs of \"" << line.text << "\"";
+        EXPECT_EQ(pixelAt(race, right, int(line.y) - 4), WHITE)
+            << "right of the strip of \"" << line.text << "\"";
+        // Below the strip, unless the next line's strip starts there.
+        bool covered = false;
+        for (const HudLine& other : all) {
+            const HudBox b = hudLineBox(other);
+            covered |=
+                line.x + 4 >= b.x && line.x + 4 < b.x + b.width && below >= b.y && below < b.y + b.height;
+        }
+        if (!covered) {
+            EXPECT_EQ(pixelAt(race, int(line.x) + 4, below), WHITE) << "below \"" << line.text << "\"";
+        }
+        EXPECT_EQ(pixelAt(menu, inLeft, int(line.y) - 4), WHITE) << "the menu's \"" << line.text << "\"";
     }
 }

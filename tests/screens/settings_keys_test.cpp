@@ -157,10 +157,12 @@ TEST(SettingsKeys, NameEntryTypesTheKeysInsteadOfObeyingThem) {
     EXPECT_FALSE(std::filesystem::exists(settingsPath()));
 }
 
-TEST(SettingsKeys, DamagedFileGivesDefaultsOneLineAndStaysUntilAKeyChangesASetting) {
+// One line the game cannot use costs only that line: one message naming it, the other lines in force,
+// and the file untouched until the player changes a setting.
+TEST(SettingsKeys, ABadLineIsSkippedWithOneMessageAndTheRestOfTheFileHolds) {
     std::filesystem::create_directories(std::filesystem::path(settingsPath()).parent_path());
-    const std::string damaged = "music_volume = loud\nwindow = window\n";
-    std::ofstream(settingsPath(), std::ios::binary) << damaged;
+    const std::string file = "# mine\nmusic_volume = loud\nwindow = window\neffects_volume = 4\n";
+    std::ofstream(settingsPath(), std::ios::binary) << file;
     JournalBuilder j;
     j.frames(3);
     testing::internal::CaptureStderr();
@@ -168,17 +170,23 @@ TEST(SettingsKeys, DamagedFileGivesDefaultsOneLineAndStaysUntilAKeyChangesASetti
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_NE(said.find(settingsPath()), std::string::npos) << said;
-    EXPECT_TRUE(platformIsFullScreen());  // the default, not the damaged file's "window"
+    EXPECT_NE(said.find("line 2"), std::string::npos) << said;
+    EXPECT_FALSE(platformIsFullScreen());  // the file's good "window" line holds
     EXPECT_EQ(settings.musicVolume, 10);
-    EXPECT_EQ(readText(settingsPath()), damaged);
+    EXPECT_EQ(settings.effectsVolume, 4);
+    EXPECT_EQ(readText(settingsPath()), file);
 }
 
-TEST(SettingsKeys, DamagedFileIsReplacedOnceThePlayerChangesASetting) {
+// The player's next change writes the file with every other line as it was: comments, unknown keys and
+// the good values stay, and the bad line takes the new value.
+TEST(SettingsKeys, AChangeAfterABadLineKeepsEveryOtherLine) {
     std::filesystem::create_directories(std::filesystem::path(settingsPath()).parent_path());
-    std::ofstream(settingsPath(), std::ios::binary) << "music_volume = loud\n";
+    std::ofstream(settingsPath(), std::ios::binary)
+        << "# mine\r\ncolour = blue\nmusic_volume = loud\neffects_volume=3\n";
     JournalBuilder j;
     j.frames(1).tap(SCAN_MINUS).frames(1);
     runScreens(j, {});
     EXPECT_EQ(readText(settingsPath()),
-              "window = fullscreen\nmusic_volume = 9\neffects_volume = 10\nmusic_muted = no\n");
+              "# mine\r\ncolour = blue\nmusic_volume = 9\neffects_volume=3\nwindow = fullscreen\nmusic_muted "
+              "= no\n");
 }

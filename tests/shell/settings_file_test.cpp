@@ -1,12 +1,18 @@
 // The settings file: what reading makes of it, what writing keeps, where it lives, and the command line.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "platform/platform.h"
 #include "platform/script.h"
@@ -36,30 +42,31 @@ std::string readText(const std::string& path) {
 }
 }  // namespace
 
-TEST(SettingsFile, ReadingTakesKnownKeysAndRefusesWhatItCannotUnderstand) {
+TEST(SettingsFile, ReadingTakesKnownKeysAndSkipsOnlyTheLinesItCannotUse) {
     struct Row {
         const char* text;
-        SettingsReadResult result;
         bool fullScreen;
         int32_t music, effects;
         bool muted;
+        std::vector<int32_t> skipped;  // line numbers, from 1
     };
     const Row rows[] = {
-        {"", SETTINGS_READ, true, 10, 10, false},
-        {"window = window\nmusic_volume = 3\neffects_volume=0\nmusic_muted = yes\n", SETTINGS_READ, false, 3,
-         0, true},
-        {"  # mine\n[zarvola]\n; note\n\nwindow=fullscreen\r\nmusic_muted = no\r\n", SETTINGS_READ, true, 10,
-         10, false},
-        {"colour = blue\nmusic_volume = 7", SETTINGS_READ, true, 7, 10,
-         false},  // unknown key, no last newline
-        {"music_volume = 4\nmusic_volume = 6\n", SETTINGS_READ, true, 6, 10, false},  // the last one counts
-        {"window = window\nmusic_volume = 11\n", SETTINGS_DAMAGED, true, 10, 10, false},
-        {"music_volume = -1\n", SETTINGS_DAMAGED, true, 10, 10, false},
-        {"effects_volume = five\n", SETTINGS_DAMAGED, true, 10, 10, false},
-        {"window = big\n", SETTINGS_DAMAGED, true, 10, 10, false},
-        {"music_muted = maybe\n", SETTINGS_DAMAGED, true, 10, 10, false},
-        {"just some words\n", SETTINGS_DAMAGED, true, 10, 10, false},
-        {"= 3\n", SETTINGS_DAMAGED, true, 10, 10, false},
+        {"", true, 10, 10, false, {}},
+        {"window = window\nmusic_volume = 3\neffects_volume=0\nmusic_muted = yes\n", false, 3, 0, true, {}},
+        {"  # mine\n[zarvola]\n; note\n\nwindow=fullscreen\r\nmusic_muted = no\r\n", true, 10, 10, false, {}},
+        {"colour = blue\nmusic_volume = 7", true, 7, 10, false, {}},       // unknown key, no last newline
+        {"music_volume = 4\nmusic_volume = 6\n", true, 6, 10, false, {}},  // the last one counts
+        // One bad line costs only itself: the good lines around it hold.
+        {"window = window\nmusic_volume = 11\neffects_volume = 4\n", false, 10, 4, false, {2}},
+        {"music_volume = 3\nmusic_volume = 11\n", true, 3, 10, false, {2}},
+        {"music_volume = -1\nmusic_muted = yes\n", true, 10, 10, true, {1}},
+        {"effects_volume = five\n", true, 10, 10, false, {1}},
+        {"# a\n\nwindow = big\nmusic_volume = 2\n", true, 2, 10, false, {3}},
+        {"music_muted = maybe\n", true, 10, 10, false, {1}},
+        {"just some words\n= 3\nwindow = window\n", false, 10, 10, false, {1, 2}},
+        // UTF-8's byte-order mark, as some editors save: the first key is still read.
+        {"\xEF\xBB\xBFwindow = window\nmusic_volume = 3\n", false, 3, 10, false, {}},
+        {"\xEF\xBB\xBFmusic_muted = perhaps\r\n", true, 10, 10, false, {1}},
     };
     const std::string folder = folderFor("read");
     int i = 0;
@@ -68,11 +75,13 @@ TEST(SettingsFile, ReadingTakesKnownKeysAndRefusesWhatItCannotUnderstand) {
         writeText(path, row.text);
         Settings s;
         s.musicVolume = 99;  // reading starts from the defaults whatever was there
-        EXPECT_EQ(readSettings(path, &s), row.result) << row.text;
+        std::vector<int32_t> skipped;
+        EXPECT_EQ(readSettings(path, &s, &skipped), SETTINGS_READ) << row.text;
         EXPECT_EQ(s.fullScreen, row.fullScreen) << row.text;
         EXPECT_EQ(s.musicVolume, row.music) << row.text;
         EXPECT_EQ(s.effectsVolume, row.effects) << row.text;
         EXPECT_EQ(s.musicMuted, row.muted) << row.text;
+        EXPECT_EQ(skipped, row.skipped) << row.text;
     }
     // A file with a NUL byte in it is not a text file of ours.
     writeText(folder + "/nul.ini", std::string("window = window\nmusic_volume = 3\0\n", 34));
@@ -121,6 +130,157 @@ TEST(SettingsFile, WritingKeepsEveryOtherLineAndReplacesKnownKeysInPlace) {
     EXPECT_FALSE(writeSettings("", s));
 }
 
+TEST(SettingsFile, AnUnchangedKeyKeepsItsLinesByteForByte) {
+    struct Row {
+        const char* what;
+        std::string file;
+        int32_t music;  // the music volume when the file is written again
+        std::string written;
+    };
+    const std::string odd =
+        "#  note\r\nmusic_volume=3\r\n[keys]\nbad line\nwindow = big\nwindow=window\n"
+        "colour = blue\neffects_volume =10\nmusic_muted=0\n";
+    const std::string mark = "\xEF\xBB\xBF";
+    const Row rows[] = {
+        {"nothing changed", odd, 3, odd},
+        {"the music volume changed", odd, 6,
+         "#  note\r\nmusic_volume = 6\r\n[keys]\nbad line\nwindow = big\nwindow=window\ncolour = blue\n"
+         "effects_volume =10\nmusic_muted=0\n"},
+        {"a bad line takes the new value", "music_volume = 11\n# after\n", 4,
+         "music_volume = 4\n# after\nwindow = fullscreen\neffects_volume = 10\nmusic_muted = no\n"},
+        {"a bad line gives way to the value in force", "music_volume = 11\nwindow = window\n", 10,
+         "music_volume = 10\nwindow = window\neffects_volume = 10\nmusic_muted = no\n"},
+        {"the byte-order mark stays, and the first key is not added twice",
+         mark + "window = window\nmusic_volume = 10\neffects_volume = 10\nmusic_muted = no\n", 2,
+         mark + "window = window\nmusic_volume = 2\neffects_volume = 10\nmusic_muted = no\n"},
+    };
+    const std::string folder = folderFor("unchanged");
+    for (const Row& row : rows) {
+        const std::string path = folder + "/settings.ini";
+        writeText(path, row.file);
+        Settings s;
+        ASSERT_EQ(readSettings(path, &s), SETTINGS_READ) << row.what;
+        s.musicVolume = row.music;
+        ASSERT_TRUE(writeSettings(path, s)) << row.what;
+        EXPECT_EQ(readText(path), row.written) << row.what;
+        // The pure pair gives the same text, and reading it back gives the same settings.
+        std::vector<int32_t> skipped;
+        const Settings parsed = parseSettings(row.file, &skipped);
+        Settings changed = parsed;
+        changed.musicVolume = row.music;
+        EXPECT_EQ(renderSettings(changed), row.written) << row.what;
+        const Settings again = parseSettings(row.written, nullptr);
+        EXPECT_EQ(again.musicVolume, row.music) << row.what;
+        EXPECT_EQ(again.fullScreen, parsed.fullScreen) << row.what;
+        EXPECT_EQ(again.effectsVolume, parsed.effectsVolume) << row.what;
+        EXPECT_EQ(again.musicMuted, parsed.musicMuted) << row.what;
+    }
+}
+
+// A FIFO is refused at once: opening it for reading as a plain file would wait for a writer forever.
+TEST(SettingsFile, AFifoIsRefusedWithoutWaiting) {
+    const std::string path = folderFor("fifo") + "/settings.ini";
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    std::atomic<bool> done{false}, hadToUnblock{false};
+    // Should the reader wait, a writer comes after a second and lets it go, and the test fails instead of
+    // hanging.
+    std::thread rescuer([&] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (!done && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        while (!done) {
+            const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                hadToUnblock = true;
+                close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    Settings s;
+    const SettingsReadResult result = readSettings(path, &s);
+    done = true;
+    rescuer.join();
+    EXPECT_FALSE(hadToUnblock);
+    EXPECT_EQ(result, SETTINGS_DAMAGED);
+    EXPECT_TRUE(s.fullScreen);
+}
+
+// A settings file that is a link (kept in a folder of dotfiles, say) stays a link: the new text goes to
+// the file it names, as an editor saves it.
+TEST(SettingsFile, WritingThroughALinkReplacesItsTarget) {
+    const std::string folder = folderFor("link");
+    fs::create_directories(folder + "/dotfiles");
+    struct Row {
+        const char* what;
+        const char* target;  // as the link holds it
+        const char* file;    // where the text must land, below the folder
+        bool targetThere;
+    };
+    const Row rows[] = {
+        {"relative target", "dotfiles/zarvola.ini", "dotfiles/zarvola.ini", true},
+        {"absolute target", "", "dotfiles/absolute.ini", true},
+        {"link to a link", "middle.ini", "dotfiles/zarvola.ini", true},
+        {"target not made yet", "dotfiles/later.ini", "dotfiles/later.ini", false},
+    };
+    fs::create_symlink("dotfiles/zarvola.ini", folder + "/middle.ini");
+    for (const Row& row : rows) {
+        const std::string link = folder + "/settings.ini";
+        fs::remove(link);
+        const std::string target = row.target[0] ? row.target : folder + "/" + row.file;
+        fs::create_symlink(target, link);
+        if (row.targetThere) writeText(folder + "/" + row.file, "# mine\nwindow = window\n");
+        Settings s;
+        ASSERT_EQ(readSettings(link, &s), row.targetThere ? SETTINGS_READ : SETTINGS_MISSING) << row.what;
+        s.musicVolume = 3;
+        ASSERT_TRUE(writeSettings(link, s)) << row.what;
+        EXPECT_TRUE(fs::is_symlink(link)) << row.what;
+        EXPECT_EQ(fs::read_symlink(link).string(), target) << row.what;
+        const std::string expected = row.targetThere ? "# mine\nwindow = window\nmusic_volume = 3\n"
+                                                     : "window = fullscreen\nmusic_volume = 3\n";
+        EXPECT_EQ(readText(folder + "/" + row.file).substr(0, expected.size()), expected) << row.what;
+        // Nothing is left beside the target but the files the rows made.
+        for (const auto& entry : fs::directory_iterator(folder + "/dotfiles"))
+            EXPECT_EQ(entry.path().filename().string().find(".new"), std::string::npos) << entry.path();
+    }
+}
+
+// Two games saving at the same moment: each save is whole, none fails, a reader never sees a part, and
+// the file ends as one of them wrote it with no temporary file left.
+TEST(SettingsFile, SavesAtTheSameTimeEachWriteAWholeFile) {
+    const std::string folder = folderFor("together");
+    const std::string path = folder + "/settings.ini";
+    constexpr int WRITERS = 4, SAVES = 30, NOTE_LINES = 1500;
+    std::vector<Settings> versions(WRITERS);
+    std::vector<std::string> texts(WRITERS);
+    for (int w = 0; w < WRITERS; ++w) {
+        for (int line = 0; line < NOTE_LINES; ++line)
+            versions[size_t(w)].lines.push_back("# note " + std::to_string(w) + " " + std::to_string(line));
+        versions[size_t(w)].musicVolume = w;
+        texts[size_t(w)] = renderSettings(versions[size_t(w)]);
+    }
+    ASSERT_TRUE(writeSettings(path, versions[0]));
+    std::atomic<int> failedSaves{0}, running{WRITERS};
+    std::vector<std::thread> writers;
+    for (int w = 0; w < WRITERS; ++w)
+        writers.emplace_back([&, w] {
+            for (int i = 0; i < SAVES; ++i)
+                if (!writeSettings(path, versions[size_t(w)])) ++failedSaves;
+            --running;
+        });
+    int reads = 0, partialReads = 0;
+    while (running > 0) {
+        const std::string seen = readText(path);
+        ++reads;
+        if (std::find(texts.begin(), texts.end(), seen) == texts.end()) ++partialReads;
+    }
+    for (std::thread& t : writers) t.join();
+    EXPECT_EQ(failedSaves, 0);
+    EXPECT_EQ(partialReads, 0) << "of " << reads << " reads";
+    EXPECT_NE(std::find(texts.begin(), texts.end(), readText(path)), texts.end());
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
 TEST(SettingsFile, PathFollowsXdgConfigHomeThenHome) {
     const std::string savedConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
     struct Row {
@@ -134,6 +294,10 @@ TEST(SettingsFile, PathFollowsXdgConfigHomeThenHome) {
         {"", "/h", "/h/.config/zarvola/settings.ini"},
         {"relative", "/h", "/h/.config/zarvola/settings.ini"},  // the standard wants an absolute path
         {nullptr, nullptr, ""},
+        // A relative HOME would put the file below whatever folder the game was started in.
+        {nullptr, "relative-home", ""},
+        {"", "", ""},
+        {"relative", "h/.", ""},
     };
     const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
     for (const Row& row : rows) {
@@ -190,7 +354,7 @@ TEST(SettingsFile, CommandLineOverridesTheFileForThisRunOnly) {
 TEST(SettingsFile, ToggleSwitchesTheWindowModeAndRemembersEachChoice) {
     WindowEvent toggle = {};
     toggle.type = WINDOW_EVENT_TOGGLE_FULL_SCREEN;
-    JournalBuilder j;
+    JournalBuilder j(1000, 300);  // the two choices further apart than the shortest time between writes
     Journal journal = j.frames(4).journal();
     journal.frames[1].events.push_back(toggle);
     journal.frames[3].events.push_back(toggle);
@@ -208,4 +372,51 @@ TEST(SettingsFile, ToggleSwitchesTheWindowModeAndRemembersEachChoice) {
     EXPECT_EQ(file[0], "");
     EXPECT_NE(file[1].find("window = window\n"), std::string::npos) << file[1];
     EXPECT_NE(file[3].find("window = fullscreen\n"), std::string::npos) << file[3];
+}
+
+namespace {
+constexpr int SCAN_MINUS = 12;
+
+// The settings file's text as each frame began, with the clock reading of that frame.
+struct FileAtFrame {
+    uint32_t clockMs;
+    std::string text;
+};
+
+std::vector<FileAtFrame> runWatchingTheFile(const JournalBuilder& j) {
+    std::vector<FileAtFrame> seen;
+    scriptLoad(j.journal());
+    scriptOnFrameStart([&](int) { seen.push_back({platformMilliseconds(), readText(settingsPath())}); });
+    gameMain();
+    scriptOnFrameStart(nullptr);
+    return seen;
+}
+}  // namespace
+
+// A volume key pressed again and again: the frames do not wait for the disk at every step. The file is
+// written at most once in SETTINGS_SAVE_INTERVAL_MS, and the last step still reaches it while the game runs.
+TEST(SettingsFile, QuickChangesAreWrittenAtMostTwiceASecondAndTheLastOneLands) {
+    JournalBuilder j(1000, 20);
+    j.frames(2);
+    for (int i = 0; i < 10; ++i) j.tap(SCAN_MINUS);  // one step every 40 ms, to 0
+    j.frames(40);
+    const std::vector<FileAtFrame> seen = runWatchingTheFile(j);
+    std::vector<FileAtFrame> changes;
+    for (const FileAtFrame& f : seen)
+        if (changes.empty() ? !f.text.empty() : f.text != changes.back().text) changes.push_back(f);
+    ASSERT_FALSE(changes.empty());
+    EXPECT_NE(changes.front().text.find("music_volume = 9\n"), std::string::npos) << "the first step at once";
+    for (size_t i = 1; i < changes.size(); ++i)
+        EXPECT_GE(changes[i].clockMs - changes[i - 1].clockMs, SETTINGS_SAVE_INTERVAL_MS) << changes[i].text;
+    EXPECT_NE(seen.back().text.find("music_volume = 0\n"), std::string::npos) << seen.back().text;
+}
+
+// The game ends right after a step that had to wait: it is written on the way out.
+TEST(SettingsFile, AChangeStillWaitingIsWrittenAtExit) {
+    JournalBuilder j(1000, 20);
+    j.frames(2).tap(SCAN_MINUS).tap(SCAN_MINUS).tap(SCAN_MINUS).frames(1);
+    const std::vector<FileAtFrame> seen = runWatchingTheFile(j);
+    EXPECT_NE(seen.back().text.find("music_volume = 9\n"), std::string::npos) << "written before the exit";
+    EXPECT_NE(readText(settingsPath()).find("music_volume = 7\n"), std::string::npos)
+        << readText(settingsPath());
 }

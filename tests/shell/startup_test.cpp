@@ -75,7 +75,7 @@ TEST(StartUp, RunsEveryStepInItsOrder) {
     EXPECT_EQ(checkpointTracker.current, 0);
 
     // The font's lists exist, and its picture was looked for after every asset of the manifest.
-    EXPECT_NE(bitmapFont.listBase, 0u);
+    EXPECT_NE(bitmapFont.glyphs, 0u);
     EXPECT_EQ(bitmapFont.fontTexture, NO_TEXTURE);
     const size_t font = messageIndex("doku/font.bmp");
     const size_t lastAsset = messageIndex("doku/araba/extra/iyuv.bin");

@@ -4,6 +4,7 @@
 
 #include "platform/gl_window.h"
 #include "platform/script.h"
+#include "render/render.h"
 #include "screens/name_entry.h"
 #include "shell/game_state.h"
 #include "support/game_run.h"
@@ -77,9 +78,9 @@ TEST(StateFlow, ResizeChangesOnlyViewportAndKeepsTheOverlaySize) {
         if (frame != 1) return;
         glGetIntegerv(GL_VIEWPORT, viewport);
         // The projection every 2D screen draws in, after the resize.
-        glWindow.overlayMode(1);
+        renderOverlay(true);
         glGetFloatv(GL_PROJECTION_MATRIX, overlay);
-        glWindow.overlayMode(0);
+        renderOverlay(false);
     });
     runGame(j.journal());
     scriptOnSwap(nullptr);

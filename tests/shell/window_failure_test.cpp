@@ -5,8 +5,10 @@
 #include "platform/common/sdl_display.h"
 #include "platform/gl_window.h"
 #include "platform/script.h"
+#include "render/render.h"
 #include "shell/game_state.h"
 #include "shell/lighting.h"
+#include "shell/startup.h"
 #include "support/game_run.h"
 #include "support/journal_builder.h"
 
@@ -138,11 +140,11 @@ TEST(MissingExtension, IsReportedOnceAndTheGameEndsBeforeItsFirstFrame) {
 }
 
 TEST(GlState, DepthTestIsOffUntilTheFirstReturnFromOverlay) {
-    ASSERT_TRUE(glWindow.create(1024, 768, "Araba Model Test", "GLWOY pencere"));
+    ASSERT_TRUE(openGameWindow(1024, 768, "Araba Model Test", "GLWOY pencere"));
     EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
-    glWindow.overlayMode(1);
+    renderOverlay(true);
     EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
-    glWindow.overlayMode(0);
+    renderOverlay(false);
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
     GLint depthBits = 0;
     glGetIntegerv(GL_DEPTH_BITS, &depthBits);
@@ -150,8 +152,8 @@ TEST(GlState, DepthTestIsOffUntilTheFirstReturnFromOverlay) {
 }
 
 TEST(GlState, ClearColourFillsTheFrame) {
-    ASSERT_TRUE(glWindow.create(1024, 768, "Araba Model Test", "GLWOY pencere"));
-    glWindow.clear(false, true);
+    ASSERT_TRUE(openGameWindow(1024, 768, "Araba Model Test", "GLWOY pencere"));
+    renderClear(false, true);
     Picture p = scriptReadPicture();
     ASSERT_EQ(p.width, 1024);
     ASSERT_EQ(p.height, 768);

@@ -36,7 +36,7 @@ field() { echo "$1" | sed -n "s/^$2 //p"; }
 probe() {  # probe <name> <args...>
     local name="$1"
     shift
-    (cd "$assets" && $wine "$probe" "$@" 2>"$scratch/$name.err" | tr -d '\r' >"$scratch/$name.txt") || true
+    (cd "${probeFolder:-$assets}" && $wine "$probe" "$@" 2>"$scratch/$name.err" | tr -d '\r' >"$scratch/$name.txt") || true
     sed "s/^/  $name: /" "$scratch/$name.txt"
 }
 
@@ -85,6 +85,28 @@ echo "$horn" | sed 's/^/  horn.wav 0.5-3.0 s: /'
 hornRms="$(field "$horn" rms-dbfs)"
 check "K held: $(value effects "$scratch/horn.txt") horns over the music raise it to $hornRms dBFS RMS" \
     "$(python3 -c "import sys; sys.exit(0 if float('${hornRms:--999}') > float('${heard:--999}') + 3 else 1)"; echo $?)"
+
+# A horn as large as the file cap lets through (64 MiB of 8-bit samples at 1 kHz, 11 GiB at the mixer's
+# rate) is refused with the usual box; the rest of the sound plays.
+probeFolder="$scratch/big"
+mkdir -p "$probeFolder/doku/ses"
+ln -s "$assets"/doku/ses/* "$probeFolder/doku/ses/"
+rm "$probeFolder/doku/ses/korna.wav"
+python3 - "$probeFolder/doku/ses/korna.wav" <<'WAV'
+import struct, sys
+data = (64 << 20) - 44
+with open(sys.argv[1], "wb") as f:
+    f.write(b"RIFF" + struct.pack("<I", 36 + data) + b"WAVEfmt " + struct.pack("<IHHIIHH", 16, 1, 1, 1000, 1000, 1, 8))
+    f.write(b"data" + struct.pack("<I", data))
+    f.write(b"\x80" * data)
+WAV
+asoundrc "$scratch/big.wav"
+probe big 2 horn
+unset probeFolder
+check "a 64 MiB horn: one box, the effect's" \
+    "$([ "$(value boxes "$scratch/big.txt")" = 1 ] && grep -q '^box: Hata: FMOD Hata! (5) ' "$scratch/big.txt"; echo $?)"
+check "and the music and the frames go on" \
+    "$(grep -q '^music: 1 playing 1' "$scratch/big.txt" && [ "$(value frames "$scratch/big.txt")" -gt 60 ] 2>/dev/null; echo $?)"
 
 # 2. No device: Wine with no audio driver, so waveOutOpen fails at once.
 $wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /d "" /f >/dev/null 2>&1
@@ -143,6 +165,11 @@ if [ -n "$game" ]; then
     waitWindow '^Hata$' 600 || true
     first="$(windows '^Hata$')"
     box="$(xdotool search --name '^Hata$' 2>/dev/null | head -1 || true)"
+    gameWindow="$(xdotool search --name '^Araba Model Test$' 2>/dev/null | head -1 || true)"
+    # The game covers the screen and stays on top of other programs: its box must come up in front of it,
+    # or the player sees a black screen waiting for an answer.
+    check "the box is in front of the game's window" \
+        "$([ -n "$box" ] && [ -n "$gameWindow" ] && python3 "$here/x_stacking.py" "$box" "$gameWindow"; echo $?)"
     # No window manager runs here: focus the box directly, then press its OK.
     [ -n "$box" ] && { xdotool windowfocus --sync "$box" && xdotool key Return; } 2>/dev/null || true
     sleep 4

@@ -14,7 +14,9 @@
 // clang-format on
 
 #include <algorithm>
-#include <cstdio>
+#include <new>
+
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -35,15 +37,14 @@ bool isLoopSound(int64_t decoded, const Mp3Layout& layout) {
 }
 
 bool MusicDecoder::open(const char* path, int rate) {
-    FILE* in = std::fopen(path, "rb");
-    if (!in) return false;
-    std::fseek(in, 0, SEEK_END);
-    long size = std::ftell(in);
-    std::fseek(in, 0, SEEK_SET);
-    file.resize(size > 0 ? size_t(size) : 0);
-    bool read = size > 0 && std::fread(file.data(), 1, file.size(), in) == file.size();
-    std::fclose(in);
-    if (!read || !scanMp3(file.data(), file.size(), &layout)) return false;
+    // The game's one file reader: a plain file within the cap, or nothing.
+    if (readWholeFile(path, &file) != WHOLE_FILE_OK) return false;
+    // The frame list of a file near the cap is large; memory running out is this file's failure.
+    try {
+        if (!scanMp3(file.data(), file.size(), &layout)) return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     if (layout.format.sampleRate != rate || layout.soundSamples() <= 0) return false;
 
     const Mp3FrameHeader& f = layout.format;

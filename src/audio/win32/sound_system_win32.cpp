@@ -14,6 +14,7 @@
 // clang-format on
 
 #include <cstdio>
+#include <new>
 #include <vector>
 
 #include "audio/win32/music_decoder.h"
@@ -171,15 +172,23 @@ void SoundSystem::init() {
 }
 
 EffectSound* SoundSystem::loadEffect(const char* path) {
-    std::vector<uint8_t> bytes;
-    readWholeFile(path, &bytes);  // a file that cannot be read is no sound, as one that is not a WAV
-    WavSound wav;
-    if (!readWav(bytes.data(), bytes.size(), &wav)) {
-        checkResult(SOUND_ERR_EFFECT_LOAD);
-        return nullptr;
+    EffectSound* effect = nullptr;
+    // Memory running out on a big file is that file's failure, never the game's end.
+    try {
+        std::vector<uint8_t> bytes;
+        readWholeFile(path, &bytes);  // a file that cannot be read is no sound, as one that is not a WAV
+        WavSound wav;
+        if (readWav(bytes.data(), bytes.size(), &wav)) {
+            std::vector<int16_t> stereo = toStereo(wav, SOUND_FREQUENCY);
+            if (!stereo.empty() || wav.samples.empty()) {
+                effect = new EffectSound;
+                effect->samples.swap(stereo);
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        effect = nullptr;  // nothing was made: the effect is the last allocation
     }
-    EffectSound* effect = new EffectSound;
-    effect->samples = toStereo(wav, SOUND_FREQUENCY);
+    if (!effect) checkResult(SOUND_ERR_EFFECT_LOAD);
     return effect;
 }
 

@@ -44,14 +44,16 @@ bool readWav(const uint8_t* bytes, size_t size, WavSound* out) {
             if (!haveFormat) return false;
             const uint8_t* data = bytes + body;
             size_t frameBytes = size_t(channels) * size_t(bits / 8);
-            size_t count = length / frameBytes * size_t(channels);
+            size_t frames = length / frameBytes;
+            if (frames > size_t(rate) * EFFECT_MAX_SECONDS) return false;
+            size_t count = frames * size_t(channels);
             out->channels = channels;
             out->sampleRate = rate;
             out->samples.resize(count);
             for (size_t i = 0; i < count; ++i) {
                 // 8-bit WAVE samples are unsigned around 128; 16-bit ones are signed little-endian.
                 out->samples[i] =
-                    bits == 8 ? int16_t((int(data[i]) - 128) << 8) : int16_t(le16(data + 2 * i));
+                    bits == 8 ? int16_t((int(data[i]) - 128) * 256) : int16_t(le16(data + 2 * i));
             }
             return true;
         }
@@ -67,6 +69,7 @@ std::vector<int16_t> toStereo(const WavSound& sound, int rate) {
     if (inFrames == 0) return stereo;
     size_t outFrames = size_t((uint64_t(inFrames) * uint64_t(rate) + uint64_t(sound.sampleRate) - 1) /
                               uint64_t(sound.sampleRate));
+    if (outFrames > size_t(rate) * EFFECT_MAX_SECONDS) return stereo;
     stereo.resize(outFrames * 2);
     const double step = double(sound.sampleRate) / double(rate);
     for (size_t i = 0; i < outFrames; ++i) {

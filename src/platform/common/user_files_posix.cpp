@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr int MAX_LINKS = 40;  // as the kernel's own limit on a chain of links
+
 bool writeAll(int fd, const uint8_t* data, size_t size) {
     while (size > 0) {
         const ssize_t n = write(fd, data, size);
@@ -23,24 +25,49 @@ bool writeAll(int fd, const uint8_t* data, size_t size) {
     return true;
 }
 
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
 // Makes the rename itself last through a power cut: the folder's entry is what changed.
 bool syncFolderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     const bool synced = fsync(fd) == 0;
     close(fd);
     return synced;
 }
 
+// The file a link at `path` finally names (the path itself when it is no link), so that the player's
+// link keeps pointing at the file that holds the new bytes. Empty for a loop of links.
+std::string followLinks(std::string path) {
+    for (int hops = 0; hops < MAX_LINKS; ++hops) {
+        struct stat info;
+        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+        char target[4096];
+        const ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
+        if (n <= 0) return "";
+        target[n] = 0;
+        path = target[0] == '/' ? std::string(target) : folderOf(path) + "/" + target;
+    }
+    return "";
+}
+
+// An absolute path from the environment, or null: a relative one would put the player's files
+// wherever the game happens to be started.
+const char* absoluteVariable(const char* name) {
+    const char* value = std::getenv(name);
+    return value && value[0] == '/' ? value : nullptr;
+}
+
 }  // namespace
 
 std::string userSettingsPath() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config && config[0] == '/') return std::string(config) + "/zarvola/settings.ini";
-    const char* home = std::getenv("HOME");
-    if (home && home[0]) return std::string(home) + "/.config/zarvola/settings.ini";
+    if (const char* config = absoluteVariable("XDG_CONFIG_HOME"))
+        return std::string(config) + "/zarvola/settings.ini";
+    if (const char* home = absoluteVariable("HOME"))
+        return std::string(home) + "/.config/zarvola/settings.ini";
     return "";
 }
 
@@ -52,15 +79,16 @@ bool makeFoldersFor(const std::string& path) {
     return true;
 }
 
-bool replaceFile(const std::string& path, const void* data, size_t size) {
-    const std::string temporary = path + ".new";
+bool replaceFile(const std::string& linkOrPath, const void* data, size_t size) {
+    const std::string path = followLinks(linkOrPath);
+    if (path.empty()) return false;
     mode_t mode = 0644;
     struct stat old;
     if (stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) mode = old.st_mode & 07777;
-    // What lies at the temporary name (a crash's leftover, or a link planted to have the file written
-    // elsewhere) goes; the new file is then made by this call or not at all, never opened through a link.
-    unlink(temporary.c_str());
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    // A name of its own for each save, made by this call or not at all (never opened through a link):
+    // two games saving at once each write a whole file, and the last rename wins.
+    std::string temporary = path + ".new-XXXXXX";
+    const int fd = mkostemp(&temporary[0], O_CLOEXEC);
     if (fd < 0) return false;
     bool written = fchmod(fd, mode) == 0;  // exactly the old mode, whatever the umask
     written = written && writeAll(fd, static_cast<const uint8_t*>(data), size);

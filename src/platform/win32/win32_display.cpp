@@ -217,6 +217,9 @@ MessageAnswer win32MessageBox(bool owned, const char* caption, const char* text,
     style |= icon == MESSAGE_ICON_ERROR     ? MB_ICONERROR
              : icon == MESSAGE_ICON_WARNING ? MB_ICONWARNING
                                             : MB_ICONQUESTION;
+    // In front of everything: the covering game window is topmost, and a box behind it would leave the
+    // player a black screen waiting for an answer they cannot see.
+    style |= MB_TOPMOST | MB_SETFOREGROUND;
     std::wstring wideCaption = wideFromCp1254(caption), wideText = wideFromCp1254(text);
     HWND owner = owned ? win32Display.window : nullptr;
     // The game hides the system pointer; a box needs it while it is up.

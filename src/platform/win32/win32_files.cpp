@@ -9,6 +9,7 @@
 // clang-format on
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -31,10 +32,19 @@ std::string narrowFromWide(const std::wstring& wide) {
     return lossy ? "" : narrow;
 }
 
-// %APPDATA%: the variable when it names a place (a replay points it at a scratch folder), else the shell's.
+// A full path: on a drive (C:\...) or a share (\\server\...).
+bool isAbsolute(const wchar_t* path) {
+    const bool separator0 = path[0] == L'\\' || path[0] == L'/';
+    const bool separator1 = path[0] && (path[1] == L'\\' || path[1] == L'/');
+    const bool drive = path[0] && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/');
+    return drive || (separator0 && separator1);
+}
+
+// %APPDATA%: the variable when it names a full path (a replay points it at a scratch folder), else the
+// shell's. A relative one would put the player's files wherever the game happens to be started.
 std::wstring applicationDataFolder() {
     const wchar_t* variable = _wgetenv(L"APPDATA");
-    if (variable && variable[0]) return variable;
+    if (variable && isAbsolute(variable)) return variable;
     wchar_t folder[MAX_PATH];
     if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder))) return L"";
     return folder;
@@ -69,18 +79,17 @@ HANDLE openDiskFile(const char* path, WholeFileResult* why) {
 std::string userSettingsPath() {
     const std::wstring appData = applicationDataFolder();
     if (appData.empty()) return "";
-    const std::wstring folder = appData + L"\\Zarvola";
-    std::string narrow = narrowFromWide(folder);
+    std::string narrow = narrowFromWide(appData);
     if (narrow.empty()) {
-        // The short name needs the folder to be there; a Turkish user name on an English system, say.
-        CreateDirectoryW(folder.c_str(), nullptr);
+        // The short name of the folder that is there already (a Turkish user name on an English system,
+        // say); the game's own folder below it has a plain name and is made only when the file is written.
         wchar_t shortName[MAX_PATH];
-        const DWORD length = GetShortPathNameW(folder.c_str(), shortName, MAX_PATH);
+        const DWORD length = GetShortPathNameW(appData.c_str(), shortName, MAX_PATH);
         if (length == 0 || length >= MAX_PATH) return "";
         narrow = narrowFromWide(shortName);
         if (narrow.empty()) return "";
     }
-    return narrow + "\\settings.ini";
+    return narrow + "\\Zarvola\\settings.ini";
 }
 
 bool makeFoldersFor(const std::string& path) {
@@ -105,12 +114,32 @@ bool makeFoldersFor(const std::string& path) {
     return true;
 }
 
+namespace {
+
+// Makes a file of this call's own beside `path`, or returns INVALID_HANDLE_VALUE; its name goes to
+// `temporary`. CREATE_NEW never opens what is there already, so a second game saving at the same time
+// gets a name of its own.
+HANDLE createTemporaryBeside(const std::string& path, std::string* temporary) {
+    static volatile LONG saves = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[64];
+        std::snprintf(suffix, sizeof suffix, ".new-%lu-%lu-%lu",
+                      static_cast<unsigned long>(GetCurrentProcessId()),
+                      static_cast<unsigned long>(InterlockedIncrement(&saves)),
+                      static_cast<unsigned long>(GetTickCount()));
+        *temporary = path + suffix;
+        HANDLE file = CreateFileA(temporary->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
 bool replaceFile(const std::string& path, const void* data, size_t size) {
-    const std::string temporary = path + ".new";
-    // A crash's leftover goes; the new file is then made by this call or not at all.
-    DeleteFileA(temporary.c_str());
-    HANDLE file =
-        CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    std::string temporary;
+    HANDLE file = createTemporaryBeside(path, &temporary);
     if (file == INVALID_HANDLE_VALUE) return false;
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     bool written = true;
