@@ -18,6 +18,7 @@
 #include "platform/gl_window.h"
 #include "race/opponents.h"
 #include "race/taxi.h"
+#include "render/render.h"
 #include "scene/scene_draw.h"
 #include "screens/hud.h"
 
@@ -78,11 +79,11 @@ std::vector<Box> hudLineBoxes() {
     for (int i = 0; i < count; ++i) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glWindow.overlayMode(1);
+        renderOverlay(true);
         glDisable(GL_TEXTURE_2D);
         bitmapFont.printArray(glWindow.height, lines[i].x, lines[i].y, lines[i].style, 0.0f, lines[i].text);
         glEnable(GL_TEXTURE_2D);
-        glWindow.overlayMode(0);
+        renderOverlay(false);
         glFinish();
         const Picture picture = scriptReadPicture();
         Box box;
