@@ -7,6 +7,7 @@ set(PLATFORM_COMMON_WIN32
   ${CMAKE_SOURCE_DIR}/src/platform/common/frame_clock.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/common/gl_window.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/common/journal.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/common/event_layer.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/common/journal_recorder.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/common/scaled_surface.cpp)
 file(GLOB PLATFORM_WIN32 CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/win32/*.cpp)

@@ -56,24 +56,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string written = path + ".ini";
 
     Settings first;
-    const SettingsReadResult result = readSettings(path, &first);
+    std::vector<int32_t> skipped;
+    const SettingsReadResult result = readSettings(path, &first, &skipped);
     FUZZ_CHECK(result != SETTINGS_MISSING);
     if (result == SETTINGS_DAMAGED) {
         FUZZ_CHECK(sameValues(first, Settings()) && first.lines.empty());  // the defaults, nothing kept
         return 0;
     }
+    // Lines it could not use are named once each, in order, by their numbers in the file.
+    for (size_t i = 0; i < skipped.size(); ++i)
+        FUZZ_CHECK(skipped[i] >= 1 && size_t(skipped[i]) <= first.lines.size() &&
+                   (i == 0 || skipped[i] > skipped[i - 1]));
     FUZZ_CHECK(first.musicVolume >= 0 && first.musicVolume <= VOLUME_STEPS);
     FUZZ_CHECK(first.effectsVolume >= 0 && first.effectsVolume <= VOLUME_STEPS);
 
-    FUZZ_CHECK(writeSettings(written, first));
+    // Written over a copy of the file read: a write that is refused must leave that copy as it was.
+    FILE* copy = std::fopen(written.c_str(), "wb");
+    FUZZ_CHECK(copy != nullptr && (size == 0 || std::fwrite(data, 1, size, copy) == size));
+    FUZZ_CHECK(std::fclose(copy) == 0);
+    const bool rewritten = writeSettings(written, first);
+    // Only a file near the reader's 64 KiB limit may be refused: the keys written could take it past.
+    FUZZ_CHECK(rewritten || size + 128 > 64 * 1024);
     Settings second;
     FUZZ_CHECK(readSettings(written, &second) == SETTINGS_READ);
-    FUZZ_CHECK(sameValues(first, second));
+    FUZZ_CHECK(sameValues(first, second) && second.byteOrderMark == first.byteOrderMark);
     FUZZ_CHECK(otherLines(second) == otherLines(first));
-    // Each known key is written once.
-    size_t known = 0;
-    for (const std::string& line : second.lines) known += holdsKnownKey(line) ? 1 : 0;
-    FUZZ_CHECK(known == 4);
+    if (!rewritten) {
+        std::remove(written.c_str());
+        return 0;
+    }
+    // Every known key has its line in what was written.
+    for (const char* key : {"window", "music_volume", "effects_volume", "music_muted"}) {
+        bool found = false;
+        for (const std::string& line : second.lines)
+            found = found || (holdsKnownKey(line) && trimmed(line.substr(0, line.find('='))) == key);
+        FUZZ_CHECK(found);
+    }
 
     // What was written once is written again unchanged.
     const std::string once = fileText(written);

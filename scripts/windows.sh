@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Windows game on Linux: the asset folder with the Linux generator, zarvola.exe with mingw-w64,
-# build-windows/zarvola-windows.zip (zarvola.exe with doku/) and build-windows/zarvola-setup.exe.
+# build-windows/zarvola-windows.zip (zarvola.exe with doku/ and the licence) and build-windows/zarvola-setup.exe.
 # Usage: scripts/windows.sh            (installs what is missing first, as setup.sh does)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -17,27 +17,22 @@ PACKAGES=(
 . "$root/scripts/install_missing.sh"
 install_missing "${PACKAGES[@]}"
 
-# The generator is a Linux program: doku/ comes from a Linux build of it alone.
+# The generator is a Linux program: doku/ comes from a Linux build of it alone, and so does the icon,
+# drawn by the desktop icon's maker.
 cmake -S "$root" -B "$out/assets" -DCMAKE_BUILD_TYPE=Release -DZARVOLA_TESTS=OFF >/dev/null
-cmake --build "$out/assets" -j "$(nproc)" --target zarvola_assets
+cmake --build "$out/assets" -j "$(nproc)" --target zarvola_assets zarvola_windows_icon
 
 cmake -S "$root" -B "$out/cmake" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DZARVOLA_TESTS="${ZARVOLA_WINDOWS_TESTS:-OFF}" \
-  -DZARVOLA_ASSETS_DIR="$out/assets/game" >/dev/null
+  -DZARVOLA_ASSETS_DIR="$out/assets/game" -DZARVOLA_ICON_FILE="$out/assets/packaging/windows-icon/zarvola.ico" \
+  >/dev/null
 cmake --build "$out/cmake" -j "$(nproc)"
-x86_64-w64-mingw32-strip -o "$out/zarvola.exe" "$out/cmake/zarvola.exe"
 
-# The zip: the game's folder as a player unpacks it anywhere they can write (the record lives in doku/).
-stage="$out/zip/Zarvola"
-rm -rf "$out/zip" "$out/zarvola-windows.zip"
-mkdir -p "$stage"
-cp "$out/zarvola.exe" "$stage/"
-cp -r "$out/assets/game/doku" "$stage/doku"
-rm -f "$stage/doku/skor.ytl"
-(cd "$out/zip" && zip -qr "$out/zarvola-windows.zip" Zarvola)
+# What players get is made by the build (packaging/windows/installer.cmake): zarvola.exe without its
+# symbols, the zip of the game's folder with the licence, and the installer, both holding that same exe.
+cp "$out/cmake/shipped/zarvola.exe" "$out/zarvola.exe"
+cp "$out/cmake/zarvola-windows.zip" "$out/zarvola-windows.zip"
 echo "Built $out/zarvola-windows.zip ($(du -h "$out/zarvola-windows.zip" | cut -f1))"
-
-# The installer is a target of the Windows build (packaging/windows/).
 if [ -f "$out/cmake/zarvola-setup.exe" ]; then
   cp "$out/cmake/zarvola-setup.exe" "$out/zarvola-setup.exe"
   echo "Built $out/zarvola-setup.exe ($(du -h "$out/zarvola-setup.exe" | cut -f1))"

@@ -1,7 +1,8 @@
-// Replays a journal recorded by the game (ZARVOLA_JOURNAL=path) through the scripted backend,
-// in the current folder, and reports where the run ended. With --trace it prints, for every race frame,
-// a hash of every car's record, so that two replays (say on Linux and on Windows) show the first frame
+// Replays a journal recorded by the game (ZARVOLA_JOURNAL=path) through the scripted backend, over the
+// assets of the current folder, and reports where the run ended. With --trace it prints, for every race
+// frame, a hash of every car's record, so that two replays (say on Linux and on Windows) show the first frame
 // where they part.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "platform/script.h"
 #include "race/opponents.h"
 #include "race/taxi.h"
+#include "screens/high_score.h"
 #include "shell/game_state.h"
 
 namespace {
@@ -30,26 +32,61 @@ uint32_t carsHash() {
     return h;
 }
 
-// A new, empty folder for the replay's settings, named where the settings path looks first.
-std::string scratchSettingsFolder() {
-#ifdef _WIN32
+namespace fs = std::filesystem;
+
+// A new, empty folder of the replay's own in the system's temporary folder; empty when none can be made.
+fs::path makeScratchFolder(std::string* why) {
     std::error_code error;
-    const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
-    for (int attempt = 0; !error && attempt < 100; ++attempt) {
-        const std::filesystem::path folder =
-            temp / ("zarvola-replay-" + std::to_string(_getpid()) + "-" + std::to_string(attempt));
-        if (std::filesystem::create_directory(folder, error)) {
-            _wputenv_s(L"APPDATA", folder.wstring().c_str());
-            return folder.string();
-        }
+    const fs::path temp = fs::absolute(fs::temp_directory_path(error), error);
+    if (error) {
+        *why = error.message();
+        return {};
     }
-    return "";
+#ifdef _WIN32
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path folder =
+            temp / ("zarvola-replay-" + std::to_string(_getpid()) + "-" + std::to_string(attempt));
+        if (fs::create_directory(folder, error)) return folder;
+        if (error) break;
+    }
+    *why = error ? error.message() : "every name is taken";
+    return {};
 #else
-    std::string config = (std::filesystem::temp_directory_path() / "zarvola-replay.XXXXXX").string();
-    if (!mkdtemp(&config[0])) return "";
-    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    return config;
+    std::string folder = (temp / "zarvola-replay.XXXXXX").string();
+    if (mkdtemp(&folder[0])) return folder;
+    *why = std::strerror(errno);
+    return {};
 #endif
+}
+
+// Makes `scratch` the replay's working folder and its settings folder: its doku/ holds every entry of the
+// game folder's doku/, so the replayed run reads the same files, while whatever it writes (the settings, a
+// won race's record) lands in the scratch folder. The record is copied, since saving it follows a link;
+// the assets are linked, or copied where links cannot be made.
+bool enterScratchFolder(const fs::path& scratch, std::string* why) {
+    std::error_code error;
+    const fs::path assets = fs::absolute("doku", error);
+    const fs::path record = fs::path(HIGH_SCORE_PATH).filename();
+    fs::create_directory(scratch / "doku", error);
+    if (!error && fs::is_directory(assets))
+        for (const fs::directory_entry& entry : fs::directory_iterator(assets, error)) {
+            const fs::path to = scratch / "doku" / entry.path().filename();
+            if (entry.path().filename() != record) fs::create_symlink(entry.path(), to, error);
+            if (entry.path().filename() == record || error)
+                fs::copy(entry.path(), to, fs::copy_options::recursive, error);
+            if (error) break;
+        }
+    if (!error) fs::current_path(scratch, error);
+    if (error) {
+        *why = error.message();
+        return false;
+    }
+#ifdef _WIN32
+    _wputenv_s(L"APPDATA", scratch.wstring().c_str());
+#else
+    setenv("XDG_CONFIG_HOME", scratch.c_str(), 1);
+#endif
+    return true;
 }
 }  // namespace
 
@@ -78,13 +115,29 @@ int main(int argc, char** argv) {
             counts[1 + i] = opponentTable.entries[i].taxi.checkpoints;
         if (trace) std::printf("frame %d cars %08x\n", frame, lastHash);
     });
-    // The recorded run may have changed a setting: its replay writes that to a folder of its own,
-    // never over the player's settings.
-    const std::string config = scratchSettingsFolder();
+    // The recorded run may have changed a setting or won a race: its replay writes those to a folder of its
+    // own, never over the player's settings or record.
+    std::string why;
+    std::error_code ignored;
+    const fs::path gameFolder = fs::current_path(ignored);
+    const fs::path scratch = makeScratchFolder(&why);
+    if (scratch.empty() || !enterScratchFolder(scratch, &why)) {
+        std::fprintf(stderr, "zarvola_replay: cannot make a folder of its own for the replay: %s\n",
+                     why.c_str());
+        fs::current_path(gameFolder, ignored);
+        if (!scratch.empty()) fs::remove_all(scratch, ignored);
+        return 2;
+    }
+    // The replay records nothing: it would write over the journal it plays when the variable is still set.
+#ifdef _WIN32
+    _putenv_s("ZARVOLA_JOURNAL", "");
+#else
+    unsetenv("ZARVOLA_JOURNAL");
+#endif
     scriptLoad(journal);
     gameMain();
-    std::error_code ignored;
-    if (!config.empty()) std::filesystem::remove_all(config, ignored);
+    fs::current_path(gameFolder, ignored);
+    fs::remove_all(scratch, ignored);
     std::printf("replayed %zu frames; game state %d\n", journal.frames.size(), int(gameState));
     std::printf("race frames %d; cars %08x; checkpoints", raceFrames, lastHash);
     for (int32_t c : counts) std::printf(" %d", c);

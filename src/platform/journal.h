@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,32 @@ struct Journal {
     int32_t pointerStartY = 0;
 };
 
-// Writes the current format; loading also takes the older one, which had no gamepad (frames without one).
+// A whole journal in one file, its frames counted in the header; a file cut short is damaged.
 bool saveJournal(const Journal& journal, const std::string& path);
+// Loads either kind of file: a whole one (this format or the older one without the gamepad) or one
+// written as the run went, which ends where the run stopped; a frame cut short at its end is left out,
+// with a note on stderr. False, leaving `journal` alone, for a missing or damaged file.
 bool loadJournal(Journal* journal, const std::string& path);
+
+// Writes a journal as the run goes, so that a crash loses only its last moment: the frames are buffered
+// and put on disk about once a second of the journal's clock, never held whole in memory.
+class JournalWriter {
+public:
+    JournalWriter() = default;
+    JournalWriter(const JournalWriter&) = delete;
+    JournalWriter& operator=(const JournalWriter&) = delete;
+    ~JournalWriter() { close(); }
+    // Starts the file afresh. False when it cannot be made.
+    bool open(const std::string& path, int32_t pointerStartX, int32_t pointerStartY);
+    bool isOpen() const { return file != nullptr; }
+    // Appends one frame. False once anything could not be written.
+    bool write(const JournalFrame& frame);
+    // Puts everything on disk and closes the file; false when something was lost.
+    bool close();
+
+private:
+    std::FILE* file = nullptr;
+    std::vector<char> buffer;  // the file's, big enough for a second of frames
+    bool ok = true;
+    uint32_t flushedAtMs = 0;  // the clock of the frame after which the file was last flushed
+};

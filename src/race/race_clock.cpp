@@ -6,8 +6,8 @@
 RaceClock raceClock;
 
 void initRaceClock() {
-    raceClock.now = 0.0f;
-    raceClock.lastTick = 0.0f;
+    raceClock.now = 0;
+    raceClock.lastTick = 0;
     raceClock.remaining = RACE_SECONDS;
     raceClock.cash = 0;
     raceClock.checkpointTally = 0;
@@ -18,9 +18,10 @@ void resetRaceClock() {
 }
 
 bool secondElapsed(bool slow) {
-    const float t = float(platformMilliseconds());
+    const uint32_t t = platformMilliseconds();
     raceClock.now = t;
-    const float interval = slow ? 10000.0f : 1000.0f;
+    const uint32_t interval = slow ? 10000u : 1000u;
+    // Whole milliseconds, subtracted unsigned: exact after days of uptime and across the 32-bit wrap.
     if (t - raceClock.lastTick >= interval) {
         raceClock.lastTick = t;
         return true;

@@ -6,8 +6,8 @@
 constexpr float RACE_SECONDS = 350.0f;
 
 struct RaceClock {
-    float now;                // milliseconds: last clock reading
-    float lastTick;           // milliseconds: clock reading at the last one-second tick
+    uint32_t now;             // milliseconds: last clock reading
+    uint32_t lastTick;        // milliseconds: clock reading at the last one-second tick
     float remaining;          // seconds left in the race
     int32_t cash;             // never changed by the race; carried into the high-score record
     int32_t checkpointTally;  // never changed by the race; carried into the high-score record

@@ -15,6 +15,8 @@
 
 GameState gameState = MENU;
 uint8_t nameEntryActive = 0;
+// The focus went away between the choice of a new race and its start: the race starts paused.
+static bool raceStartsPaused = false;
 
 void windowProc(const WindowEvent& event) {
     switch (event.type) {
@@ -36,6 +38,7 @@ void windowProc(const WindowEvent& event) {
         case WINDOW_EVENT_FOCUS_LOST:
             // A race left unseen would run on without its player: it pauses as the Escape key pauses it.
             if (gameState == RACING) gameState = PAUSED;
+            if (gameState == NEW_RACE) raceStartsPaused = true;
             break;
         default:
             break;
@@ -85,7 +88,8 @@ void runFrame() {
             break;
         case NEW_RACE:
             resetRace();
-            gameState = RACING;
+            gameState = raceStartsPaused ? PAUSED : RACING;
+            raceStartsPaused = false;
             drawn = false;
             break;
         case PAUSED:

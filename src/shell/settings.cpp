@@ -206,6 +206,8 @@ SettingsReadResult readSettings(const std::string& path, Settings* out, std::vec
 bool writeSettings(const std::string& path, const Settings& s) {
     if (path.empty() || !makeFoldersFor(path)) return false;
     const std::string text = renderSettings(s);
+    // A file the reader would refuse is not written: the old one stays, and still reads.
+    if (text.size() > MAX_FILE_SIZE) return false;
     // A crash while writing leaves the old file or the new one, never a part.
     return replaceFile(path, text.data(), text.size());
 }

@@ -42,7 +42,7 @@ TEST(FrameClock, WindowClosesOnlyStrictlyAfterOneSecond) {
     const Journal& journal = j.frames(5).journal();
     // A first frame at exactly 1.0 s does not close the window that began at 0.
     tickThrough(clock, journal, 1);
-    EXPECT_EQ(clock.fpsWindowStart, 0.0f);
+    EXPECT_EQ(clock.fpsWindowStartMs, 0u);
     EXPECT_EQ(clock.frameCount, 1.0f);
     EXPECT_EQ(clock.fps, 0.0f);
     // At 1.5 s it closes with both frames counted.
@@ -50,7 +50,7 @@ TEST(FrameClock, WindowClosesOnlyStrictlyAfterOneSecond) {
     FrameClock replay = {};
     tickThrough(replay, journal, 2);
     EXPECT_NEAR(replay.fps, 2.0f / 1.5f, 1e-5f);
-    EXPECT_NEAR(replay.fpsWindowStart, 1.5f, 1e-5f);
+    EXPECT_EQ(replay.fpsWindowStartMs, 1500u);
     EXPECT_EQ(replay.frameCount, 0.0f);
     // 2.0 and 2.5 s stay in the window; 3.0 s closes it with three frames.
     FrameClock full = {};

@@ -315,8 +315,8 @@ std::vector<RaceCounts> playRaces(const SessionOptions& options, const RaceDrive
         if (whole && small != drawingSmall) {
             WindowEvent size = {};
             size.type = WINDOW_EVENT_SIZE;
-            size.width = small ? 32 : 1024;
-            size.height = small ? 24 : 768;
+            size.width = small ? options.raceWidth : 1024;
+            size.height = small ? options.raceHeight : 768;
             frame.events.push_back(size);
             drawingSmall = small;
         }

@@ -71,6 +71,9 @@ struct SessionOptions {
     uint32_t delayMs = 0;  // how late the driver sees the race
     RaceStepping stepping = RaceStepping::SIMULATION_ONLY;
     int raceFrameLimit = -1;  // stop after this many race frames; -1: play the races out
+    // The window's size while a race is drawn in whole frames: a tiny corner by default, the whole window for
+    // a driver that looks at the picture.
+    int raceWidth = 32, raceHeight = 24;
     std::function<void(int raceFrame)> afterRaceFrame;  // sees the race after each race frame
 };
 

@@ -12,12 +12,26 @@ GAMEPAD_SIZE = 1 + 15 + 12
 
 
 def frames(data):
-    magic, count, x, y = struct.unpack("<8sIii", data[:20])
-    if magic != b"ZVJOURN3":
+    """A whole journal (ZVJOURN3, frames counted) or one the game wrote as it ran (ZVJOURN4, frames to the
+    end of the file, the last one possibly cut short)."""
+    magic = data[:8]
+    if magic == b"ZVJOURN3":
+        count, x, y = struct.unpack("<Iii", data[8:20])
+        pos = 20
+    elif magic == b"ZVJOURN4":
+        count = None
+        x, y = struct.unpack("<ii", data[8:16])
+        pos = 16
+    else:
         raise SystemExit("not a journal of this format: %r" % magic)
-    pos, out = 20, []
-    for _ in range(count):
+    out = []
+    while count is None or len(out) < count:
+        if pos + 4 > len(data):
+            break
         (events,) = struct.unpack("<I", data[pos:pos + 4])
+        size = 4 + events * EVENT_SIZE + 256 + MOUSE_SIZE + JOYSTICK_SIZE + 1 + 1 + 4 + GAMEPAD_SIZE
+        if pos + size > len(data):
+            break
         pos += 4
         types = [struct.unpack("<i", data[pos + i * EVENT_SIZE:pos + i * EVENT_SIZE + 4])[0] for i in range(events)]
         pos += events * EVENT_SIZE + 256

@@ -54,7 +54,9 @@ TEST(MusicDecoder, OpensOnlyAPlainFileWithinTheCap) {
         }
         MusicDecoder decoder;
         EXPECT_EQ(decoder.open(path.c_str(), 44100), c.opens);
-        if (c.opens) EXPECT_EQ(decoder.lengthSamples(), int64_t(44100 / 1152 * 1152));
+        if (c.opens) {
+            EXPECT_EQ(decoder.lengthSamples(), int64_t(44100 / 1152 * 1152));
+        }
         DeleteFileA(path.c_str());
         RemoveDirectoryA(path.c_str());
     }

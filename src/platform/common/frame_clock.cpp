@@ -4,14 +4,16 @@
 #include "platform/platform.h"
 
 void FrameClock::tick() {
-    float now = float(platformMilliseconds()) * 0.001f;
-    frameTime = now - previousTime;
+    const uint32_t now = platformMilliseconds();
+    // Unsigned subtraction first: it stays right when the count wraps at 2^32.
+    frameTime = float(now - previousMs) * 0.001f;
     if (slowMotion) frameTime *= 0.1f;
-    previousTime = now;
+    previousMs = now;
     frameCount = frameCount + 1.0f;
-    if (now - fpsWindowStart > 1.0f) {
-        fps = frameCount / (now - fpsWindowStart);
+    const float windowSeconds = float(now - fpsWindowStartMs) * 0.001f;
+    if (windowSeconds > 1.0f) {
+        fps = frameCount / windowSeconds;
         frameCount = 0.0f;
-        fpsWindowStart = now;
+        fpsWindowStartMs = now;
     }
 }

@@ -1,25 +1,115 @@
 // Journals on disk: a small binary file of frames, so a recorded run can be replayed later.
 #include "platform/journal.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
+// A whole journal, saved at once: the frame count comes first.
 constexpr char MAGIC[8] = {'Z', 'V', 'J', 'O', 'U', 'R', 'N', '3'};
 // The format before the gamepad: the same frames without its fields.
 constexpr char MAGIC_WITHOUT_GAMEPAD[8] = {'Z', 'V', 'J', 'O', 'U', 'R', 'N', '2'};
+// A journal written as the run goes: no count, frames to the end of the file.
+constexpr char MAGIC_STREAMED[8] = {'Z', 'V', 'J', 'O', 'U', 'R', 'N', '4'};
 constexpr int32_t LAST_EVENT_WITHOUT_GAMEPAD = WINDOW_EVENT_CHAR;
 // Guards against a damaged file asking for absurd allocations.
 constexpr uint32_t MAX_FRAMES = 50000000;
 constexpr uint32_t MAX_EVENTS_PER_FRAME = 4096;
+constexpr uint32_t FLUSH_INTERVAL_MS = 1000;
 
 template <typename T>
 bool put(std::FILE* f, const T& v) {
     return std::fwrite(&v, sizeof v, 1, f) == 1;
 }
-template <typename T>
-bool get(std::FILE* f, T* v) {
-    return std::fread(v, sizeof *v, 1, f) == 1;
+
+bool putFrame(std::FILE* f, const JournalFrame& frame) {
+    bool ok = put(f, uint32_t(frame.events.size()));
+    for (const WindowEvent& e : frame.events)
+        ok = ok && put(f, int32_t(e.type)) && put(f, e.width) && put(f, e.height) && put(f, e.key);
+    return ok && std::fwrite(frame.keyboard, sizeof frame.keyboard, 1, f) == 1 && put(f, frame.mouse) &&
+           put(f, frame.joystick) && put(f, uint8_t(frame.joystickPlugged)) &&
+           put(f, uint8_t(frame.focused)) && put(f, frame.clockMs) && put(f, uint8_t(frame.gamepadPlugged)) &&
+           put(f, frame.gamepad.buttons) && put(f, frame.gamepad.axes);
+}
+
+// Reads a file field by field, telling a file that simply ends apart from one that ends inside a frame.
+class Reader {
+public:
+    explicit Reader(std::FILE* f) : f(f) {}
+    template <typename T>
+    bool get(T* v) {
+        return bytes(v, sizeof *v);
+    }
+    bool bytes(void* to, size_t size) {
+        const size_t got = std::fread(to, 1, size, f);
+        read += got;
+        return got == size;
+    }
+    bool cut() const { return std::feof(f) && !std::ferror(f); }
+    size_t read = 0;  // bytes read so far
+
+private:
+    std::FILE* f;
+};
+
+enum FrameRead { FRAME_READ, FRAME_CUT, FRAME_DAMAGED };
+
+FrameRead getFrame(Reader& in, bool withGamepad, JournalFrame* frame) {
+    const int32_t lastEvent = withGamepad ? int32_t(WINDOW_EVENT_FOCUS_GAINED) : LAST_EVENT_WITHOUT_GAMEPAD;
+    uint32_t events = 0;
+    bool ok = in.get(&events);
+    if (ok && events > MAX_EVENTS_PER_FRAME) return FRAME_DAMAGED;
+    for (uint32_t k = 0; ok && k < events; ++k) {
+        WindowEvent e = {};
+        int32_t type = 0;
+        ok = in.get(&type) && in.get(&e.width) && in.get(&e.height) && in.get(&e.key);
+        if (ok && (type < 0 || type > lastEvent)) return FRAME_DAMAGED;
+        e.type = WindowEventType(type);
+        frame->events.push_back(e);
+    }
+    uint8_t plugged = 0, focused = 0;
+    ok = ok && in.bytes(frame->keyboard, sizeof frame->keyboard) && in.get(&frame->mouse) &&
+         in.get(&frame->joystick) && in.get(&plugged) && in.get(&focused) && in.get(&frame->clockMs);
+    frame->joystickPlugged = plugged != 0;
+    frame->focused = focused != 0;
+    if (withGamepad) {
+        uint8_t padPlugged = 0;
+        ok = ok && in.get(&padPlugged) && in.get(&frame->gamepad.buttons) && in.get(&frame->gamepad.axes);
+        frame->gamepadPlugged = padPlugged != 0;
+    }
+    if (ok) return FRAME_READ;
+    return in.cut() ? FRAME_CUT : FRAME_DAMAGED;
+}
+
+bool loadFrom(std::FILE* f, Journal* loaded, const std::string& path) {
+    Reader in(f);
+    char magic[sizeof MAGIC];
+    if (!in.bytes(magic, sizeof magic)) return false;
+    const bool streamed = std::memcmp(magic, MAGIC_STREAMED, sizeof magic) == 0;
+    const bool withGamepad = streamed || std::memcmp(magic, MAGIC, sizeof magic) == 0;
+    if (!withGamepad && std::memcmp(magic, MAGIC_WITHOUT_GAMEPAD, sizeof magic) != 0) return false;
+    uint32_t count = 0;
+    if (!streamed && (!in.get(&count) || count > MAX_FRAMES)) return false;
+    if (!in.get(&loaded->pointerStartX) || !in.get(&loaded->pointerStartY)) return false;
+    for (uint32_t i = 0; streamed || i < count; ++i) {
+        const size_t frameStart = in.read;
+        JournalFrame frame;
+        switch (getFrame(in, withGamepad, &frame)) {
+            case FRAME_READ:
+                break;
+            case FRAME_CUT:
+                // A whole journal claims its frames; one written as it went ends where the run stopped.
+                if (!streamed) return false;
+                if (in.read > frameStart)
+                    std::fprintf(stderr, "Journal %s: its last frame is cut short; it is left out\n",
+                                 path.c_str());
+                return true;
+            case FRAME_DAMAGED:
+                return false;
+        }
+        if (loaded->frames.size() >= MAX_FRAMES) return false;
+        loaded->frames.push_back(std::move(frame));
+    }
+    return true;
 }
 }  // namespace
 
@@ -28,57 +118,47 @@ bool saveJournal(const Journal& journal, const std::string& path) {
     if (!f) return false;
     bool ok = std::fwrite(MAGIC, sizeof MAGIC, 1, f) == 1 && put(f, uint32_t(journal.frames.size())) &&
               put(f, journal.pointerStartX) && put(f, journal.pointerStartY);
-    for (const JournalFrame& frame : journal.frames) {
-        if (!ok) break;
-        ok = put(f, uint32_t(frame.events.size()));
-        for (const WindowEvent& e : frame.events)
-            ok = ok && put(f, int32_t(e.type)) && put(f, e.width) && put(f, e.height) && put(f, e.key);
-        ok = ok && std::fwrite(frame.keyboard, sizeof frame.keyboard, 1, f) == 1 && put(f, frame.mouse) &&
-             put(f, frame.joystick) && put(f, uint8_t(frame.joystickPlugged)) &&
-             put(f, uint8_t(frame.focused)) && put(f, frame.clockMs) &&
-             put(f, uint8_t(frame.gamepadPlugged)) && put(f, frame.gamepad.buttons) &&
-             put(f, frame.gamepad.axes);
-    }
+    for (const JournalFrame& frame : journal.frames) ok = ok && putFrame(f, frame);
     return std::fclose(f) == 0 && ok;
 }
 
 bool loadJournal(Journal* journal, const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
-    char magic[sizeof MAGIC];
-    uint32_t count = 0;
-    bool ok = std::fread(magic, sizeof magic, 1, f) == 1;
-    const bool withGamepad = ok && std::memcmp(magic, MAGIC, sizeof MAGIC) == 0;
-    ok = ok && (withGamepad || std::memcmp(magic, MAGIC_WITHOUT_GAMEPAD, sizeof MAGIC) == 0) &&
-         get(f, &count) && count <= MAX_FRAMES;
-    const int32_t lastEvent = withGamepad ? int32_t(WINDOW_EVENT_FOCUS_GAINED) : LAST_EVENT_WITHOUT_GAMEPAD;
     Journal loaded;
-    ok = ok && get(f, &loaded.pointerStartX) && get(f, &loaded.pointerStartY);
-    for (uint32_t i = 0; ok && i < count; ++i) {
-        JournalFrame frame;
-        uint32_t events = 0;
-        ok = get(f, &events) && events <= MAX_EVENTS_PER_FRAME;
-        for (uint32_t k = 0; ok && k < events; ++k) {
-            WindowEvent e = {};
-            int32_t type = 0;
-            ok = get(f, &type) && get(f, &e.width) && get(f, &e.height) && get(f, &e.key) && type >= 0 &&
-                 type <= lastEvent;
-            e.type = WindowEventType(type);
-            frame.events.push_back(e);
-        }
-        uint8_t plugged = 0, focused = 0;
-        ok = ok && std::fread(frame.keyboard, sizeof frame.keyboard, 1, f) == 1 && get(f, &frame.mouse) &&
-             get(f, &frame.joystick) && get(f, &plugged) && get(f, &focused) && get(f, &frame.clockMs);
-        frame.joystickPlugged = plugged != 0;
-        frame.focused = focused != 0;
-        if (withGamepad) {
-            uint8_t padPlugged = 0;
-            ok = ok && get(f, &padPlugged) && get(f, &frame.gamepad.buttons) && get(f, &frame.gamepad.axes);
-            frame.gamepadPlugged = padPlugged != 0;
-        }
-        if (ok) loaded.frames.push_back(std::move(frame));
-    }
+    const bool ok = loadFrom(f, &loaded, path);
     std::fclose(f);
     if (ok) *journal = std::move(loaded);
+    return ok;
+}
+
+bool JournalWriter::open(const std::string& path, int32_t pointerStartX, int32_t pointerStartY) {
+    close();
+    file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    // Big enough for a second of frames, so that the flushes, not the buffer, say when data goes out.
+    buffer.resize(1 << 16);
+    std::setvbuf(file, buffer.data(), _IOFBF, buffer.size());
+    ok = std::fwrite(MAGIC_STREAMED, sizeof MAGIC_STREAMED, 1, file) == 1 && put(file, pointerStartX) &&
+         put(file, pointerStartY);
+    flushedAtMs = 0;
+    return ok;
+}
+
+bool JournalWriter::write(const JournalFrame& frame) {
+    if (!file) return false;
+    ok = ok && putFrame(file, frame);
+    // Unsigned difference: right across the clock's wrap.
+    if (ok && frame.clockMs - flushedAtMs >= FLUSH_INTERVAL_MS) {
+        ok = std::fflush(file) == 0;
+        flushedAtMs = frame.clockMs;
+    }
+    return ok;
+}
+
+bool JournalWriter::close() {
+    if (!file) return ok;
+    ok = std::fclose(file) == 0 && ok;
+    file = nullptr;
     return ok;
 }

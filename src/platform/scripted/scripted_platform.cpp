@@ -1,5 +1,5 @@
-// The scripted backend: a journal in place of the devices and the clock, real GL on a window nobody
-// sees, message boxes collected instead of shown.
+// The scripted backend: a journal in place of the system's messages, devices and clock, read raw by the
+// event layer; real GL on a window nobody sees, message boxes collected instead of shown.
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -7,8 +7,8 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 
+#include "platform/common/system_input.h"
 #include "platform/platform.h"
 #include "platform/script.h"
 #include "platform/scripted/scripted_display.h"
@@ -17,8 +17,7 @@ namespace {
 Journal journal;
 int frameIndex = -1;
 size_t eventIndex = 0;
-bool frameStarted = false;
-std::deque<WindowEvent> posted;
+bool frameStarted = false;  // the current frame has run: the next pump moves on to the next one
 std::vector<RecordedMessage> messages;
 MessageAnswer answer = MESSAGE_ANSWER_YES;
 ScriptFailure failure = SCRIPT_FAIL_NONE;
@@ -46,8 +45,8 @@ void scriptLoad(const Journal& loaded) {
     journal = loaded;
     frameIndex = -1;
     eventIndex = 0;
-    frameStarted = true;  // so the first poll moves into frame 0
-    posted.clear();
+    frameStarted = true;  // so the first pump moves into frame 0
+    resetEventLayer();
     for (bool& a : acquired) a = true;
 }
 
@@ -137,6 +136,7 @@ void platformSwapBuffers() {
 }
 
 void platformDestroyWindow() {
+    closeEventLayer();
     scriptedClose();
 }
 
@@ -147,7 +147,7 @@ MessageAnswer platformMessageBox(bool owned, const char* caption, const char* te
     return answer == MESSAGE_ANSWER_OK ? MESSAGE_ANSWER_YES : answer;
 }
 
-uint32_t platformMilliseconds() {
+uint32_t systemMilliseconds() {
     if (journal.frames.empty()) return 0;
     int i = frameIndex < 0                             ? 0
             : frameIndex >= int(journal.frames.size()) ? int(journal.frames.size()) - 1
@@ -155,12 +155,9 @@ uint32_t platformMilliseconds() {
     return journal.frames[size_t(i)].clockMs;
 }
 
-bool platformPollEvent(WindowEvent* event) {
-    if (!posted.empty()) {
-        *event = posted.front();
-        posted.pop_front();
-        return true;
-    }
+// One journal event per pump, as a system hands over one message at a time: a quit the game posts in
+// answer comes before the frame's other events.
+void systemPumpEvents() {
     if (frameStarted) {
         // The last frame ran: move on to the next journal frame and hand out its events first.
         ++frameIndex;
@@ -169,27 +166,30 @@ bool platformPollEvent(WindowEvent* event) {
     }
     if (frameIndex >= int(journal.frames.size())) {
         // The journal is used up: the run ends as if the player had quit.
-        std::memset(event, 0, sizeof *event);
-        event->type = WINDOW_EVENT_QUIT;
-        return true;
+        queueEvent(WINDOW_EVENT_QUIT);
+        return;
     }
     const JournalFrame& frame = journal.frames[size_t(frameIndex)];
     if (eventIndex < frame.events.size()) {
-        *event = frame.events[eventIndex++];
-        return true;
+        const WindowEvent& e = frame.events[eventIndex++];
+        queueEvent(e.type, e.key, e.width, e.height);
+        return;
     }
     frameStarted = true;
     if (frameStartHook) frameStartHook(frameIndex);
-    return false;
 }
 
-void platformPostQuit() {
-    WindowEvent e = {};
-    e.type = WINDOW_EVENT_QUIT;
-    posted.push_back(e);
+bool systemFocused() {
+    const JournalFrame* f = currentFrame();
+    return !f || f->focused;
 }
 
-bool platformDevicePresent(InputDevice device) {
+bool systemJoystickPlugged() {
+    const JournalFrame* f = currentFrame();
+    return f && f->joystickPlugged;
+}
+
+bool systemDevicePresent(InputDevice device) {
     if (device == INPUT_DEVICE_JOYSTICK) {
         const JournalFrame* f = currentFrame();
         return f ? f->joystickPlugged : (!journal.frames.empty() && journal.frames[0].joystickPlugged);
@@ -197,15 +197,15 @@ bool platformDevicePresent(InputDevice device) {
     return true;
 }
 
-bool platformAcquireDevice(InputDevice device) {
+bool systemAcquireDevice(InputDevice device) {
     const JournalFrame* f = currentFrame();
-    bool ok = !f ? (device != INPUT_DEVICE_JOYSTICK || platformDevicePresent(device))
+    bool ok = !f ? (device != INPUT_DEVICE_JOYSTICK || systemDevicePresent(device))
                  : f->focused && (device != INPUT_DEVICE_JOYSTICK || f->joystickPlugged);
     if (ok) acquired[device] = true;
     return ok;
 }
 
-bool platformReadKeyboard(uint8_t state[KEYBOARD_SNAPSHOT_SIZE]) {
+bool systemReadKeyboard(uint8_t state[KEYBOARD_SNAPSHOT_SIZE]) {
     const JournalFrame* f = currentFrame();
     noteFocus(f);
     if (!acquired[INPUT_DEVICE_KEYBOARD]) return false;
@@ -216,7 +216,7 @@ bool platformReadKeyboard(uint8_t state[KEYBOARD_SNAPSHOT_SIZE]) {
     return true;
 }
 
-bool platformReadMouse(MouseSnapshot* state) {
+bool systemReadMouse(MouseSnapshot* state) {
     const JournalFrame* f = currentFrame();
     noteFocus(f);
     if (!acquired[INPUT_DEVICE_MOUSE]) return false;
@@ -227,7 +227,7 @@ bool platformReadMouse(MouseSnapshot* state) {
     return true;
 }
 
-bool platformReadJoystick(JoystickSnapshot* state) {
+bool systemReadJoystick(JoystickSnapshot* state) {
     const JournalFrame* f = currentFrame();
     noteFocus(f);
     if (!f || !acquired[INPUT_DEVICE_JOYSTICK]) return false;
@@ -235,14 +235,14 @@ bool platformReadJoystick(JoystickSnapshot* state) {
     return true;
 }
 
-bool platformReadGamepad(GamepadSnapshot* state) {
+bool systemReadGamepad(GamepadSnapshot* state) {
     const JournalFrame* f = currentFrame();
     if (!f || !f->focused || !f->gamepadPlugged) return false;
     *state = f->gamepad;
     return true;
 }
 
-void platformPointerPosition(int32_t* x, int32_t* y) {
+void systemPointerStart(int32_t* x, int32_t* y) {
     *x = journal.pointerStartX;
     *y = journal.pointerStartY;
 }

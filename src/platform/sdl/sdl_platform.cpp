@@ -1,23 +1,18 @@
-// The real backend: SDL2 window, events, keyboard, mouse, joystick, gamepad and clock.
+// The real backend: SDL2 window, its messages, keyboard, mouse, joystick, gamepad and clock, read raw for
+// the event layer.
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
-#include <vector>
 
-#include "platform/common/journal_recorder.h"
 #include "platform/common/sdl_display.h"
+#include "platform/common/system_input.h"
 #include "platform/keyboard_map.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_gamepad.h"
 
 namespace {
-std::deque<WindowEvent> pending;
-// The clock reads the same all through one frame, so that a journal of the run replays it exactly.
-bool inFrame = false;
-uint32_t frameClock = 0;
 bool focused = true;
 SDL_Joystick* joystick = nullptr;
 SDL_JoystickID joystickId = -1;
@@ -29,13 +24,6 @@ bool wantFullScreen = true;  // how the window opens
 bool swallowed[SDL_NUM_SCANCODES] = {};
 // A device lost while the window was away stays lost until the game takes it again.
 bool acquired[INPUT_DEVICE_COUNT] = {};
-
-void push(WindowEventType type, uint8_t key = 0) {
-    WindowEvent e = {};
-    e.type = type;
-    e.key = key;
-    pending.push_back(e);
-}
 
 int firstPlainJoystick() {
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
@@ -69,29 +57,25 @@ uint8_t controlCharacter(SDL_Keycode key) {
 void translate(const SDL_Event& ev) {
     switch (ev.type) {
         case SDL_QUIT:
-            push(WINDOW_EVENT_CLOSE);
+            queueEvent(WINDOW_EVENT_CLOSE);
             break;
         case SDL_WINDOWEVENT:
             switch (ev.window.event) {
                 case SDL_WINDOWEVENT_CLOSE:
-                    push(WINDOW_EVENT_CLOSE);
+                    queueEvent(WINDOW_EVENT_CLOSE);
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {
                     sdlWindowResized();
                     // The game's surface keeps its size; only the presentation changes.
-                    WindowEvent e = {};
-                    e.type = WINDOW_EVENT_SIZE;
-                    e.width = sdlDisplay.surface.width;
-                    e.height = sdlDisplay.surface.height;
-                    pending.push_back(e);
+                    queueEvent(WINDOW_EVENT_SIZE, 0, sdlDisplay.surface.width, sdlDisplay.surface.height);
                     break;
                 }
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    if (!focused) push(WINDOW_EVENT_FOCUS_GAINED);
+                    if (!focused) queueEvent(WINDOW_EVENT_FOCUS_GAINED);
                     focused = true;
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                    if (focused) push(WINDOW_EVENT_FOCUS_LOST);
+                    if (focused) queueEvent(WINDOW_EVENT_FOCUS_LOST);
                     focused = false;
                     for (bool& a : acquired) a = false;
                     break;
@@ -103,21 +87,21 @@ void translate(const SDL_Event& ev) {
             const SDL_Keycode sym = ev.key.keysym.sym;
             const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
             if (enter && (ev.key.keysym.mod & KMOD_ALT)) {
-                if (!ev.key.repeat) push(WINDOW_EVENT_TOGGLE_FULL_SCREEN);
+                if (!ev.key.repeat) queueEvent(WINDOW_EVENT_TOGGLE_FULL_SCREEN);
                 swallowed[ev.key.keysym.scancode] = true;
                 break;
             }
-            if (sym == SDLK_F11 && !ev.key.repeat) push(WINDOW_EVENT_TOGGLE_FULL_SCREEN);
-            if (sym == SDLK_BACKSPACE) push(WINDOW_EVENT_KEY_DOWN, 8);
+            if (sym == SDLK_F11 && !ev.key.repeat) queueEvent(WINDOW_EVENT_TOGGLE_FULL_SCREEN);
+            if (sym == SDLK_BACKSPACE) queueEvent(WINDOW_EVENT_KEY_DOWN, 8);
             uint8_t c = controlCharacter(sym);
-            if (c) push(WINDOW_EVENT_CHAR, c);
+            if (c) queueEvent(WINDOW_EVENT_CHAR, c);
             break;
         }
         case SDL_KEYUP:
             swallowed[ev.key.keysym.scancode] = false;
             break;
         case SDL_TEXTINPUT:
-            for (char c : utf8ToCp1254(ev.text.text)) push(WINDOW_EVENT_CHAR, uint8_t(c));
+            for (char c : utf8ToCp1254(ev.text.text)) queueEvent(WINDOW_EVENT_CHAR, uint8_t(c));
             break;
         case SDL_JOYDEVICEREMOVED:
             if (joystick && ev.jdevice.which == joystickId) {
@@ -169,8 +153,7 @@ void platformSwapBuffers() {
 }
 
 void platformDestroyWindow() {
-    journalRecorder.finish();
-    inFrame = false;
+    closeEventLayer();
     closeJoystick();
     sdlCloseGamepad();
     SDL_SetRelativeMouseMode(SDL_FALSE);
@@ -182,33 +165,24 @@ MessageAnswer platformMessageBox(bool owned, const char* caption, const char* te
     return sdlMessageBox(owned, caption, text, icon, buttons);
 }
 
-uint32_t platformMilliseconds() {
-    return inFrame ? frameClock : SDL_GetTicks();
+uint32_t systemMilliseconds() {
+    return SDL_GetTicks();
 }
 
-bool platformPollEvent(WindowEvent* event) {
-    if (pending.empty()) {
-        SDL_Event ev;
-        while (pending.empty() && SDL_PollEvent(&ev)) translate(ev);
-    }
-    if (pending.empty()) {
-        // No event waits: the game runs a frame now.
-        inFrame = true;
-        frameClock = SDL_GetTicks();
-        journalRecorder.beginFrame(frameClock, focused, joystick != nullptr);
-        return false;
-    }
-    *event = pending.front();
-    pending.pop_front();
-    journalRecorder.event(*event);
-    return true;
+void systemPumpEvents() {
+    SDL_Event ev;
+    while (!eventQueued() && SDL_PollEvent(&ev)) translate(ev);
 }
 
-void platformPostQuit() {
-    push(WINDOW_EVENT_QUIT);
+bool systemFocused() {
+    return focused;
 }
 
-bool platformDevicePresent(InputDevice device) {
+bool systemJoystickPlugged() {
+    return joystick != nullptr;
+}
+
+bool systemDevicePresent(InputDevice device) {
     switch (device) {
         case INPUT_DEVICE_KEYBOARD:
             return true;
@@ -221,7 +195,7 @@ bool platformDevicePresent(InputDevice device) {
     }
 }
 
-bool platformAcquireDevice(InputDevice device) {
+bool systemAcquireDevice(InputDevice device) {
     if (!focused || !sdlDisplay.window) return false;
     acquired[device] = true;
     switch (device) {
@@ -247,7 +221,7 @@ bool platformAcquireDevice(InputDevice device) {
     }
 }
 
-bool platformReadKeyboard(uint8_t state[KEYBOARD_SNAPSHOT_SIZE]) {
+bool systemReadKeyboard(uint8_t state[KEYBOARD_SNAPSHOT_SIZE]) {
     if (!focused || !acquired[INPUT_DEVICE_KEYBOARD]) return false;
     int count = 0;
     const Uint8* keys = SDL_GetKeyboardState(&count);
@@ -258,11 +232,10 @@ bool platformReadKeyboard(uint8_t state[KEYBOARD_SNAPSHOT_SIZE]) {
         int dik = dikFromSdlScancode(sc);
         if (dik > 0 && dik < KEYBOARD_SNAPSHOT_SIZE) state[dik] = 0x80;
     }
-    std::memcpy(journalRecorder.current().keyboard, state, KEYBOARD_SNAPSHOT_SIZE);
     return true;
 }
 
-bool platformReadMouse(MouseSnapshot* state) {
+bool systemReadMouse(MouseSnapshot* state) {
     if (!focused || !acquired[INPUT_DEVICE_MOUSE]) return false;
     int dx = 0, dy = 0;
     Uint32 buttons = SDL_GetRelativeMouseState(&dx, &dy);
@@ -273,11 +246,10 @@ bool platformReadMouse(MouseSnapshot* state) {
     state->buttons[1] = (buttons & SDL_BUTTON_RMASK) ? 0x80 : 0;
     state->buttons[2] = (buttons & SDL_BUTTON_MMASK) ? 0x80 : 0;
     state->buttons[3] = (buttons & SDL_BUTTON_X1MASK) ? 0x80 : 0;
-    journalRecorder.current().mouse = *state;
     return true;
 }
 
-bool platformReadJoystick(JoystickSnapshot* state) {
+bool systemReadJoystick(JoystickSnapshot* state) {
     if (!focused || !acquired[INPUT_DEVICE_JOYSTICK] || !joystick || !SDL_JoystickGetAttached(joystick))
         return false;
     SDL_JoystickUpdate();
@@ -285,18 +257,13 @@ bool platformReadJoystick(JoystickSnapshot* state) {
     int n = SDL_JoystickNumButtons(joystick);
     for (int i = 0; i < JOYSTICK_BUTTON_COUNT && i < n; ++i)
         state->buttons[i] = SDL_JoystickGetButton(joystick, i) ? 0x80 : 0;
-    journalRecorder.current().joystick = *state;
     return true;
 }
 
-bool platformReadGamepad(GamepadSnapshot* state) {
-    if (!focused || !sdlReadGamepad(state)) return false;
-    journalRecorder.current().gamepad = *state;
-    journalRecorder.current().gamepadPlugged = true;
-    return true;
+bool systemReadGamepad(GamepadSnapshot* state) {
+    return focused && sdlReadGamepad(state);
 }
 
-void platformPointerPosition(int32_t* x, int32_t* y) {
+void systemPointerStart(int32_t* x, int32_t* y) {
     sdlDesktopToSurface(startPointerX, startPointerY, x, y);
-    journalRecorder.pointerStart(*x, *y);
 }

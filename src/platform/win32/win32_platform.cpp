@@ -1,19 +1,13 @@
-// The real backend on Windows: the window procedure, events, clock and devices behind the platform header.
+// The real backend on Windows: the window procedure, its messages, the clock and the devices, read raw for
+// the event layer.
 #include <windows.h>
 
-#include <cstring>
-#include <deque>
-
-#include "platform/common/journal_recorder.h"
+#include "platform/common/system_input.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_display.h"
 #include "platform/win32/win32_input.h"
 
 namespace {
-std::deque<WindowEvent> pending;
-// The clock reads the same all through one frame, so that a journal of the run replays it exactly.
-bool inFrame = false;
-uint32_t frameClock = 0;
 bool timerPeriodSet = false;
 bool focused = true;
 bool inputOpened = false;
@@ -24,30 +18,23 @@ constexpr int SCAN_RETURN = 0x1C, SCAN_NUMPAD_ENTER = 0x9C;  // DirectInput's nu
 // Where the system pointer was when the window opened, in window pixels.
 int32_t startPointerX = 0, startPointerY = 0;
 
-void push(WindowEventType type, uint8_t key = 0) {
-    WindowEvent e = {};
-    e.type = type;
-    e.key = key;
-    pending.push_back(e);
-}
-
 // Typed UTF-16 as the game's code page 1254 byte; characters 1254 lacks are dropped.
 void typed(wchar_t c) {
     if (c >= 0xD800 && c <= 0xDFFF) return;  // half of a character outside the 1254 set
     char byte = 0;
     BOOL lossy = FALSE;
     if (WideCharToMultiByte(1254, WC_NO_BEST_FIT_CHARS, &c, 1, &byte, 1, nullptr, &lossy) == 1 && !lossy)
-        push(WINDOW_EVENT_CHAR, uint8_t(byte));
+        queueEvent(WINDOW_EVENT_CHAR, uint8_t(byte));
 }
 
 void loseFocus() {
-    if (focused) push(WINDOW_EVENT_FOCUS_LOST);
+    if (focused) queueEvent(WINDOW_EVENT_FOCUS_LOST);
     focused = false;
     win32InputLost();
 }
 
 void gainFocus() {
-    if (!focused) push(WINDOW_EVENT_FOCUS_GAINED);
+    if (!focused) queueEvent(WINDOW_EVENT_FOCUS_GAINED);
     focused = true;
 }
 
@@ -58,19 +45,15 @@ bool firstPress(LPARAM lParam) {
 LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CLOSE:
-            push(WINDOW_EVENT_CLOSE);
+            queueEvent(WINDOW_EVENT_CLOSE);
             return 0;
         case WM_DESTROY:
-            if (!win32Display.tearingDown) push(WINDOW_EVENT_CLOSE);
+            if (!win32Display.tearingDown) queueEvent(WINDOW_EVENT_CLOSE);
             return 0;
         case WM_SIZE: {
             win32WindowResized();
             // The game's surface keeps its size; only the presentation changes.
-            WindowEvent e = {};
-            e.type = WINDOW_EVENT_SIZE;
-            e.width = win32Display.surface.width;
-            e.height = win32Display.surface.height;
-            pending.push_back(e);
+            queueEvent(WINDOW_EVENT_SIZE, 0, win32Display.surface.width, win32Display.surface.height);
             return 0;
         }
         case WM_ACTIVATE:
@@ -86,17 +69,17 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
             gainFocus();
             return 0;
         case WM_KEYDOWN:
-            if (wParam == VK_BACK) push(WINDOW_EVENT_KEY_DOWN, 8);
-            if (wParam == VK_F11 && firstPress(lParam)) push(WINDOW_EVENT_TOGGLE_FULL_SCREEN);
+            if (wParam == VK_BACK) queueEvent(WINDOW_EVENT_KEY_DOWN, 8);
+            if (wParam == VK_F11 && firstPress(lParam)) queueEvent(WINDOW_EVENT_TOGGLE_FULL_SCREEN);
             return 0;
         case WM_SYSKEYDOWN:
             // Alt+Enter toggles the window as F11 does; other Alt keys must not open the system menu.
             if (wParam == VK_RETURN) {
-                if (firstPress(lParam)) push(WINDOW_EVENT_TOGGLE_FULL_SCREEN);
+                if (firstPress(lParam)) queueEvent(WINDOW_EVENT_TOGGLE_FULL_SCREEN);
                 enterSwallowed = true;
                 return 0;
             }
-            if (wParam == VK_F11 && firstPress(lParam)) push(WINDOW_EVENT_TOGGLE_FULL_SCREEN);
+            if (wParam == VK_F11 && firstPress(lParam)) queueEvent(WINDOW_EVENT_TOGGLE_FULL_SCREEN);
             if (wParam == VK_F4) break;
             return 0;
         case WM_KEYUP:
@@ -171,8 +154,7 @@ void platformSwapBuffers() {
 }
 
 void platformDestroyWindow() {
-    journalRecorder.finish();
-    inFrame = false;
+    closeEventLayer();
     win32InputClose();
     inputOpened = false;
     win32Destroy();
@@ -185,76 +167,60 @@ MessageAnswer platformMessageBox(bool owned, const char* caption, const char* te
     return win32MessageBox(owned, caption, text, icon, buttons);
 }
 
-uint32_t platformMilliseconds() {
-    return inFrame ? frameClock : timeGetTime();
+uint32_t systemMilliseconds() {
+    return timeGetTime();
 }
 
-bool platformPollEvent(WindowEvent* event) {
+void systemPumpEvents() {
     MSG message;
-    while (pending.empty() && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    while (!eventQueued() && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
-            push(WINDOW_EVENT_CLOSE);
+            queueEvent(WINDOW_EVENT_CLOSE);
             break;
         }
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-    if (pending.empty()) {
-        // No event waits: the game runs a frame now.
-        inFrame = true;
-        frameClock = timeGetTime();
-        journalRecorder.beginFrame(frameClock, focused, win32InputPresent(INPUT_DEVICE_JOYSTICK));
-        return false;
-    }
-    *event = pending.front();
-    pending.pop_front();
-    journalRecorder.event(*event);
-    return true;
 }
 
-void platformPostQuit() {
-    push(WINDOW_EVENT_QUIT);
+bool systemFocused() {
+    return focused;
 }
 
-bool platformDevicePresent(InputDevice device) {
+bool systemJoystickPlugged() {
+    return win32InputPresent(INPUT_DEVICE_JOYSTICK);
+}
+
+bool systemDevicePresent(InputDevice device) {
     if (!inputOpened && win32Display.window) inputOpened = win32InputOpen(win32Display.window);
     return win32InputPresent(device);
 }
 
-bool platformAcquireDevice(InputDevice device) {
+bool systemAcquireDevice(InputDevice device) {
     if (!focused || !win32Display.window) return false;
     if (!inputOpened) inputOpened = win32InputOpen(win32Display.window);
     return win32InputAcquire(device);
 }
 
-bool platformReadKeyboard(uint8_t state[KEYBOARD_SNAPSHOT_SIZE]) {
+bool systemReadKeyboard(uint8_t state[KEYBOARD_SNAPSHOT_SIZE]) {
     if (!focused || !win32ReadKeyboard(state)) return false;
     if (enterSwallowed) state[SCAN_RETURN] = state[SCAN_NUMPAD_ENTER] = 0;
-    std::memcpy(journalRecorder.current().keyboard, state, KEYBOARD_SNAPSHOT_SIZE);
     return true;
 }
 
-bool platformReadMouse(MouseSnapshot* state) {
-    if (!focused || !win32ReadMouse(state)) return false;
-    journalRecorder.current().mouse = *state;
-    return true;
+bool systemReadMouse(MouseSnapshot* state) {
+    return focused && win32ReadMouse(state);
 }
 
-bool platformReadJoystick(JoystickSnapshot* state) {
-    if (!focused || !win32ReadJoystick(state)) return false;
-    journalRecorder.current().joystick = *state;
-    return true;
+bool systemReadJoystick(JoystickSnapshot* state) {
+    return focused && win32ReadJoystick(state);
 }
 
-bool platformReadGamepad(GamepadSnapshot* state) {
-    if (!focused || !win32ReadGamepad(state)) return false;
-    journalRecorder.current().gamepad = *state;
-    journalRecorder.current().gamepadPlugged = true;
-    return true;
+bool systemReadGamepad(GamepadSnapshot* state) {
+    return focused && win32ReadGamepad(state);
 }
 
-void platformPointerPosition(int32_t* x, int32_t* y) {
+void systemPointerStart(int32_t* x, int32_t* y) {
     *x = startPointerX;
     *y = startPointerY;
-    journalRecorder.pointerStart(*x, *y);
 }

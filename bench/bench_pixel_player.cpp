@@ -1,0 +1,415 @@
+// A player that knows the race only from the rendered picture: it switches to the view from above, finds the
+// green guide arrow, the pick-up marker and the mines by their colours and reads its speed from the
+// speedometer's needle, and acts on what it saw 250 ms earlier, at 30 frames a second. It decides as the
+// attentive test driver does, in its own car's frame. Prints every race's counts beside the attentive driver
+// that reads the race state. Run it from the folder that holds the generated doku/.
+//   bench_pixel_player [races] [png folder: every 30th seen picture, with what was found marked] [race
+//   frames]
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/script.h"
+#include "race/mines.h"
+#include "shell/game_state.h"
+#include "support/journal_builder.h"
+#include "support/race_drivers.h"
+
+namespace {
+
+constexpr double DEGREES = 180.0 / M_PI;
+constexpr uint32_t LATE_MS = 250;
+constexpr int PRESSES_TO_TOP_VIEW = 5;  // C from the start view (behind the car) round to the view from above
+
+// The view from above as the player learns it: the car at the middle of the picture, ahead upward, and the
+// scale of the ground and of the marker's height, in world units per pixel of a 1024 by 768 picture.
+constexpr double CENTRE_X = 512.0, CENTRE_Y = 384.0;
+constexpr double GROUND_UNITS_PER_PIXEL = 0.82;
+constexpr double MARKER_UNITS_PER_PIXEL = 0.72;
+// The speedometer's needle turns about this point, 30 degrees at rest and a tenth of a degree clockwise
+// for every unit of speed.
+constexpr double NEEDLE_PIVOT_X = 861.0, NEEDLE_PIVOT_Y = 647.0;
+
+// The race is drawn at half size, into the lower left quarter of the window's picture, which halves the
+// software renderer's work; positions below are given in the full 1024 by 768 layout.
+constexpr int RACE_WIDTH = 512, RACE_HEIGHT = 384;
+constexpr double SHRINK = RACE_WIDTH / 1024.0;
+constexpr int RACE_TOP = 768 - RACE_HEIGHT;  // where the drawn quarter starts in the picture, from the top
+
+struct Blob {
+    double x = 0, y = 0;  // centroid, picture pixels
+    int pixels = 0;
+};
+
+// What one picture showed, in the car's frame: ahead and to the left in world units.
+struct Percept {
+    uint32_t clockMs = 0;
+    bool arrow = false;
+    double arrowDegrees = 0;  // toward the checkpoint, counter-clockwise from straight ahead
+    bool marker = false;
+    double markerAhead = 0, markerLeft = 0;
+    double speed = 0;
+    std::vector<std::pair<double, double>> mines;  // ahead, left
+};
+
+// The HUD's text and the speedometer, where nothing of the town is looked for.
+bool overTheHud(int x, int y) {
+    return (x < 380 && y < 370) || y < 22 || (x > 740 && y > 520);
+}
+
+bool isArrowGreen(const uint8_t* p) {
+    return p[1] > 90 && p[0] * 10 < p[1] * 4 && p[2] * 10 < p[1] * 4;
+}
+// The mine's spikes, lit from above: a brownish red, its green about half its red. The kerbs' red has far
+// less green, the flower beds are specks.
+bool isMineRed(const uint8_t* p) {
+    return p[0] > 100 && p[1] * 10 >= p[0] * 4 && p[1] * 10 <= p[0] * 7 && p[2] * 10 >= p[0] * 3 &&
+           p[2] <= p[1];
+}
+bool isNeedleRed(const uint8_t* p) {
+    return p[0] > 225 && p[1] < 40 && p[2] < 40;
+}
+// The marker glows additively: its light parts reach full strength in a channel, which the painted town's
+// whites do not.
+bool isMarkerLight(const uint8_t* p) {
+    return std::max({p[0], p[1], p[2]}) == 255 && std::min({p[0], p[1], p[2]}) >= 90;
+}
+
+// Groups the pixels that pass `test` inside the rectangle into 4-connected blobs.
+template <typename Test>
+std::vector<Blob> blobs(const Picture& picture, int x0, int y0, int x1, int y1, Test test) {
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+    x1 = std::min(x1, picture.width), y1 = std::min(y1, picture.height);
+    const int w = x1 - x0, h = y1 - y0;
+    std::vector<int> label(size_t(std::max(w * h, 0)), -1);
+    std::vector<Blob> found;
+    std::vector<int> stack;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (label[size_t(y * w + x)] != -1 || !test(picture.at(x0 + x, y0 + y))) continue;
+            Blob blob;
+            const int id = int(found.size());
+            stack.assign(1, y * w + x);
+            label[size_t(y * w + x)] = id;
+            while (!stack.empty()) {
+                const int at = stack.back();
+                stack.pop_back();
+                const int ax = at % w, ay = at / w;
+                blob.x += x0 + ax, blob.y += y0 + ay, ++blob.pixels;
+                const int next[4][2] = {{ax + 1, ay}, {ax - 1, ay}, {ax, ay + 1}, {ax, ay - 1}};
+                for (const auto& n : next) {
+                    if (n[0] < 0 || n[1] < 0 || n[0] >= w || n[1] >= h) continue;
+                    const int k = n[1] * w + n[0];
+                    if (label[size_t(k)] != -1 || !test(picture.at(x0 + n[0], y0 + n[1]))) continue;
+                    label[size_t(k)] = id;
+                    stack.push_back(k);
+                }
+            }
+            blob.x /= blob.pixels, blob.y /= blob.pixels;
+            found.push_back(blob);
+        }
+    return found;
+}
+
+// The drawn quarter of the window's picture, on its own.
+Picture raceQuarter(const Picture& whole) {
+    Picture race;
+    race.width = RACE_WIDTH;
+    race.height = RACE_HEIGHT;
+    race.rgb.resize(size_t(RACE_WIDTH) * RACE_HEIGHT * 3);
+    for (int y = 0; y < RACE_HEIGHT; ++y)
+        std::copy_n(whole.at(0, RACE_TOP + y), RACE_WIDTH * 3, &race.rgb[size_t(y) * RACE_WIDTH * 3]);
+    return race;
+}
+
+// Looks at the drawn quarter; positions and sizes of the 1024 by 768 layout are shrunk to it.
+Percept look(const Picture& race, uint32_t clockMs) {
+    Percept seen;
+    seen.clockMs = clockMs;
+    const double cx = CENTRE_X * SHRINK, cy = CENTRE_Y * SHRINK;
+    // The arrow: the green around the middle; it reaches from the car's middle toward the checkpoint.
+    double gx = 0, gy = 0;
+    int green = 0;
+    const int reach = int(70 * SHRINK);
+    for (int y = int(cy) - reach; y < int(cy) + reach; ++y)
+        for (int x = int(cx) - reach; x < int(cx) + reach; ++x)
+            if (isArrowGreen(race.at(x, y))) gx += x, gy += y, ++green;
+    if (green > 30 * SHRINK * SHRINK) {
+        seen.arrow = true;
+        seen.arrowDegrees = std::atan2(-(gx / green - cx), -(gy / green - cy)) * DEGREES;
+    }
+    // The needle: the pure red within its length of the pivot, outside the hub.
+    const double px = NEEDLE_PIVOT_X * SHRINK, py = NEEDLE_PIVOT_Y * SHRINK;
+    const double hub = 6 * SHRINK, length = 75 * SHRINK;
+    double nx = 0, ny = 0;
+    int red = 0;
+    for (int y = int(py - length); y < int(py + length); ++y)
+        for (int x = int(px - length); x < std::min(int(px + length), race.width); ++x) {
+            const double dx = x - px, dy = py - y;
+            const double d2 = dx * dx + dy * dy;
+            if (d2 > hub * hub && d2 < length * length && isNeedleRed(race.at(x, y)))
+                nx += dx, ny += dy, ++red;
+        }
+    // Hidden under the dial's rim at rest; a few red pixels are the kerbs seen through the dial.
+    if (red >= 12) {
+        const double angle = std::atan2(ny / red, nx / red) * DEGREES;
+        double turned = 30.0 - angle;
+        if (turned < -60.0) turned += 360.0;
+        seen.speed = std::max(0.0, turned * 10.0);
+    }
+    auto inLayout = [](const Blob& b) { return std::pair<int, int>{int(b.x / SHRINK), int(b.y / SHRINK)}; };
+    // The marker: the densest gathering of glowing pixels, where there are enough of them.
+    constexpr int CELL = 16;
+    int counts[RACE_HEIGHT / CELL + 1][RACE_WIDTH / CELL + 1] = {};
+    for (int y = 0; y < race.height; ++y)
+        for (int x = 0; x < race.width; ++x)
+            if (!overTheHud(int(x / SHRINK), int(y / SHRINK)) && isMarkerLight(race.at(x, y)))
+                ++counts[y / CELL][x / CELL];
+    int bestCount = 0, bestX = 0, bestY = 0;
+    for (int j = 0; j < RACE_HEIGHT / CELL; ++j)
+        for (int i = 0; i < RACE_WIDTH / CELL; ++i) {
+            // Each cell with its right, lower and lower right neighbours: a marker across a cell edge counts
+            // whole.
+            const int n = counts[j][i] + counts[j][i + 1] + counts[j + 1][i] + counts[j + 1][i + 1];
+            if (n > bestCount) bestCount = n, bestX = i, bestY = j;
+        }
+    if (bestCount >= 10) {
+        double mx = 0, my = 0;
+        int n = 0;
+        for (int y = bestY * CELL; y < std::min((bestY + 2) * CELL, race.height); ++y)
+            for (int x = bestX * CELL; x < std::min((bestX + 2) * CELL, race.width); ++x)
+                if (isMarkerLight(race.at(x, y))) mx += x, my += y, ++n;
+        seen.marker = true;
+        seen.markerAhead = (cy - my / n) * MARKER_UNITS_PER_PIXEL / SHRINK;
+        seen.markerLeft = (cx - mx / n) * MARKER_UNITS_PER_PIXEL / SHRINK;
+    }
+    // The mines: patches of a mine's colour and size on the ground, away from the HUD.
+    for (const Blob& b : blobs(race, 0, 0, race.width, race.height, isMineRed)) {
+        const auto [lx, ly] = inLayout(b);
+        if (b.pixels < 3 || b.pixels > 120 || overTheHud(lx, ly)) continue;
+        // A mine lies alone on the road or the grass; the flower beds and the kerbs' edges repeat the colour
+        // all around.
+        int around = 0;
+        for (int y = int(b.y) - 14; y <= int(b.y) + 14; ++y)
+            for (int x = int(b.x) - 14; x <= int(b.x) + 14; ++x) {
+                const double d2 = (x - b.x) * (x - b.x) + (y - b.y) * (y - b.y);
+                if (d2 >= 7 * 7 && d2 <= 14 * 14 && x >= 0 && y >= 0 && x < race.width && y < race.height)
+                    around += isMineRed(race.at(x, y));
+            }
+        if (around <= 2)
+            seen.mines.push_back(
+                {(cy - b.y) * GROUND_UNITS_PER_PIXEL / SHRINK, (cx - b.x) * GROUND_UNITS_PER_PIXEL / SHRINK});
+    }
+    return seen;
+}
+
+// Plays from pictures: each picture becomes a percept; the keys of a frame follow the percept of 250 ms
+// earlier, turned into a view of the race in the car's own frame at that moment (the car at the origin
+// facing -z), which the attentive driver's rules then drive, reckoning on with the keys sent since.
+class PixelPlayer {
+public:
+    void see(const Picture& picture, uint32_t clockMs) {
+        percepts.push_back(look(picture, clockMs));
+        if (percepts.size() > 64) percepts.pop_front();
+    }
+
+    void operator()(const RaceView&, uint32_t now, JournalFrame* keys) {
+        // More than a frame since the last race frame: the screens between races came, and this one is new.
+        if (!lastNow || now - lastNow > 60) newRace(), raceStart = now;
+        lastNow = now;
+        // The race starts in the view behind the car: C, a frame down and a frame up, to the view from above.
+        if (presses < 2 * PRESSES_TO_TOP_VIEW) {
+            if (presses++ % 2 == 0) keys->keyboard[SCAN_C] = 0x80;
+            trackSteer(now, false, false);
+            return;
+        }
+        const Percept* late = nullptr;
+        for (const Percept& p : percepts)
+            if (p.clockMs + LATE_MS <= now) late = &p;
+        if (!late) {
+            trackSteer(now, false, false);
+            return;
+        }
+        // Held against a wall or a kerb and not moving: back off for a second, wheels turned away.
+        if (late->speed < 30 && late->clockMs > raceStart + 2500 && now >= reverseUntil) {
+            if (!stuckSince) stuckSince = now;
+            if (now - stuckSince > 1200) reverseUntil = now + 1200, stuckSince = 0;
+        } else if (late->speed >= 30) {
+            stuckSince = 0;
+        }
+        if (now < reverseUntil) {
+            keys->keyboard[SCAN_DOWN] = 0x80;
+            const bool left = late->arrow && late->arrowDegrees < 0;
+            keys->keyboard[left ? SCAN_LEFT : SCAN_RIGHT] = 0x80;
+            trackSteer(now, left, !left);
+            return;
+        }
+        RaceView view;
+        view.clockMs = late->clockMs;
+        view.heading = 0;
+        view.speedX = float(-late->speed / std::sqrt(2.0));
+        view.steer = float(steerAt(late->clockMs));
+        if (late->marker) {
+            view.targetX = float(-late->markerLeft);
+            view.targetZ = float(-late->markerAhead);
+        } else {
+            const double a = late->arrow ? late->arrowDegrees / DEGREES : 0.0;
+            view.targetX = float(-std::sin(a) * 2000.0);
+            view.targetZ = float(-std::cos(a) * 2000.0);
+        }
+        for (int i = 0; i < MINE_COUNT; ++i) view.mineX[i] = view.mineZ[i] = 1e6f;
+        for (size_t i = 0; i < late->mines.size() && i < size_t(MINE_COUNT); ++i) {
+            view.mineX[i] = float(-late->mines[i].second);
+            view.mineZ[i] = float(-late->mines[i].first);
+        }
+        decide(view, now, keys);
+        trackSteer(now, keys->keyboard[SCAN_LEFT] != 0, keys->keyboard[SCAN_RIGHT] != 0);
+    }
+
+    void newRace() {
+        presses = 0;
+        stuckSince = reverseUntil = 0;
+        percepts.clear();
+        steerLog.clear();
+        decide = AttentiveDriver();
+    }
+
+private:
+    // The steering angle its own hands have set, as the car's rules turn them: 300 degrees a second toward
+    // a held side from the second frame, back toward the middle at 500 a second, within 60.
+    void trackSteer(uint32_t now, bool left, bool right) {
+        double steer = steerLog.empty() ? 0.0 : steerLog.back().steer;
+        if (!steerLog.empty()) {
+            const double dt = double(now - steerLog.back().clockMs) / 1000.0;
+            const bool leftHeld = left && steerLog.back().left, rightHeld = right && steerLog.back().right;
+            if (leftHeld)
+                steer = std::min(60.0, steer + 300.0 * dt);
+            else if (rightHeld)
+                steer = std::max(-60.0, steer - 300.0 * dt);
+            else
+                steer = std::fabs(steer) <= 3.0 ? 0.0 : steer - std::copysign(500.0 * dt, steer);
+        }
+        steerLog.push_back({now, left, right, steer});
+        if (steerLog.size() > 64) steerLog.pop_front();
+    }
+    double steerAt(uint32_t clockMs) const {
+        double steer = 0;
+        for (const SteerEntry& e : steerLog)
+            if (e.clockMs <= clockMs) steer = e.steer;
+        return steer;
+    }
+
+    struct SteerEntry {
+        uint32_t clockMs;
+        bool left, right;
+        double steer;
+    };
+    std::deque<Percept> percepts;
+    std::deque<SteerEntry> steerLog;
+    AttentiveDriver decide;
+    int presses = 0;
+    uint32_t lastNow = 0, raceStart = 0, stuckSince = 0, reverseUntil = 0;
+};
+
+void markAndWrite(const Picture& race, const Percept& seen, const std::string& path) {
+    Picture marked = race;
+    auto dot = [&](double x, double y, uint8_t r, uint8_t g, uint8_t b) {
+        x *= SHRINK, y *= SHRINK;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int px = int(x) + dx, py = int(y) + dy;
+                if (px < 0 || py < 0 || px >= marked.width || py >= marked.height) continue;
+                uint8_t* p = &marked.rgb[(size_t(py) * marked.width + px) * 3];
+                p[0] = r, p[1] = g, p[2] = b;
+            }
+    };
+    if (seen.arrow) {
+        const double a = seen.arrowDegrees / DEGREES;
+        for (int k = 0; k < 8; ++k)
+            dot(CENTRE_X - std::sin(a) * 12 * k, CENTRE_Y - std::cos(a) * 12 * k, 0, 255, 255);
+    }
+    if (seen.marker)
+        dot(CENTRE_X - seen.markerLeft / MARKER_UNITS_PER_PIXEL,
+            CENTRE_Y - seen.markerAhead / MARKER_UNITS_PER_PIXEL, 255, 0, 255);
+    for (const auto& [ahead, left] : seen.mines)
+        dot(CENTRE_X - left / GROUND_UNITS_PER_PIXEL, CENTRE_Y - ahead / GROUND_UNITS_PER_PIXEL, 255, 255, 0);
+    const double turn = (30.0 - seen.speed * 0.1) / DEGREES;
+    for (int k = 0; k < 10; ++k)
+        dot(NEEDLE_PIVOT_X + std::cos(turn) * 10 * k, NEEDLE_PIVOT_Y - std::sin(turn) * 10 * k, 0, 0, 255);
+    writePng(marked, path);
+}
+
+void printCounts(const char* name, const std::vector<RaceCounts>& counts) {
+    int wins = 0;
+    for (size_t i = 0; i < counts.size(); ++i) {
+        wins += counts[i].won();
+        std::printf("%-24s race %zu: player %2d, best opponent %2d (%s), thrown by mines %d times\n", name,
+                    i + 1, counts[i].player, counts[i].best(), counts[i].won() ? "won" : "lost",
+                    counts[i].playerThrown);
+    }
+    std::printf("%-24s %d of %zu won\n", name, wins, counts.size());
+    std::fflush(stdout);
+}
+
+template <typename Play>
+void inOwnProcess(Play play) {
+    // Each session in its own process: the game keeps its state in globals.
+    const pid_t child = fork();
+    if (child == 0) {
+        play();
+        std::fflush(stdout);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int races = argc > 1 ? std::atoi(argv[1]) : 5;
+    const std::string shots = argc > 2 ? argv[2] : "";
+    const int frameLimit = argc > 3 ? std::atoi(argv[3]) : -1;
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+
+    inOwnProcess([&] {
+        PixelPlayer player;
+        SessionOptions options;
+        options.races = races;
+        options.stepping = RaceStepping::WHOLE_FRAMES;
+        options.raceWidth = RACE_WIDTH;
+        options.raceHeight = RACE_HEIGHT;
+        options.raceFrameLimit = frameLimit;
+        int shot = 0;
+        scriptOnSwap([&](int) {
+            if (gameState != RACING) return;
+            const Picture picture = raceQuarter(scriptReadPicture());
+            const uint32_t clockMs = platformMilliseconds();
+            player.see(picture, clockMs);
+            if (!shots.empty() && shot++ % 30 == 0) {
+                char name[64];
+                std::snprintf(name, sizeof name, "/seen_%05d.png", shot / 30);
+                markAndWrite(picture, look(picture, clockMs), shots + name);
+            }
+        });
+        printCounts("pixels, 250 ms late", playRaces(options, std::ref(player)));
+    });
+    inOwnProcess([&] {
+        AttentiveDriver person;
+        SessionOptions options;
+        options.races = races;
+        options.delayMs = LATE_MS;
+        options.raceFrameLimit = frameLimit;
+        printCounts("attentive, 250 ms late", playRaces(options, std::ref(person)));
+    });
+    return 0;
+}

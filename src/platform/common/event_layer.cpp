@@ -1,0 +1,100 @@
+// The event layer over every backend: one queue of window events, one clock that stands still through a
+// frame, and the journal of everything handed to the game, recorded here whatever the system.
+#include <cstring>
+#include <deque>
+
+#include "platform/common/journal_recorder.h"
+#include "platform/common/system_input.h"
+#include "platform/platform.h"
+
+namespace {
+std::deque<WindowEvent> queue;
+// The clock reads the same all through one frame, so that a journal of the run replays it exactly.
+bool inFrame = false;
+uint32_t frameClock = 0;
+JournalRecorder recorder;
+}  // namespace
+
+void queueEvent(WindowEventType type, uint8_t key, int32_t width, int32_t height) {
+    WindowEvent e = {};
+    e.type = type;
+    e.key = key;
+    e.width = width;
+    e.height = height;
+    queue.push_back(e);
+}
+
+bool eventQueued() {
+    return !queue.empty();
+}
+
+void closeEventLayer() {
+    recorder.finish();
+    inFrame = false;
+}
+
+void resetEventLayer() {
+    queue.clear();
+    inFrame = false;
+}
+
+uint32_t platformMilliseconds() {
+    return inFrame ? frameClock : systemMilliseconds();
+}
+
+bool platformPollEvent(WindowEvent* event) {
+    if (queue.empty()) systemPumpEvents();
+    if (queue.empty()) {
+        // No event waits: the game runs a frame now.
+        inFrame = true;
+        frameClock = systemMilliseconds();
+        recorder.beginFrame(frameClock, systemFocused(), systemJoystickPlugged());
+        return false;
+    }
+    *event = queue.front();
+    queue.pop_front();
+    recorder.event(*event);
+    return true;
+}
+
+void platformPostQuit() {
+    queueEvent(WINDOW_EVENT_QUIT);
+}
+
+bool platformDevicePresent(InputDevice device) {
+    return systemDevicePresent(device);
+}
+
+bool platformAcquireDevice(InputDevice device) {
+    return systemAcquireDevice(device);
+}
+
+bool platformReadKeyboard(uint8_t state[KEYBOARD_SNAPSHOT_SIZE]) {
+    if (!systemReadKeyboard(state)) return false;
+    std::memcpy(recorder.current().keyboard, state, KEYBOARD_SNAPSHOT_SIZE);
+    return true;
+}
+
+bool platformReadMouse(MouseSnapshot* state) {
+    if (!systemReadMouse(state)) return false;
+    recorder.current().mouse = *state;
+    return true;
+}
+
+bool platformReadJoystick(JoystickSnapshot* state) {
+    if (!systemReadJoystick(state)) return false;
+    recorder.current().joystick = *state;
+    return true;
+}
+
+bool platformReadGamepad(GamepadSnapshot* state) {
+    if (!systemReadGamepad(state)) return false;
+    recorder.current().gamepad = *state;
+    recorder.current().gamepadPlugged = true;
+    return true;
+}
+
+void platformPointerPosition(int32_t* x, int32_t* y) {
+    systemPointerStart(x, y);
+    recorder.pointerStart(*x, *y);
+}
