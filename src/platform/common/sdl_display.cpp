@@ -12,6 +12,18 @@
 SdlDisplay sdlDisplay;
 
 namespace {
+GlFlavour glFlavour = GL_FLAVOUR_DESKTOP;
+}  // namespace
+
+void platformChooseGlFlavour(GlFlavour flavour) {
+    glFlavour = flavour;
+}
+
+void* platformGlProcAddress(const char* name) {
+    return SDL_GL_GetProcAddress(name);
+}
+
+namespace {
 void* lookupGlProc(const char* name) {
     return SDL_GL_GetProcAddress(name);
 }
@@ -63,7 +75,13 @@ bool sdlCreateWindow(const char* title, int32_t width, int32_t height, bool full
     sdlDisplay.surface.height = height;
     sdlDisplay.windowedWidth = width;
     sdlDisplay.windowedHeight = height;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    if (glFlavour == GL_FLAVOUR_ES2) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    } else {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    }
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
