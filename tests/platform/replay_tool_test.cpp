@@ -30,7 +30,10 @@ void writeFile(const fs::path& path, const std::string& bytes) {
 
 // The player's game folder (assets linked, a record of their own) and settings, as the tool finds them.
 struct PlayerFiles {
-    fs::path root = fs::path(testing::TempDir()) / "replay_tool";
+    // A folder of each case's own: ctest runs the cases side by side.
+    fs::path root =
+        fs::path(testing::TempDir()) /
+        (std::string("replay_tool_") + testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::path game = root / "game";
     fs::path config = root / "config";
     fs::path record = game / "doku" / "skor.ytl";
