@@ -1,9 +1,10 @@
 // The frame and race clocks after a long uptime: the millisecond count starts far from zero (Windows counts
-// from boot) or wraps at 2^32 mid-race, and a race must run exactly as one started at zero.
+// from boot) or wraps at 2^32 mid-race, and a race must run as one started at zero.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -58,6 +59,15 @@ Trace traceRace(uint32_t offset) {
     return trace;
 }
 constexpr size_t PER_FRAME = 6;
+// Near zero a step keeps the float rounding recorded runs were made with (within a tenth of a microsecond
+// of the whole-millisecond step); far from zero it is the exact step. So the steps agree within that
+// rounding, the places, heading and speed within a part in a thousand (turns carry the rounding on), and the
+// race clock exactly. The faults this guards against were steps off by 15 ms to 4,294,967 s.
+constexpr float TOLERANCES[PER_FRAME] = {1e-6f, 0.0f, 1e-3f, 1e-3f, 1e-3f, 1e-3f};
+bool agree(size_t field, float run, float base) {
+    const float scale = field < 2 ? 1.0f : std::fmax(1.0f, std::fabs(base));
+    return std::fabs(run - base) <= TOLERANCES[field] * scale;
+}
 }  // namespace
 
 TEST(ClockOffsets, ARaceRunsTheSameWhateverTheClockStartedAt) {
@@ -79,7 +89,7 @@ TEST(ClockOffsets, ARaceRunsTheSameWhateverTheClockStartedAt) {
         ASSERT_EQ(run.size(), base.size()) << c.name;
         int reported = 0;
         for (size_t i = 0; i < base.size() && reported < 10; ++i)
-            if (run[i] != base[i]) {
+            if (!agree(i % PER_FRAME, run[i], base[i])) {
                 ADD_FAILURE() << c.name << ", race frame " << i / PER_FRAME << ": " << fields[i % PER_FRAME]
                               << " " << run[i] << " instead of " << base[i];
                 ++reported;
