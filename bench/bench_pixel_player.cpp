@@ -19,6 +19,8 @@
 #include "platform/platform.h"
 #include "platform/script.h"
 #include "race/mines.h"
+#include "race/opponents.h"
+#include "race/taxi.h"
 #include "shell/game_state.h"
 #include "support/journal_builder.h"
 #include "support/race_drivers.h"
@@ -390,7 +392,19 @@ int main(int argc, char** argv) {
         options.raceHeight = RACE_HEIGHT;
         options.raceFrameLimit = frameLimit;
         int shot = 0;
+        int judged = 0;
+        int32_t previousState = -1;
         scriptOnSwap([&](int) {
+            // A session of pictures takes long on a software renderer: each race's result is told as it
+            // comes.
+            if ((gameState == NAME_ENTRY || gameState == GAME_OVER) && gameState != previousState) {
+                int32_t best = 0;
+                for (const Opponent& o : opponentTable.entries) best = std::max(best, o.taxi.checkpoints);
+                std::printf("pixels, 250 ms late      race %d ended: player %2d, best opponent %2d\n",
+                            ++judged, playerTaxi.checkpoints, best);
+                std::fflush(stdout);
+            }
+            previousState = gameState;
             if (gameState != RACING) return;
             const Picture picture = raceQuarter(scriptReadPicture());
             const uint32_t clockMs = platformMilliseconds();

@@ -15,12 +15,17 @@ foreach(header GL/gl.h GL/glu.h GL/glext.h GL/glx.h GL/wglext.h GLES/gl.h GLES2/
        CONTENT "#error \"${header}: only render/ calls GL; draw through render/render.h\"\n")
 endforeach()
 
-# The drawing back end: gl1 (the fixed-function GL 1.x pipeline) unless told otherwise.
-set(ZARVOLA_RENDERER gl1 CACHE STRING "The render back end, a folder of src/render/")
-file(GLOB ZARVOLA_RENDER_BACKEND CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/render/${ZARVOLA_RENDERER}/*.cpp)
-if(NOT ZARVOLA_RENDER_BACKEND)
-  message(FATAL_ERROR "src/render/${ZARVOLA_RENDERER}/ holds no render back end")
-endif()
+# The drawing back ends, folders of src/render/: gl1 (the fixed-function GL 1.x pipeline), which draws
+# unless the player picks another, and the others the build lists in ZARVOLA_RENDERERS (gles2, GLSL ES
+# 1.00 on an ES 2 context, where the system has its headers).
+set(ZARVOLA_RENDER_BACKEND "")
+foreach(renderer gl1 ${ZARVOLA_RENDERERS})
+  file(GLOB backend CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/render/${renderer}/*.cpp)
+  if(NOT backend)
+    message(FATAL_ERROR "src/render/${renderer}/ holds no render back end")
+  endif()
+  list(APPEND ZARVOLA_RENDER_BACKEND ${backend})
+endforeach()
 
 function(zarvola_layer folder)
   cmake_parse_arguments(LAYER "SEES_GL" "" "BELOW;LINKS;WITHOUT;WITH" ${ARGN})
@@ -53,6 +58,10 @@ function(zarvola_layer folder)
 endfunction()
 
 zarvola_layer(render SEES_GL LINKS ${ZARVOLA_GL_LINKS} WITH ${ZARVOLA_RENDER_BACKEND})
+foreach(renderer ${ZARVOLA_RENDERERS})
+  string(TOUPPER ${renderer} name)
+  target_compile_definitions(game_render PRIVATE ZARVOLA_RENDER_${name})
+endforeach()
 zarvola_layer(input BELOW render)
 zarvola_layer(assets BELOW render)
 zarvola_layer(audio BELOW render LINKS ${ZARVOLA_AUDIO_LINKS} WITHOUT ${ZARVOLA_AUDIO_SOURCES_OUT}

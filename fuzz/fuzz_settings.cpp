@@ -22,12 +22,13 @@ bool holdsKnownKey(const std::string& line) {
     const size_t equals = t.find('=');
     if (equals == std::string::npos) return false;
     const std::string key = trimmed(t.substr(0, equals));
-    return key == "window" || key == "music_volume" || key == "effects_volume" || key == "music_muted";
+    return key == "window" || key == "music_volume" || key == "effects_volume" || key == "music_muted" ||
+           key == "vsync";
 }
 
 bool sameValues(const Settings& a, const Settings& b) {
     return a.fullScreen == b.fullScreen && a.musicVolume == b.musicVolume &&
-           a.effectsVolume == b.effectsVolume && a.musicMuted == b.musicMuted;
+           a.effectsVolume == b.effectsVolume && a.musicMuted == b.musicMuted && a.vsync == b.vsync;
 }
 
 std::vector<std::string> otherLines(const Settings& s) {

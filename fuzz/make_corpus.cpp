@@ -460,6 +460,23 @@ void journalCorpus() {
         save("journal", "older_format.jrn", older);
     else
         std::fprintf(stderr, "the journal's frames are laid out differently now: no older-format file\n");
+    // Written as a run goes, frame by frame, and then cut in its last frame as a crash would leave it.
+    Bytes streamed;
+    {
+        JournalWriter writer;
+        if (writer.open(path, run.pointerStartX, run.pointerStartY)) {
+            for (const JournalFrame& f : run.frames) writer.write(f);
+            writer.close();
+            std::ifstream in(path, std::ios::binary);
+            streamed.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        std::remove(path.c_str());
+    }
+    save("journal", "written_as_it_went.jrn", streamed);
+    if (streamed.size() > 7) {
+        streamed.resize(streamed.size() - 7);
+        save("journal", "written_as_it_went_cut.jrn", streamed);
+    }
     Bytes cut = three;
     cut.resize(cut.size() - 7);
     save("journal", "cut_short.jrn", cut);

@@ -8,8 +8,10 @@
 
 constexpr int CHECKPOINT_COUNT = 50;
 // The race draws the road at y = -27 and the cars' roofs below y = 0; the marker floats above them,
-// where it can be seen over the traffic. Arrivals are judged in x and z only.
-constexpr float CHECKPOINT_Y = 40;
+// where it can be seen over the traffic. Its lowest spike (30 below its centre) stays above the eyes of
+// the close chase cameras (20 above a car at most), so at arrival it shows above the horizon, never over
+// the road ahead. Arrivals are judged in x and z only.
+constexpr float CHECKPOINT_Y = 56;
 
 // Slot 0 is the junction ahead of the start; the others spread over the whole town, each as far
 // as possible from those chosen before it.

@@ -54,46 +54,16 @@ const int ICOSAHEDRON_FACES[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7
 }  // namespace
 
 MeshFile makeArrowMesh() {
+    // Two chevrons lying flat, their points toward -z: a small one over the roof and a larger one on the
+    // road ahead, each a tip, two wings and a notch between them. Their middle lines are raised a little,
+    // so the two halves catch the sheen differently and read as a folded arrowhead even from low down.
     MeshBuilder mesh;
-    // The outline in (x, z), round the arrow: a broad head toward -z, a wide shaft back over the roof.
-    const std::vector<std::pair<float, float>> outline = {
-        {-ARROW_SHAFT_HALF_WIDTH, ARROW_TAIL_Z},
-        {ARROW_SHAFT_HALF_WIDTH, ARROW_TAIL_Z},
-        {ARROW_SHAFT_HALF_WIDTH, ARROW_NECK_Z},
-        {ARROW_HEAD_HALF_WIDTH, ARROW_NECK_Z},
-        {0.0f, ARROW_TIP_Z},
-        {-ARROW_HEAD_HALF_WIDTH, ARROW_NECK_Z},
-        {-ARROW_SHAFT_HALF_WIDTH, ARROW_NECK_Z},
-    };
-    auto at = [&](size_t i, float y) { return Vec3{outline[i].first, ARROW_LOW_Y + y, outline[i].second}; };
-    // The shaft's top is flat; the head's is a low pyramid, its point over the head's middle, so that a
-    // camera behind, ahead or beside the arrow always meets one of its slopes face on.
-    const float top = ARROW_THICKNESS;
-    mesh.facingQuad(at(0, top), at(1, top), at(2, top), at(6, top), NO_UV, NO_UV, NO_UV, NO_UV, UP);
-    const Vec3 peak = {0, ARROW_LOW_Y + top + ARROW_HEAD_RISE, (2 * ARROW_NECK_Z + ARROW_TIP_Z) / 3};
-    const Vec3 left = at(5, top), right = at(3, top), tip = at(4, top);
-    for (const auto& [a, b] : {std::pair{left, right}, std::pair{right, tip}, std::pair{tip, left}}) {
-        const Vec3 middle = (a + b) * 0.5f;
-        mesh.facingTriangle(a, b, peak, NO_UV, NO_UV, NO_UV,
-                            Vec3{middle.x - peak.x, 0, middle.z - peak.z} + UP);
-    }
-    // No underside: the arrow turns about the car's origin, so when it points back it swings over the
-    // roof-level camera 25 behind the car, which then sees the outline of its sides from within instead
-    // of a slab over the whole picture. Every other view looks down on it.
-    float area = 0;
-    for (size_t i = 0; i < outline.size(); ++i) {
-        auto [x0, z0] = outline[i];
-        auto [x1, z1] = outline[(i + 1) % outline.size()];
-        area += x0 * z1 - x1 * z0;
-    }
-    for (size_t i = 0; i < outline.size(); ++i) {
-        const size_t j = (i + 1) % outline.size();
-        // The outside of an edge is on its right when the outline turns positively in (x, z).
-        const float ex = outline[j].first - outline[i].first, ez = outline[j].second - outline[i].second;
-        const Vec3 out = area > 0 ? Vec3{ez, 0, -ex} : Vec3{-ez, 0, ex};
-        // Each side twice, facing out and facing in: from under the arrow its outline still shows.
-        for (const Vec3 facing : {out, -out})
-            mesh.facingQuad(at(i, 0), at(j, 0), at(j, top), at(i, top), NO_UV, NO_UV, NO_UV, NO_UV, facing);
+    for (const ArrowChevron& c : {ARROW_INNER, ARROW_OUTER}) {
+        const Vec3 tip = {0, c.y + ARROW_RIDGE, -c.tip}, notch = {0, c.y + ARROW_RIDGE, -c.notch};
+        for (float side : {-1.0f, 1.0f}) {
+            const Vec3 wing = {side * c.halfWidth, c.y, -c.wing};
+            mesh.facingTriangle(tip, wing, notch, NO_UV, NO_UV, NO_UV, UP);
+        }
     }
     return mesh.build();
 }
@@ -157,6 +127,6 @@ MeshFile makeMineMesh() {
         spike(&mesh, core + out * (MINE_BODY_RADIUS * 0.55f), core + out * MINE_SPIKE_REACH,
               MINE_SPIKE_RADIUS, 3, upward);
     }
-    spike(&mesh, core, core + UP * (MINE_SPIKE_REACH * 0.85f), MINE_SPIKE_RADIUS, 3, upward);
+    spike(&mesh, core, core + UP * (MINE_SPIKE_REACH * 1.2f), MINE_SPIKE_RADIUS, 3, upward);
     return mesh.build();
 }

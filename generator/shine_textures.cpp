@@ -52,21 +52,23 @@ Image makeArrowImage() {
 }
 
 Image makeMarkerImage() {
+    // Grey: the marker adds it in white over the town, and a mine multiplies it by its red-to-pink
+    // pulse, so a mine shows in no colour but that pulse's (green and blue equal, red well above them),
+    // which nothing else in the town has. Pale and white rings round a white core make the spinning
+    // marker glitter, with a white cap on top.
     return sphereMap(128, [](float dx, float dy, float d) {
         (void)dx;
-        // Gold and cyan rings around a white core, so the spinning marker flickers as it turns, with a
-        // white cap on top.
         float ring = 0.5f + 0.5f * std::cos(d * 18.0f);
-        Colour gold = {255, 190, 40}, cyan = {60, 200, 255};
-        Colour c = mix(gold, cyan, ring);
-        float core = std::max(0.0f, 1.0f - d / 0.35f);
-        c = mix(c, Colour{255, 255, 255}, core);
-        c = mix(c, Colour{255, 245, 225}, std::clamp((dy - 0.6f) / 0.3f, 0.0f, 1.0f));
+        float v = 170 + 85 * ring;
+        v = v + (255 - v) * std::max(0.0f, 1.0f - d / 0.35f);
+        v = v + (255 - v) * std::clamp((dy - 0.6f) / 0.3f, 0.0f, 1.0f);
         // A dark band where flat-lying normals land for a camera looking down at a shallow angle: the
         // mine's body, whose normals all lie flat, stays dark there while its upturned spikes shine.
+        // Not black: at the pulse's palest the body still shows red well above green and blue.
         float band =
             std::clamp(std::min(dy - MARKER_DARK_BAND_LOW, MARKER_DARK_BAND_HIGH - dy) / 0.04f, 0.0f, 1.0f);
-        c = mix(c, Colour{34, 22, 22}, band);
-        return scaled(c, std::clamp(1.15f - d * 0.3f, 0.5f, 1.0f));
+        v = v + (MARKER_BODY_GREY - v) * band;
+        v *= std::clamp(1.15f - d * 0.3f, 0.5f, 1.0f);
+        return Colour{v, v, v};
     });
 }

@@ -17,7 +17,7 @@ struct Livery {
 
 const Livery LIVERIES[LIVERY_COUNT] = {
     {{250, 196, 18}, {20, 20, 20}, true, {255, 235, 150}},      // classic yellow
-    {{200, 30, 30}, {245, 245, 245}, false, {255, 200, 190}},   // red
+    {{214, 62, 18}, {245, 245, 245}, false, {255, 214, 150}},   // vermilion, apart from the mines' red
     {{30, 80, 200}, {250, 160, 30}, false, {190, 215, 255}},    // blue
     {{30, 140, 60}, {240, 230, 60}, false, {200, 255, 200}},    // green
     {{235, 235, 232}, {40, 90, 200}, false, {220, 230, 255}},   // white
@@ -25,7 +25,8 @@ const Livery LIVERIES[LIVERY_COUNT] = {
     {{120, 50, 170}, {200, 200, 210}, false, {235, 200, 255}},  // purple
 };
 
-const Colour GLASS = {22, 28, 38};
+// Dark glass, no bluer than it is green: blurred with a red body it must not turn a mine's pink.
+const Colour GLASS = {24, 29, 29};
 const Colour RUBBER = {28, 28, 30};
 
 // Maps body coordinates to pixels of an atlas rectangle.
@@ -134,7 +135,7 @@ void paintRear(Image* image, const Livery& livery) {
     fill(image, r, livery.body);
     shade(image, r, 1.05f, 0.85f);
     // Recesses behind every lamp, so an unlit lamp still shows its place.
-    const Colour recess = {90, 12, 10};
+    const Colour recess = {96, 30, 8};
     for (int side = 0; side < 2; ++side) {
         for (const float* span : {STOP_LAMP_X[side], BRAKE_LAMP_X[side]})
             image->fillRect(int(f.px(span[0])) - 1, int(f.py(LAMP_HIGH_Y)) - 1, int(f.px(span[1])) + 1,
@@ -143,7 +144,7 @@ void paintRear(Image* image, const Livery& livery) {
     image->fillRect(r.x0, int(f.py(-5.2f)), r.x1, int(f.py(-7.0f)), {70, 70, 74});
     // Number plate.
     image->fillRect(int(f.px(-2.5f)), int(f.py(-3.0f)), int(f.px(3.5f)), int(f.py(-4.6f)), {235, 235, 235});
-    image->fillRect(int(f.px(-2.5f)), int(f.py(-3.0f)), int(f.px(-1.8f)), int(f.py(-4.6f)), {30, 60, 170});
+    image->fillRect(int(f.px(-2.3f)), int(f.py(-3.2f)), int(f.px(-1.7f)), int(f.py(-4.4f)), {30, 60, 170});
 }
 
 void paintGlassAndWheels(Image* image) {
@@ -205,11 +206,12 @@ Image makeLampImage() {
             float dx = (x + 0.5f) / size - 0.5f, dy = (y + 0.5f) / size - 0.5f;
             float d = std::sqrt(dx * dx * 0.6f + dy * dy * 1.6f) * 2;
             float glow = std::max(0.0f, 1.0f - d);
-            // A faceted lens: a fine diamond pattern over a bright centre.
+            // A faceted lens: a fine diamond pattern over a bright centre. Its red leans to orange (green
+            // well above blue), which a mine's red never does.
             float facet = ((x / 4 + y / 4) % 2) ? 1.0f : 0.88f;
             image.set(x, y,
-                      {(140 + 115 * glow) * facet, (10 + 70 * glow * glow) * facet,
-                       (8 + 50 * glow * glow) * facet});
+                      {(140 + 115 * glow) * facet, (30 + 60 * glow * glow) * facet,
+                       (4 + 12 * glow * glow) * facet});
         }
     return image;
 }

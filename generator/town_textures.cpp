@@ -13,8 +13,9 @@ namespace {
 
 const Colour ASPHALT = {62, 64, 68};
 const Colour PAINT = {230, 230, 222};
-const Colour KERB_RED = {180, 40, 35};
-const Colour KERB_WHITE = {225, 225, 220};
+// Yellow and black: the town keeps clear of the red of the mines.
+const Colour KERB_YELLOW = {228, 190, 40};
+const Colour KERB_DARK = {44, 44, 46};
 
 // Asphalt with grain and a few darker patches, over a rectangle of the picture.
 void paintAsphalt(Image* image, int x0, int y0, int x1, int y1, uint32_t randomStart) {
@@ -27,13 +28,13 @@ void paintAsphalt(Image* image, int x0, int y0, int x1, int y1, uint32_t randomS
     image->grain(x0, y0, x1, y1, 7.0f, randomStart + 1);
 }
 
-// Kerb stones, red and white in turn every `stone` pixels along the longer side of the rectangle.
+// Kerb stones, yellow and black in turn every `stone` pixels along the longer side of the rectangle.
 void paintKerb(Image* image, int x0, int y0, int x1, int y1, int stone) {
     bool vertical = (y1 - y0) > (x1 - x0);
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
             int along = vertical ? y : x;
-            image->set(x, y, (along / stone) % 2 ? KERB_RED : KERB_WHITE);
+            image->set(x, y, (along / stone) % 2 ? KERB_YELLOW : KERB_DARK);
         }
 }
 
@@ -175,10 +176,11 @@ void paintPaving(Image* image, int x0, int y0, int x1, int y1, uint32_t randomSt
     image->grain(x0, y0, x1, y1, 6.0f, randomStart);
 }
 
-// A flower bed: dark soil with dots of red, yellow, white and violet flowers.
+// A flower bed: dark soil with dots of orange, scarlet, yellow and cream flowers. No violet: seen from afar
+// it would blur with the orange into the red-over-grey of a mine.
 void paintFlowerBed(Image* image, float cx, float cy, float rx, float ry, uint32_t randomStart) {
     RandomState random(randomStart);
-    const Colour flowers[4] = {{214, 48, 52}, {236, 200, 50}, {236, 232, 226}, {150, 70, 170}};
+    const Colour flowers[4] = {{236, 120, 30}, {222, 64, 24}, {236, 200, 50}, {236, 230, 196}};
     for (int y = int(cy - ry) - 2; y <= int(cy + ry) + 2; ++y)
         for (int x = int(cx - rx) - 2; x <= int(cx + rx) + 2; ++x) {
             float dx = (x + 0.5f - cx) / rx, dy = (y + 0.5f - cy) / ry;
@@ -283,7 +285,7 @@ struct FacadeStyle {
 // Mid tones, so that white text over the skyline stays readable.
 const FacadeStyle FACADES[FACADE_STYLES] = {
     {{150, 120, 80}, {176, 166, 148}, {44, 56, 74}},   // ochre plaster
-    {{136, 72, 56}, {168, 156, 144}, {36, 44, 58}},    // brick
+    {{150, 92, 46}, {168, 156, 136}, {36, 44, 58}},    // brick, toward ochre: nothing in town is mine red
     {{116, 118, 114}, {156, 158, 154}, {50, 64, 84}},  // concrete
     {{84, 112, 110}, {170, 174, 162}, {38, 48, 62}},   // teal plaster
 };
@@ -363,13 +365,13 @@ bool makeLogoImage(const std::string& boldFontPath, Image* image) {
         image->grain(HILL_RECT.x0, HILL_RECT.y0, HILL_RECT.x1, HILL_RECT.y1, 7.0f, 0x4112u);
     }
     paintSign(image, renderer, SIGN_BAKKAL, "BAKKAL", {28, 74, 150}, {250, 236, 120});
-    paintSign(image, renderer, SIGN_ECZANE, "ECZANE", {236, 236, 232}, {200, 26, 36});
+    paintSign(image, renderer, SIGN_ECZANE, "ECZANE", {236, 236, 232}, {20, 130, 60});
     paintSign(image, renderer, SIGN_TAKSI_DURAGI, "TAKS\xDD DURA\xD0I", {240, 196, 28}, {20, 20, 20});
-    paintSign(image, renderer, SIGN_KIRAATHANE, "KIRAATHANE", {110, 30, 34}, {240, 226, 196});
+    paintSign(image, renderer, SIGN_KIRAATHANE, "KIRAATHANE", {34, 84, 56}, {240, 226, 196});
 
     // The banner: the game's name between chequered borders.
     const LogoRect& b = BANNER_RECT;
-    image->fillRect(b.x0, b.y0, b.x1, b.y1, {24, 24, 32});
+    image->fillRect(b.x0, b.y0, b.x1, b.y1, {34, 32, 14});
     for (int x = b.x0; x < b.x1; x += 8)
         for (int row = 0; row < 2; ++row) {
             Colour c = ((x / 8) + row) % 2 ? Colour{240, 240, 240} : Colour{15, 15, 15};
@@ -379,7 +381,7 @@ bool makeLogoImage(const std::string& boldFontPath, Image* image) {
     renderer.setPixelSize(80);
     const std::string name = "ZARVOLA";
     const float baseline = b.y0 + 94;
-    renderer.drawCentred(image, name, (b.x0 + b.x1) / 2.0f + 4, baseline + 4, {140, 30, 10});
+    renderer.drawCentred(image, name, (b.x0 + b.x1) / 2.0f + 4, baseline + 4, {140, 64, 10});
     renderer.drawCentred(image, name, (b.x0 + b.x1) / 2.0f, baseline, {255, 204, 24});
     return true;
 }

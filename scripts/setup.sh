@@ -21,7 +21,7 @@ shift || true
 PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev
-  libgl-dev libglu1-mesa-dev libgl1-mesa-dri
+  libgl-dev libglu1-mesa-dev libgl1-mesa-dri libgles-dev
   libpng-dev
   libfreetype-dev fonts-dejavu-core
   libmp3lame-dev

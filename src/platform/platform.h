@@ -84,6 +84,14 @@ struct GamepadSnapshot {
 // Window and context. The game always draws on a surface of the size it asks for; the platform
 // scales that picture to whatever the screen really is.
 
+// The kind of GL context the window gets: the desktop's compatibility profile (GL 1.x calls) or OpenGL ES 2.
+enum GlFlavour { GL_FLAVOUR_DESKTOP, GL_FLAVOUR_ES2 };
+// Before platformCreateWindow: which kind of context it and platformCreateGlContext make (desktop unless
+// told). A backend that cannot make the kind keeps the desktop's, and its context creation fails for ES 2.
+void platformChooseGlFlavour(GlFlavour flavour);
+// A GL function of the current context by name, for calls beyond GL 1.1; null when there is none.
+void* platformGlProcAddress(const char* name);
+
 // Checks that a full-screen window can be had; false is the game's "cannot go full screen" path.
 bool platformEnterFullScreen(int32_t width, int32_t height);
 // Full screen (a borderless window covering the desktop) or a resizable window of the surface's size at
@@ -97,6 +105,9 @@ bool platformHasWindow();
 // A double-buffered RGBA compatibility context with the given depth (24 bits where 32 is refused),
 // made current. False on failure.
 bool platformCreateGlContext(int32_t depthBits, int32_t colourBits);
+// Whether a swap waits for the screen's refresh, where the driver offers that; asked before
+// platformCreateGlContext, on unless told. The scripted backend remembers the wish and never waits.
+void platformSetVsync(bool on);
 // Shows the finished picture.
 void platformSwapBuffers();
 // Releases the context and the window; safe to call when neither exists.

@@ -39,6 +39,8 @@ void scriptOnSwap(std::function<void(int frame)> hook);
 int scriptSwapCount();
 // Called with the journal frame index just before the game runs that frame (after its events).
 void scriptOnFrameStart(std::function<void(int frame)> hook);
+// The vertical sync the game last asked for (platformSetVsync); true until it asks.
+bool scriptVsyncAsked();
 // Makes sure a GL context exists without the game's window (for drawing tests); true on success.
 bool scriptEnsureGl(int width, int height);
 

@@ -13,6 +13,14 @@ using MeshHandle = uint32_t;
 // The 256 glyph quads of a font, built once into the back end; 0 is none.
 using GlyphSetHandle = uint32_t;
 
+// The back ends. gl1 draws unless another is chosen before the window opens.
+enum RenderBackendKind {
+    RENDER_BACKEND_GL1,    // the fixed-function GL 1.x pipeline
+    RENDER_BACKEND_GLES2,  // GLSL ES 1.00 shaders and vertex buffers on an ES 2 context
+};
+// False when this build has no such back end (the one in use stays).
+bool renderUseBackend(RenderBackendKind kind);
+
 // The frame.
 
 // Default state for a new context (depth testing off until the first return from the overlay), then

@@ -84,8 +84,8 @@ HudBox hudLineBox(const HudLine& line) {
 }
 
 void drawHudBacking(const HudLine* lines, int32_t count) {
-    // White text cannot darken a bright kerb or sky (the text blend keeps the brighter of the two), so
-    // each line gets a translucent black strip: the untextured quad darkens what lies behind the ink.
+    // The text blend, src² + dst·(1 − src), only ever lightens: white text over a white kerb or a bright sky
+    // has nothing to stand out from. A translucent black strip under each line gives it that.
     renderBlend(BLEND_ALPHA);
     renderColour(0.0f, 0.0f, 0.0f, HUD_BACKING_OPACITY);
     for (int32_t i = 0; i < count; ++i) {
@@ -98,19 +98,26 @@ void drawHudBacking(const HudLine* lines, int32_t count) {
     renderBlend(BLEND_OFF);
 }
 
+namespace {
+
+// Every frame prints these: one vertex array a line, where a list call a glyph would cost more.
+void printHudLines(const HudLine* lines, int32_t count) {
+    for (int32_t i = 0; i < count; ++i)
+        bitmapFont.printArray(glWindow.height, lines[i].x, lines[i].y, lines[i].style, 0.0f, lines[i].text);
+}
+
+}  // namespace
+
 void drawRaceHud() {
     HudLine lines[HUD_MAX_LINES];
     const int32_t count = formatHudLines(lines);
     drawHudBacking(lines, count);
-    drawHud();
+    printHudLines(lines, count);
 }
 
 void drawHud() {
     HudLine lines[HUD_MAX_LINES];
-    const int32_t count = formatHudLines(lines);
-    // Every frame prints these: one vertex array a line, where a list call a glyph would cost more.
-    for (int32_t i = 0; i < count; ++i)
-        bitmapFont.printArray(glWindow.height, lines[i].x, lines[i].y, lines[i].style, 0.0f, lines[i].text);
+    printHudLines(lines, formatHudLines(lines));
 }
 
 int32_t formatFinalStandings(HudLine lines[STANDINGS_LINES], float x, float y) {

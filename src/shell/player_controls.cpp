@@ -8,6 +8,7 @@
 #include "input/input_devices.h"
 #include "platform/gl_window.h"
 #include "platform/platform.h"
+#include "render/render.h"
 #include "screens/notice.h"
 #include "shell/game_state.h"
 #include "shell/settings.h"
@@ -46,8 +47,16 @@ bool applyCommandLine(int argc, char** argv) {
             commandLineFullScreen = 0;
         } else if (std::strcmp(argv[i], "--fullscreen") == 0) {
             commandLineFullScreen = 1;
+        } else if (std::strcmp(argv[i], "--renderer=gl1") == 0) {
+            renderUseBackend(RENDER_BACKEND_GL1);
+        } else if (std::strcmp(argv[i], "--renderer=gles2") == 0) {
+            if (!renderUseBackend(RENDER_BACKEND_GLES2)) {
+                std::fprintf(stderr, "zarvola: this build has no gles2 renderer\n");
+                return false;
+            }
         } else {
-            std::fprintf(stderr, "usage: zarvola [--window | --fullscreen]\n");
+            std::fprintf(stderr,
+                         "usage: zarvola [--window | --fullscreen] [--renderer=gl1 | --renderer=gles2]\n");
             return false;
         }
     }
@@ -56,6 +65,7 @@ bool applyCommandLine(int argc, char** argv) {
 
 void beginPlayerSettings() {
     loadPlayerSettings();
+    platformSetVsync(settings.vsync);
     platformSetFullScreen(commandLineFullScreen < 0 ? settings.fullScreen : commandLineFullScreen == 1);
     glWindow.drawOverPicture = drawNoticeNow;
 }

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-// Reads --window or --fullscreen (this run only; the settings file keeps the toggled choice). False,
-// after a usage line on stderr, for anything else.
+// Reads --window or --fullscreen (this run only; the settings file keeps the toggled choice) and
+// --renderer=gl1 or --renderer=gles2. False, after a line on stderr, for anything else.
 bool applyCommandLine(int argc, char** argv);
 // Start-up, before the window: reads the settings file and picks full screen or window.
 void beginPlayerSettings();

@@ -17,9 +17,12 @@ constexpr const char* SETTING_WINDOW = "window";
 constexpr const char* SETTING_MUSIC_VOLUME = "music_volume";
 constexpr const char* SETTING_EFFECTS_VOLUME = "effects_volume";
 constexpr const char* SETTING_MUSIC_MUTED = "music_muted";
+constexpr const char* SETTING_VSYNC = "vsync";
 constexpr const char* KNOWN_SETTINGS[] = {SETTING_WINDOW, SETTING_MUSIC_VOLUME, SETTING_EFFECTS_VOLUME,
-                                          SETTING_MUSIC_MUTED};
-constexpr int KNOWN_SETTING_COUNT = 4;
+                                          SETTING_MUSIC_MUTED, SETTING_VSYNC};
+constexpr int KNOWN_SETTING_COUNT = 5;
+// The settings every file gets; the later ones are added only when they leave their default.
+constexpr int ALWAYS_WRITTEN_COUNT = 4;
 constexpr size_t MAX_FILE_SIZE = 64 * 1024;  // a settings file is a few lines; more is not ours
 constexpr const char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
 
@@ -86,6 +89,14 @@ bool applyKey(const std::string& key, const std::string& value, Settings* s) {
     if (key == SETTING_MUSIC_VOLUME) return parseVolume(value, &s->musicVolume);
     if (key == SETTING_EFFECTS_VOLUME) return parseVolume(value, &s->effectsVolume);
     if (key == SETTING_MUSIC_MUTED) return parseYesNo(value, &s->musicMuted);
+    if (key == SETTING_VSYNC) {
+        if (value == "on")
+            s->vsync = true;
+        else if (value == "off")
+            s->vsync = false;
+        else
+            return false;
+    }
     return true;
 }
 
@@ -93,6 +104,7 @@ std::string valueOf(const std::string& key, const Settings& s) {
     if (key == SETTING_WINDOW) return s.fullScreen ? "fullscreen" : "window";
     if (key == SETTING_MUSIC_VOLUME) return std::to_string(s.musicVolume);
     if (key == SETTING_EFFECTS_VOLUME) return std::to_string(s.effectsVolume);
+    if (key == SETTING_VSYNC) return s.vsync ? "on" : "off";
     return s.musicMuted ? "yes" : "no";
 }
 
@@ -101,7 +113,7 @@ bool isComment(const std::string& line) {
     return t.empty() || t[0] == '#' || t[0] == ';' || t[0] == '[';
 }
 
-// Which known key a line sets, whether or not its value is good: 0 to 3, or -1.
+// Which known setting a line sets, whether or not its value is good: its index in KNOWN_SETTINGS, or -1.
 int knownKeyOf(const std::string& line) {
     std::string key, value;
     if (isComment(line) || !splitLine(line, &key, &value)) return -1;
@@ -183,8 +195,11 @@ std::string renderSettings(const Settings& s) {
             written[k] = true;
         }
     }
+    const Settings defaults;
     for (int k = 0; k < KNOWN_SETTING_COUNT; ++k)
-        if (!keep[k] && !written[k])
+        if (!keep[k] && !written[k] &&
+            (k < ALWAYS_WRITTEN_COUNT ||
+             valueOf(KNOWN_SETTINGS[k], s) != valueOf(KNOWN_SETTINGS[k], defaults)))
             text += std::string(KNOWN_SETTINGS[k]) + " = " + valueOf(KNOWN_SETTINGS[k], s) + "\n";
     return text;
 }

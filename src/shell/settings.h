@@ -1,4 +1,5 @@
-// The player's settings file: window mode, music and effects volume, mute; plain "key = value" lines.
+// The player's settings file: window mode, music and effects volume, mute, vertical sync; plain
+// "key = value" lines.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@ struct Settings {
     int32_t musicVolume = VOLUME_STEPS;    // tenths of full volume
     int32_t effectsVolume = VOLUME_STEPS;  // tenths of full volume
     bool musicMuted = false;
+    bool vsync = true;  // swaps wait for the screen's refresh, where the driver offers that
     // The file's lines as read, without their '\n', so that keys and comments we do not know are written
     // back as they were.
     std::vector<std::string> lines;
@@ -38,7 +40,7 @@ std::string settingsPath();
 Settings parseSettings(const std::string& text, std::vector<int32_t>* skipped);
 // The text of the file for `settings`: every line kept byte for byte, except that a known key whose
 // value changed is written as "key = value" in place of its first line (its other lines go), and a key
-// the file lacks is added at the end.
+// the file lacks is added at the end (vsync only when it is off).
 std::string renderSettings(const Settings& settings);
 
 // Reads the file into `out` (a regular file of a settings file's size only; never waits on a pipe);

@@ -80,7 +80,9 @@ TEST(ContentInGame, ArrowShowsInEveryCameraModeMidRace) {
                 arrow += p[0] == 0 && p[2] == 0 && p[1] > 40;
             }
         std::printf("arrow mid-race in mode %d: %d pixels\n", mode, arrow);
-        EXPECT_GE(arrow, 1000) << "mode " << mode;
+        // Seen, and pointing without hiding the picture: at most 4% of it.
+        EXPECT_GE(arrow, 100) << "mode " << mode;
+        EXPECT_LE(arrow, picture.width * picture.height / 25) << "mode " << mode;
     }
 }
 

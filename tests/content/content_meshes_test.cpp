@@ -317,27 +317,47 @@ TEST(ContentMeshes, ArrowPointsAlongMinusZAndMarkerAndMineSitWhereDrawn) {
                 EXPECT_NEAR(p[0], 0, 0.01) << "the tip on the centre line";
             }
         }
-    // Drawn 5 above the car's origin: clear of the roof sign (10 below the arrow's origin) by more than
-    // a few units, and above the eye of the roof-level camera (5 below it). Within 40 of its origin, so
-    // it never swings round into that camera, 25 behind the car.
-    const double signTop = -10, roofEye = -5;
-    EXPECT_GT(a.lo[1], signTop + 5);
-    EXPECT_GT(a.lo[1], roofEye);
-    for (const Triangle& t : arrow)
-        for (const float* p : t.p) EXPECT_LT(std::hypot(p[0], p[2]), 45) << "the arrow reaches too far";
-    // A camera low behind the arrow, or ahead of it, or beside it, meets a slope of its top face on:
-    // among the faces turned up there are some leaning toward each of +z, -z, +x and -x.
-    int leaning[4] = {0, 0, 0, 0};
+    // Drawn 5 above the car's origin: the road is 32 below the arrow's origin, the roof 13.5 below it,
+    // the roof sign up to 10 below it within 6.5 of the centre, and the eye of the roof-level camera 5
+    // below it, 25 behind the car. Pointing back, each part lies either within 16 of the origin, in front
+    // of that camera and in its picture, or beyond 102, wholly behind it and the close chase cameras
+    // (70 and 100 behind); never in between, right before an eye. The near part floats over the roof,
+    // round the sign, below that eye; the far part lies on the road, below every chase camera's HUD.
+    const double road = -32, roofTop = -13.5, signTop = -10, signReach = 6.5, roofEye = -5;
+    EXPECT_LT(a.hi[1], roofEye) << "every camera looks down on the arrow";
+    int near = 0, far = 0;
+    for (const Triangle& t : arrow) {
+        int inside = 0;
+        for (const float* p : t.p) {
+            const double reach = std::hypot(p[0], p[2]);
+            EXPECT_TRUE(reach < 16 || reach > 102) << "a corner right before a chase camera's eye";
+            inside += reach < 16;
+            if (reach < 16) {
+                EXPECT_GT(p[1], roofTop + 2) << "the arrow lies on the roof";
+                EXPECT_TRUE(p[1] > signTop || reach > signReach + 2) << "the arrow cuts into the roof sign";
+            } else {
+                EXPECT_GT(p[1], road);
+                EXPECT_LT(p[1], road + 2) << "the far part floats over the road";
+            }
+        }
+        EXPECT_TRUE(inside == 0 || inside == 3) << "a face reaching across before a chase camera's eye";
+        near += inside == 3;
+        far += inside == 0;
+    }
+    EXPECT_GT(near, 0) << "nothing that the roof-level camera sees pointing back";
+    EXPECT_GT(far, 0) << "nothing out ahead for the high cameras";
+    // Every face is turned up, toward the cameras, and the arrowhead is folded along its middle: its
+    // halves lean toward -x and +x, so they catch the sheen differently.
+    int leaning[2] = {0, 0};
     for (const Triangle& t : arrow) {
         V face = windingNormal(t);
         const double n = norm(face);
-        if (face[1] < 0.3 * n) continue;
-        leaning[0] += face[2] > 0.3 * n;
-        leaning[1] += face[2] < -0.3 * n;
-        leaning[2] += face[0] > 0.3 * n;
-        leaning[3] += face[0] < -0.3 * n;
+        EXPECT_GT(face[1], 0.5 * n) << "a face turned away from the cameras";
+        leaning[0] += face[0] < -0.05 * n;
+        leaning[1] += face[0] > 0.05 * n;
     }
-    for (int k = 0; k < 4; ++k) EXPECT_GT(leaning[k], 0) << "no upper face leans toward direction " << k;
+    EXPECT_GT(leaning[0], 0) << "no face leans toward -x";
+    EXPECT_GT(leaning[1], 0) << "no face leans toward +x";
 
     Bounds marker = boundsOf(loadTriangles("araba/extra/topla.bin"));
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(marker.lo[size_t(k)] + marker.hi[size_t(k)], 0, 0.05);

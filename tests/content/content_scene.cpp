@@ -8,8 +8,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "assets/manifest.h"
+#include "content_files.h"
 #include "platform/gl_window.h"
 #include "race/mines.h"
 #include "race/taxi.h"
@@ -20,6 +23,14 @@
 std::string assetFolder() {
     const char* folder = std::getenv("ZARVOLA_ASSETS");
     return folder ? folder : "";
+}
+
+float markerHeight() {
+    // The count, then slot 0's x, y and z.
+    const std::vector<uint8_t> bytes = readAssetBytes("harita/check.p");
+    float y = 0;
+    if (bytes.size() >= 16) std::memcpy(&y, bytes.data() + 8, sizeof y);
+    return y;
 }
 
 bool openContentScene(std::string* failure) {
@@ -49,7 +60,7 @@ void drawRaceScene() {
         Mine mine = {40, 5, place[0], 0, place[1], 0};
         drawMine(mine, RACE_TOWN_DROP);
     }
-    drawCheckpointMarker(35, 180, MARKER_Y, -240);
+    drawCheckpointMarker(35, 180, markerHeight(), -240);
     enableColourMaterial();
     for (int car = 0; car < 7; ++car) {
         Taxi taxi;
@@ -91,6 +102,13 @@ Picture renderDrawing(const View& view, const std::function<void()>& draw) {
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_TEXTURE_2D);
     applyView(view);
+    // A race frame starts as the last one left it: colour material on, the colour white, and so the
+    // material white too, which the town is lit with (colour material off).
+    const GLfloat white[] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glDisable(GL_COLOR_MATERIAL);
+    glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, white);
+    glEnable(GL_COLOR_MATERIAL);
+    glColor3f(1.0f, 1.0f, 1.0f);
     draw();
     glFinish();
     return scriptReadPicture();

@@ -30,8 +30,9 @@ Picture renderScene(const View& view, bool withSpeedometer = false, float speed 
 // The same, drawing `draw` instead of the race scene.
 template <typename View>
 Picture renderDrawing(const View& view, const std::function<void()>& draw);
-// The pick-up marker's height above the car's origin: where the checkpoint file puts it.
-constexpr float MARKER_Y = 40.0f;
+// The pick-up marker's height above the car's origin: where the generated checkpoint file puts the
+// first checkpoint.
+float markerHeight();
 // The chase camera of each mode (0 to 5) behind a car at (x, 0, z) facing -z.
 ChaseView chaseMode(int mode, float x, float z);
 // Where the generated doku/ folder is (ZARVOLA_ASSETS).

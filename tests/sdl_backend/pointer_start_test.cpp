@@ -7,7 +7,7 @@
 
 TEST(PointerStart, DesktopPointTurnsIntoPicturePixelsOnAnyWindowSize) {
     ASSERT_TRUE(sdlCreateWindow("pointer", 1024, 768, false)) << SDL_GetError();
-    ASSERT_TRUE(sdlCreateContext(24, 32)) << SDL_GetError();
+    ASSERT_TRUE(sdlCreateContext(24, 32, false)) << SDL_GetError();
     struct Row {
         int x, y, width, height;  // the window on the desktop
         int desktopX, desktopY;

@@ -420,3 +420,42 @@ TEST(SettingsFile, AChangeStillWaitingIsWrittenAtExit) {
     EXPECT_NE(readText(settingsPath()).find("music_volume = 7\n"), std::string::npos)
         << readText(settingsPath());
 }
+
+// Swaps wait for the screen unless the file says "vsync = off"; the line is written only when it is off.
+TEST(SettingsFile, VerticalSyncIsOnUnlessTheFileTurnsItOff) {
+    struct Row {
+        const char* text;
+        bool vsync;
+        std::vector<int32_t> skipped;
+    };
+    const Row rows[] = {
+        {"", true, {}},
+        {"vsync = off\n", false, {}},
+        {"vsync=on\n", true, {}},
+        {"vsync = off\nvsync = sometimes\n", false, {2}},
+    };
+    for (const Row& row : rows) {
+        std::vector<int32_t> skipped;
+        EXPECT_EQ(parseSettings(row.text, &skipped).vsync, row.vsync) << row.text;
+        EXPECT_EQ(skipped, row.skipped) << row.text;
+    }
+    Settings s;
+    EXPECT_EQ(renderSettings(s),
+              "window = fullscreen\nmusic_volume = 10\neffects_volume = 10\nmusic_muted = no\n");
+    s.vsync = false;
+    EXPECT_EQ(renderSettings(s),
+              "window = fullscreen\nmusic_volume = 10\neffects_volume = 10\nmusic_muted = no\nvsync = off\n");
+    s = parseSettings("vsync = on\n# after\n", nullptr);
+    s.vsync = false;
+    EXPECT_EQ(renderSettings(s).substr(0, 20), "vsync = off\n# after\n");
+
+    // What the game asks of the window follows the file.
+    fs::create_directories(fs::path(settingsPath()).parent_path());
+    writeText(settingsPath(), "vsync = off\n");
+    JournalBuilder j;
+    runGame(j.frames(1).journal());
+    EXPECT_FALSE(scriptVsyncAsked());
+    fs::remove(settingsPath());
+    runGame(j.journal());
+    EXPECT_TRUE(scriptVsyncAsked());
+}

@@ -168,8 +168,14 @@ if [ -n "$game" ]; then
     gameWindow="$(xdotool search --name '^Araba Model Test$' 2>/dev/null | head -1 || true)"
     # The game covers the screen and stays on top of other programs: its box must come up in front of it,
     # or the player sees a black screen waiting for an answer.
-    check "the box is in front of the game's window" \
-        "$([ -n "$box" ] && [ -n "$gameWindow" ] && python3 "$here/x_stacking.py" "$box" "$gameWindow"; echo $?)"
+    # Given a moment to settle, as a player's eye would.
+    for _ in $(seq 30); do
+        stacking="$([ -n "$box" ] && [ -n "$gameWindow" ] && python3 "$here/x_stacking.py" "$box" "$gameWindow" 2>&1; echo "status $?")"
+        [ "$(echo "$stacking" | tail -1)" = "status 0" ] && break
+        sleep 0.1
+    done
+    echo "  box $box, game window $gameWindow; $(echo "$stacking" | head -1)"
+    check "the box is in front of the game's window" "$(echo "$stacking" | tail -1 | sed 's/^status //')"
     # No window manager runs here: focus the box directly, then press its OK.
     [ -n "$box" ] && { xdotool windowfocus --sync "$box" && xdotool key Return; } 2>/dev/null || true
     sleep 4

@@ -12,6 +12,18 @@
 SdlDisplay sdlDisplay;
 
 namespace {
+GlFlavour glFlavour = GL_FLAVOUR_DESKTOP;
+}  // namespace
+
+void platformChooseGlFlavour(GlFlavour flavour) {
+    glFlavour = flavour;
+}
+
+void* platformGlProcAddress(const char* name) {
+    return SDL_GL_GetProcAddress(name);
+}
+
+namespace {
 void* lookupGlProc(const char* name) {
     return SDL_GL_GetProcAddress(name);
 }
@@ -63,7 +75,13 @@ bool sdlCreateWindow(const char* title, int32_t width, int32_t height, bool full
     sdlDisplay.surface.height = height;
     sdlDisplay.windowedWidth = width;
     sdlDisplay.windowedHeight = height;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    if (glFlavour == GL_FLAVOUR_ES2) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    } else {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    }
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -134,7 +152,7 @@ void sdlDesktopToSurface(int32_t desktopX, int32_t desktopY, int32_t* x, int32_t
     *y = int32_t(std::floor((py - r.y) * sdlDisplay.surface.height / r.height));
 }
 
-bool sdlCreateContext(int32_t depthBits, int32_t colourBits) {
+bool sdlCreateContext(int32_t depthBits, int32_t colourBits, bool vsync) {
     if (!sdlDisplay.window) return false;
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, colourBits >= 32 ? 8 : 0);
     for (int depth : {int(depthBits), 24}) {
@@ -147,7 +165,7 @@ bool sdlCreateContext(int32_t depthBits, int32_t colourBits) {
     int depth = 0;
     SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth);
     sdlDisplay.surface.depthBits = depth;
-    SDL_GL_SetSwapInterval(0);  // the game sets no frame cap; a driver that refuses is fine
+    SDL_GL_SetSwapInterval(vsync ? 1 : 0);  // a driver that refuses either is fine
     prepareSurface();
     return true;
 }

@@ -28,7 +28,8 @@ void sdlSetFullScreen(bool fullScreen);
 PictureRect sdlPictureRect();
 // A desktop position turned into surface pixels through the window's place and the scaling.
 void sdlDesktopToSurface(int32_t desktopX, int32_t desktopY, int32_t* x, int32_t* y);
-bool sdlCreateContext(int32_t depthBits, int32_t colourBits);
+// The context made current; `vsync` makes each swap wait for the screen's refresh where the driver can.
+bool sdlCreateContext(int32_t depthBits, int32_t colourBits, bool vsync);
 // Shows the surface, scaled to the window with the aspect kept, and swaps.
 void sdlPresent();
 // Re-reads the window's size and rebuilds the scaling surface if needed.

@@ -24,6 +24,7 @@ ScriptFailure failure = SCRIPT_FAIL_NONE;
 std::function<void(int)> swapHook;
 std::function<void(int)> frameStartHook;
 int swaps = 0;
+bool vsyncAsked = true;  // what the game asked for; the scripted display never waits either way
 bool fullScreen = true;  // only remembered: the scripted window always has the surface's size
 // A device lost while the window was away stays lost until the game takes it again.
 bool acquired[INPUT_DEVICE_COUNT] = {true, true, true};
@@ -88,13 +89,17 @@ Picture scriptReadPicture() {
     p.width = scriptedSurfaceWidth();
     p.height = scriptedSurfaceHeight();
     if (!scriptedContextOpen() || p.width <= 0 || p.height <= 0) return p;
-    std::vector<uint8_t> bottomUp(size_t(p.width) * p.height * 3);
+    // RGBA is the one read every GL flavour takes, an ES 2 context included.
+    std::vector<uint8_t> bottomUp(size_t(p.width) * p.height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, p.width, p.height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
-    p.rgb.resize(bottomUp.size());
-    size_t row = size_t(p.width) * 3;
-    for (int y = 0; y < p.height; ++y)
-        std::memcpy(&p.rgb[size_t(y) * row], &bottomUp[size_t(p.height - 1 - y) * row], row);
+    glReadPixels(0, 0, p.width, p.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    p.rgb.resize(size_t(p.width) * p.height * 3);
+    for (int y = 0; y < p.height; ++y) {
+        const uint8_t* from = &bottomUp[size_t(p.height - 1 - y) * p.width * 4];
+        uint8_t* to = &p.rgb[size_t(y) * p.width * 3];
+        for (int x = 0; x < p.width; ++x)
+            for (int c = 0; c < 3; ++c) to[3 * x + c] = from[4 * x + c];
+    }
     return p;
 }
 
@@ -118,6 +123,14 @@ bool platformCreateWindow(const char* title, int32_t width, int32_t height) {
 
 bool platformHasWindow() {
     return scriptedWindowOpen();
+}
+
+void platformSetVsync(bool on) {
+    vsyncAsked = on;
+}
+
+bool scriptVsyncAsked() {
+    return vsyncAsked;
 }
 
 bool platformCreateGlContext(int32_t depthBits, int32_t colourBits) {

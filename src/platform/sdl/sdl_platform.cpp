@@ -20,6 +20,7 @@ bool mouseTaken = false;
 // Where the system pointer was on the desktop when the window opened, before relative mode moved it.
 int startPointerX = 0, startPointerY = 0;
 bool wantFullScreen = true;  // how the window opens
+bool vsyncWanted = true;     // whether swaps wait for the screen
 // The Enter of an Alt+Enter chord belongs to the window toggle: the game never sees it go down.
 bool swallowed[SDL_NUM_SCANCODES] = {};
 // A device lost while the window was away stays lost until the game takes it again.
@@ -144,8 +145,12 @@ bool platformHasWindow() {
     return sdlDisplay.window != nullptr;
 }
 
+void platformSetVsync(bool on) {
+    vsyncWanted = on;
+}
+
 bool platformCreateGlContext(int32_t depthBits, int32_t colourBits) {
-    return sdlCreateContext(depthBits, colourBits);
+    return sdlCreateContext(depthBits, colourBits, vsyncWanted);
 }
 
 void platformSwapBuffers() {

@@ -28,6 +28,9 @@ RECT monitorRect() {
     return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
+// WGL makes desktop contexts only: an ES 2 context is refused.
+bool esWanted = false;
+
 void* lookup(const char* name) {
     PROC proc = wglGetProcAddress(name);
     return reinterpret_cast<void*>(proc);
@@ -115,8 +118,9 @@ bool win32CreateWindow(const char* title, int32_t width, int32_t height, WNDPROC
     return true;
 }
 
-bool win32CreateContext(int32_t depthBits, int32_t colourBits) {
+bool win32CreateContext(int32_t depthBits, int32_t colourBits, bool vsync) {
     Win32Display& d = win32Display;
+    if (esWanted) return false;
     PIXELFORMATDESCRIPTOR pfd = {};
     pfd.nSize = sizeof pfd;
     pfd.nVersion = 1;
@@ -149,9 +153,10 @@ bool win32CreateContext(int32_t depthBits, int32_t colourBits) {
     PIXELFORMATDESCRIPTOR got = {};
     DescribePixelFormat(d.deviceContext, format, sizeof got, &got);
     d.surface.depthBits = got.cDepthBits;
-    // The game sets no frame cap: vertical sync off where the driver lets us.
+    // Vertical sync as asked, where the driver offers the extension.
     using SwapInterval = BOOL(WINAPI*)(int);
-    if (auto swapInterval = reinterpret_cast<SwapInterval>(lookup("wglSwapIntervalEXT"))) swapInterval(0);
+    if (auto swapInterval = reinterpret_cast<SwapInterval>(lookup("wglSwapIntervalEXT")))
+        swapInterval(vsync ? 1 : 0);
     win32WindowResized();
     return true;
 }
@@ -232,4 +237,14 @@ MessageAnswer win32MessageBox(bool owned, const char* caption, const char* text,
     }
     if (buttons == MESSAGE_BUTTONS_OK) return MESSAGE_ANSWER_OK;
     return answer == IDYES ? MESSAGE_ANSWER_YES : MESSAGE_ANSWER_NO;
+}
+
+void platformChooseGlFlavour(GlFlavour flavour) {
+    esWanted = flavour == GL_FLAVOUR_ES2;
+}
+
+void* platformGlProcAddress(const char* name) {
+    // wglGetProcAddress knows only what lies beyond GL 1.1; the rest is opengl32's own.
+    if (void* proc = lookup(name)) return proc;
+    return reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("opengl32.dll"), name));
 }

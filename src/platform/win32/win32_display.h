@@ -34,7 +34,8 @@ std::wstring wideFromCp1254(const char* text);
 bool win32CreateWindow(const char* title, int32_t width, int32_t height, WNDPROC procedure, bool shown,
                        bool covering);
 // Pixel format and WGL context, made current; reports its own failures in the game's words.
-bool win32CreateContext(int32_t depthBits, int32_t colourBits);
+// The context made current; `vsync` makes each swap wait for the screen's refresh where the driver can.
+bool win32CreateContext(int32_t depthBits, int32_t colourBits, bool vsync);
 // Re-reads the client area's size after a change and rebuilds the scaling surface if need be.
 void win32WindowResized();
 // Shows the surface, scaled into the client area with bars, and swaps.

@@ -12,6 +12,7 @@ bool timerPeriodSet = false;
 bool focused = true;
 bool inputOpened = false;
 bool wantCovering = true;  // how the window opens
+bool vsyncWanted = true;   // whether swaps wait for the screen
 // The Enter of an Alt+Enter chord belongs to the window toggle: the game never sees it go down.
 bool enterSwallowed = false;
 constexpr int SCAN_RETURN = 0x1C, SCAN_NUMPAD_ENTER = 0x9C;  // DirectInput's numbers
@@ -145,8 +146,12 @@ bool platformHasWindow() {
     return win32Display.window != nullptr;
 }
 
+void platformSetVsync(bool on) {
+    vsyncWanted = on;
+}
+
 bool platformCreateGlContext(int32_t depthBits, int32_t colourBits) {
-    return win32CreateContext(depthBits, colourBits);
+    return win32CreateContext(depthBits, colourBits, vsyncWanted);
 }
 
 void platformSwapBuffers() {

@@ -3,7 +3,9 @@
 #include <GL/glu.h>
 
 #include "platform/gl_window.h"
-#include "render/render.h"
+#include "render/gl1/gl1.h"
+
+namespace gl1 {
 
 namespace {
 void setEnabled(GLenum capability, bool on) {
@@ -172,3 +174,5 @@ void renderSaveState() {
 void renderRestoreState() {
     glPopAttrib();
 }
+
+}  // namespace gl1

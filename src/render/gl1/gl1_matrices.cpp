@@ -2,7 +2,9 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "render/render.h"
+#include "render/gl1/gl1.h"
+
+namespace gl1 {
 
 void renderPushMatrix() {
     glPushMatrix();
@@ -48,3 +50,5 @@ void renderSetMaterial(const RenderMaterial& material) {
     glMaterialf(GL_FRONT, GL_SHININESS, material.shininess);
     glMaterialfv(GL_FRONT, GL_EMISSION, material.emission);
 }
+
+}  // namespace gl1

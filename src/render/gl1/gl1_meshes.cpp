@@ -1,7 +1,9 @@
 // The GL 1.x back end: meshes as display lists (immediate mode without one), quads and glyph lists.
 #include <GL/gl.h>
 
-#include "render/render.h"
+#include "render/gl1/gl1.h"
+
+namespace gl1 {
 
 namespace {
 
@@ -117,3 +119,5 @@ void renderDrawTextQuads(const TextPlacement& at, const float* positions, const 
     glDisableClientState(GL_VERTEX_ARRAY);
     endText();
 }
+
+}  // namespace gl1

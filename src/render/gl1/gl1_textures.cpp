@@ -2,7 +2,9 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "render/render.h"
+#include "render/gl1/gl1.h"
+
+namespace gl1 {
 
 #ifndef GL_CLAMP_TO_EDGE
 #define GL_CLAMP_TO_EDGE 0x812F
@@ -50,3 +52,5 @@ void renderDeleteTexture(TextureId texture) {
     GLuint name = texture;
     glDeleteTextures(1, &name);
 }
+
+}  // namespace gl1

@@ -22,7 +22,7 @@ bool scriptedWindowOpen() {
 
 bool scriptedOpenContext(int32_t depthBits, int32_t colourBits) {
     if (sdlDisplay.context) return SDL_GL_MakeCurrent(sdlDisplay.window, sdlDisplay.context) == 0;
-    return sdlCreateContext(depthBits, colourBits);
+    return sdlCreateContext(depthBits, colourBits, false);  // replays and the benchmark never wait
 }
 
 bool scriptedContextOpen() {

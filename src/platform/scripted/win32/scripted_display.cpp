@@ -25,7 +25,7 @@ bool scriptedWindowOpen() {
 bool scriptedOpenContext(int32_t depthBits, int32_t colourBits) {
     if (win32Display.renderContext)
         return wglMakeCurrent(win32Display.deviceContext, win32Display.renderContext) != FALSE;
-    return win32CreateContext(depthBits, colourBits);
+    return win32CreateContext(depthBits, colourBits, false);  // replays and the benchmark never wait
 }
 
 bool scriptedContextOpen() {

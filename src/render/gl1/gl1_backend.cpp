@@ -1,0 +1,8 @@
+// The GL 1.x back end's table.
+#include "render/gl1/gl1.h"
+
+const RenderBackend GL1_RENDER_BACKEND = {
+#define RENDER_ENTRY(result, name, parameters, arguments) gl1::name,
+    RENDER_CALLS(RENDER_ENTRY)
+#undef RENDER_ENTRY
+};

@@ -1,0 +1,8 @@
+// The GLSL ES 1.00 back end's table.
+#include "render/gles2/gles2.h"
+
+const RenderBackend GLES2_RENDER_BACKEND = {
+#define RENDER_ENTRY(result, name, parameters, arguments) gles2::name,
+    RENDER_CALLS(RENDER_ENTRY)
+#undef RENDER_ENTRY
+};

@@ -1,0 +1,39 @@
+// Every call of render.h, forwarded to the back end in use, and the choice of back end.
+#include "render/render.h"
+
+#include "platform/gl_window.h"
+#include "platform/platform.h"
+#include "render/render_backend.h"
+
+namespace {
+const RenderBackend* backend = &GL1_RENDER_BACKEND;
+}  // namespace
+
+bool renderUseBackend(RenderBackendKind kind) {
+    switch (kind) {
+        case RENDER_BACKEND_GL1:
+            backend = &GL1_RENDER_BACKEND;
+            platformChooseGlFlavour(GL_FLAVOUR_DESKTOP);
+            return true;
+        case RENDER_BACKEND_GLES2:
+#ifdef ZARVOLA_RENDER_GLES2
+            backend = &GLES2_RENDER_BACKEND;
+            platformChooseGlFlavour(GL_FLAVOUR_ES2);
+            return true;
+#else
+            return false;
+#endif
+    }
+    return false;
+}
+
+#define RENDER_FORWARD(result, name, parameters, arguments) \
+    result name parameters {                                \
+        return backend->name arguments;                     \
+    }
+RENDER_CALLS(RENDER_FORWARD)
+#undef RENDER_FORWARD
+
+void renderPresent() {
+    glWindow.swap();
+}
