@@ -136,11 +136,23 @@ int main(int argc, char** argv) {
 #endif
     scriptLoad(journal);
     gameMain();
+    // The record the replayed run left, in hexadecimal, to compare with the recorded run's.
+    std::string record = "none";
+    if (std::FILE* f = std::fopen(HIGH_SCORE_PATH, "rb")) {
+        record.clear();
+        for (int c; (c = std::fgetc(f)) != EOF;) {
+            char hex[3];
+            std::snprintf(hex, sizeof hex, "%02x", c);
+            record += hex;
+        }
+        std::fclose(f);
+    }
     fs::current_path(gameFolder, ignored);
     fs::remove_all(scratch, ignored);
     std::printf("replayed %zu frames; game state %d\n", journal.frames.size(), int(gameState));
     std::printf("race frames %d; cars %08x; checkpoints", raceFrames, lastHash);
     for (int32_t c : counts) std::printf(" %d", c);
     std::printf("\n");
+    std::printf("record %s\n", record.c_str());
     return 0;
 }

@@ -106,6 +106,8 @@ cp -r "$assets"/. "$work/replay/doku/"
 rm -f "$work/replay/doku/skor.ytl"
 (cd "$work/replay" && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$replay" "$work/run.journal") \
   >"$work/replay.log" 2>&1 || fail "the replay failed: $(tail -1 "$work/replay.log")"
-cmp -s "$work/doku/skor.ytl" "$work/replay/doku/skor.ytl" || fail "the replay stored another record"
+# The replay keeps its record in a folder of its own and prints it.
+grep -qx "record $(od -An -v -tx1 "$work/doku/skor.ytl" | tr -d ' \n')" "$work/replay.log" ||
+  fail "the replay stored another record"
 grep -q "game state 1$" "$work/replay.log" || fail "the replay ended elsewhere: $(tail -1 "$work/replay.log")"
 echo "smoke: race, pause, name entry and record all seen; screens in $shots"

@@ -49,7 +49,7 @@ if [ "$status" -eq 0 ] && [ -n "$windows_replay" ]; then
   if [ -z "$linux_end" ] || [ "$linux_end" != "$windows_end" ]; then
     echo "SMOKE FAIL: the journal ends the race differently on the two systems" >&2
     status=1
-  elif ! cmp -s "$work/doku/skor.ytl" "$work/wine-replay/doku/skor.ytl"; then
+  elif ! grep -qx "record $(od -An -v -tx1 "$work/doku/skor.ytl" | tr -d ' \n')" "$work/wine-replay.log"; then
     echo "SMOKE FAIL: the Windows replay stored another record" >&2
     status=1
   fi
