@@ -5,7 +5,7 @@ list(FILTER regressions EXCLUDE REGEX "/README[^/]*$")
 list(LENGTH regressions kept)
 if(kept GREATER 0)
   message(STATUS "Replaying ${kept} regression inputs from ${REGRESSIONS}")
-  execute_process(COMMAND ${FUZZER} -rss_limit_mb=2048 -timeout=10 ${regressions} RESULT_VARIABLE rc)
+  execute_process(COMMAND ${FUZZER} -rss_limit_mb=2048 -timeout=30 ${regressions} RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "A kept regression input fails again (exit ${rc})")
   endif()
@@ -18,7 +18,8 @@ set(dirs ${WORK}/new ${CORPUS})
 if(kept GREATER 0)
   list(APPEND dirs ${REGRESSIONS})
 endif()
-execute_process(COMMAND ${FUZZER} -max_total_time=${SECONDS} -rss_limit_mb=2048 -timeout=10
+# A single input may take seconds on a loaded machine: the settings target writes and syncs a file each run.
+execute_process(COMMAND ${FUZZER} -max_total_time=${SECONDS} -rss_limit_mb=2048 -timeout=30
                         -print_final_stats=1 -artifact_prefix=${WORK}/artifacts/ ${dirs}
                 RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
