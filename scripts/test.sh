@@ -29,10 +29,12 @@ echo "== Suite under AddressSanitizer and UndefinedBehaviorSanitizer"
 # it when the block starts 16 bytes into a page, and a malloc'd block of a loaded library sometimes
 # does; the leak check then reads an address near zero and its tracer crashes after the tests have
 # passed. Blocks found that way are ordinary heap memory, still reached through the thread's TLS vector.
+# The packaging tests (install/…) and the real-window smoke run in the Release stage: what they check is the
+# shipped build, not this one.
 (cd "$root/build-sanitize" && \
   ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp" \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --output-on-failure -j "$jobs" --timeout 1800 -E "Install|Smoke") \
+  ctest --output-on-failure -j "$jobs" --timeout 1800 -E "Install|install/|Smoke") \
   | tee "$root/build-sanitize/suite.log"
 
 if [ -f "$root/fuzz/CMakeLists.txt" ]; then
