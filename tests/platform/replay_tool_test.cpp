@@ -69,6 +69,9 @@ ToolRun runTool(const PlayerFiles& files, const fs::path& journal, const std::st
         if (chdir(files.game.c_str()) != 0) _exit(99);
         setenv("XDG_CONFIG_HOME", files.config.c_str(), 1);
         setenv("TMPDIR", tmpdir.c_str(), 1);
+        // In a sanitizer build the tool's own exit would report the GL driver's memory, which the driver has
+        // unloaded by then, so no suppression can name it; the game code's leaks are checked in process.
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         execl(ZARVOLA_REPLAY, ZARVOLA_REPLAY, journal.c_str(), static_cast<char*>(nullptr));
         _exit(98);
     }

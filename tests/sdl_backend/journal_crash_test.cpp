@@ -29,6 +29,9 @@ pid_t startRecordingGame(const std::string& folder, const std::string& journal) 
         fs::create_symlink(entry.path(), fs::path(folder) / "doku" / entry.path().filename(), error);
     if (error || chdir(folder.c_str()) != 0) _exit(3);
     setenv("ZARVOLA_JOURNAL", journal.c_str(), 1);
+    // A sanitizer build catches SIGSEGV and exits instead; the crash must end the process as it would a
+    // player's.
+    signal(SIGSEGV, SIG_DFL);
     gameMain();
     _exit(4);  // nothing ends the run but the signal
 }
