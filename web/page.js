@@ -120,25 +120,43 @@
     });
   }
 
-  // The game's message box: the same caption, text and buttons. The game's frames wait while it is up.
-  function showDialog(caption, text, icon, yesNo) {
-    const buttons = yesNo ? ['Yes', 'No'] : ['OK'];
-    zarvola.dialogs.push({caption: caption, text: text, buttons: buttons});
+  // The game's message box: the same caption, text and buttons. The game's frames wait while one is up
+  // (the game stops them for a box shown in a frame; the page for one shown during start-up, once the
+  // frames exist); boxes that come while one is up wait their turn.
+  const waitingBoxes = [];
+  function openBox(box) {
     if (document.pointerLockElement) document.exitPointerLock();
-    document.getElementById('dialog-caption').textContent = ['\u26a0 ', '\u26d4 ', '? '][icon] + caption;
-    document.getElementById('dialog-text').textContent = text;
+    document.getElementById('dialog-caption').textContent = ['\u26a0 ', '\u26d4 ', '? '][box.icon] + box.caption;
+    document.getElementById('dialog-text').textContent = box.text;
     const row = document.getElementById('dialog-buttons');
     row.textContent = '';
-    buttons.forEach(function(label) {
+    box.buttons.forEach(function(label) {
       const b = document.createElement('button');
       b.textContent = label;
       b.value = label;
       row.appendChild(b);
     });
     dialog.showModal();
+    setTimeout(function() {
+      if (dialog.open && Module.pauseMainLoop) Module.pauseMainLoop();
+    }, 0);
+  }
+  function showDialog(caption, text, icon, yesNo) {
+    const box = {caption: caption, text: text, icon: icon, buttons: yesNo ? ['Yes', 'No'] : ['OK']};
+    zarvola.dialogs.push({caption: caption, text: text, buttons: box.buttons});
+    if (dialog.open) {
+      waitingBoxes.push(box);
+    } else {
+      openBox(box);
+    }
   }
   dialog.addEventListener('close', function() {
-    if (Module._zarvolaDialogClosed) Module._zarvolaDialogClosed();
+    if (waitingBoxes.length) {
+      openBox(waitingBoxes.shift());
+      return;
+    }
+    const looping = zarvola.status === 'running' || zarvola.status === 'starting';
+    if (looping && Module._zarvolaDialogClosed) Module._zarvolaDialogClosed();
     canvas.focus();
   });
 

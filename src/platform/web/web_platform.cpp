@@ -178,7 +178,10 @@ EM_BOOL onPointerLock(int, const EmscriptenPointerlockChangeEvent* e, void*) {
     pointerLocked = e->isActive;
     // The browser took the pointer back (Escape, or a switch away): as when the window loses the
     // player, a race pauses; the page keeps its focus.
-    if (wasLocked && !pointerLocked && focused) {
+    // Escape itself is the game's pause key: then the key does the pausing (a pause and a second
+    // Escape in the same frame would resume at once).
+    const bool escape = keyDown[1] || tapped[1];
+    if (wasLocked && !pointerLocked && focused && !escape) {
         queueEvent(WINDOW_EVENT_FOCUS_LOST);
         queueEvent(WINDOW_EVENT_FOCUS_GAINED);
         std::memset(mouseButton, 0, sizeof mouseButton);
