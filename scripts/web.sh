@@ -25,7 +25,8 @@ cmake --build "$out/native" --target zarvola_assets -j "$jobs"
 doku="$out/native/game/doku"
 
 echo "web.sh: the WebAssembly program (build-web/cmake)"
-emcmake cmake -S "$root" -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+# The browser tests (tests/web) are built by scripts/test.sh; pass -DZARVOLA_TESTS=ON to build them here.
+emcmake cmake -S "$root" -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release -DZARVOLA_TESTS=OFF "$@" >/dev/null
 cmake --build "$out/cmake" --target zarvola -j "$jobs"
 
 echo "web.sh: the site (build-web/site)"

@@ -5,7 +5,9 @@
 // Hooks for tests and tools (stable names; none of them feeds the game any input):
 //   zarvola.status           'loading' (downloading) -> 'starting' -> 'running' (the first frame is
 //                            drawn); or 'no-webgl', 'failed' (start-up or download failed), 'ended'
-//   zarvola.timings          performance.now() ms: downloaded (program and assets in), firstFrame
+//   zarvola.timings          performance.now() ms since the page began loading: script (this file
+//                            runs), fetched (the assets' bytes are in), downloaded (program and
+//                            assets ready), started (the program begins its start-up), firstFrame
 //   zarvola.notes            every note the page showed under the picture (sound off, save failed...)
 //   zarvola.dialogs          every message box the game showed, as {caption, text, buttons}
 //   zarvola.journalBytes()   this session's journal so far (Uint8Array), as "save journal" downloads it
@@ -51,6 +53,7 @@
     persisted: function() { return persisting; },
   };
   window.zarvola = zarvola;
+  zarvola.timings.script = performance.now();
 
   function showProblem(text) {
     loading.hidden = true;
@@ -172,31 +175,25 @@
     FS.symlink(kept, '/' + RECORD_NAME);
   }
 
-  // Downloads a file with its progress reported; resolves to its bytes.
+  // Downloads a file with its progress reported; resolves to its bytes. (XMLHttpRequest gathers the
+  // bytes itself and reports now and then, cheaper than a script handling every chunk of a fetch.)
   function download(url, progress) {
-    return fetch(url).then(function(response) {
-      if (!response.ok) throw new Error(url + ': ' + response.status);
-      const size = Number(response.headers.get('Content-Length')) || 0;
-      progress(0, size);
-      if (!response.body || !response.body.getReader) return response.arrayBuffer();
-      const reader = response.body.getReader();
-      const parts = [];
-      let got = 0;
-      function pump() {
-        return reader.read().then(function(step) {
-          if (step.done) {
-            const all = new Uint8Array(got);
-            let at = 0;
-            parts.forEach(function(p) { all.set(p, at); at += p.length; });
-            return all.buffer;
-          }
-          parts.push(step.value);
-          got += step.value.length;
-          progress(got, size);
-          return pump();
-        });
-      }
-      return pump();
+    return new Promise(function(resolve, reject) {
+      const xhr = new XMLHttpRequest();
+      xhr.open('GET', url);
+      xhr.responseType = 'arraybuffer';
+      xhr.onprogress = function(event) { progress(event.loaded, event.lengthComputable ? event.total : 0); };
+      xhr.onload = function() {
+        if (xhr.status !== 200 && xhr.status !== 0) {
+          reject(new Error(url + ': ' + xhr.status));
+          return;
+        }
+        const size = xhr.response ? xhr.response.byteLength : 0;
+        progress(size, size);
+        resolve(xhr.response);
+      };
+      xhr.onerror = function() { reject(new Error(url + ': no answer')); };
+      xhr.send();
     });
   }
 
@@ -242,6 +239,7 @@
       });
     }],
     onRuntimeInitialized: function() {
+      zarvola.timings.started = performance.now();
       zarvola.status = 'starting';
       linkRecord();
     },
@@ -306,7 +304,10 @@
   }
 
   Promise.all([download('zarvola.wasm', progress('wasm')),
-               download('zarvola.data.gz', progress('data')).then(inflate)])
+               download('zarvola.data.gz', progress('data')).then(function(bytes) {
+                 zarvola.timings.fetched = performance.now();
+                 return inflate(bytes);
+               })])
       .then(function(files) {
         zarvola.timings.downloaded = performance.now();
         loadingText.textContent = 'Starting…';

@@ -46,6 +46,10 @@ EM_JS(void, pageDialog, (const char* caption, const char* text, int icon, int ye
     if (Module.zarvolaDialog) Module.zarvolaDialog(UTF8ToString(caption), UTF8ToString(text), icon, !!yesNo);
 });
 EM_JS(int, pageHasDialog, (), { return Module.zarvolaDialog ? 1 : 0; });
+EM_JS(int, pageDialogOpen, (), {
+    var d = document.getElementById('dialog');
+    return d && d.open ? 1 : 0;
+});
 EM_JS(void, pageFirstFrame, (), {
     if (Module.zarvolaFirstFrame) Module.zarvolaFirstFrame();
 });
@@ -109,6 +113,8 @@ bool pageFocused() {
 }
 
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
+    // Keys that answer a message box are the box's.
+    if (pageDialogOpen()) return EM_FALSE;
     const int dik = dikFromKeyCode(e->code);
     const bool enter = dik == 28 || dik == 156;
     if (enter && e->altKey) {
@@ -205,7 +211,8 @@ void listen() {
     emscripten_set_keyup_callback(win, nullptr, EM_TRUE, onKeyUp);
     emscripten_set_mousedown_callback(CANVAS, nullptr, EM_TRUE, onMouseButton);
     emscripten_set_mouseup_callback(win, nullptr, EM_TRUE, onMouseButton);
-    emscripten_set_mousemove_callback(win, nullptr, EM_TRUE, onMouseMove);
+    // Movement over the canvas, or anywhere while it holds the pointer locked (the events then go to it).
+    emscripten_set_mousemove_callback(CANVAS, nullptr, EM_TRUE, onMouseMove);
     emscripten_set_pointerlockchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE,
                                               onPointerLock);
     emscripten_set_blur_callback(win, nullptr, EM_TRUE, onFocusChange);
