@@ -25,6 +25,9 @@ struct MusicStream {
 
 namespace {
 constexpr int32_t MIXER_FULL_VOLUME = 128;
+// Frames per block the page asks for: the page's thread also draws the game, so a block must outlast a
+// slow frame; about 93 ms, what the Windows backend keeps queued.
+constexpr int WEB_BLOCK_FRAMES = 4096;
 
 struct Output {
     VoiceMixer mixer;
@@ -55,11 +58,14 @@ EM_JS(int, pageOpenSound, (int rate, int frames), {
         var left = event.outputBuffer.getChannelData(0);
         var right = event.outputBuffer.getChannelData(1);
         var n = left.length;
-        var at = Module._zarvolaMixSound(n) >> 1;
+        // The mixer runs at the game's rate; a context that refused it gets each block stretched to its own.
+        var mixed = Math.max(1, Math.round(n * rate / context.sampleRate));
+        var at = Module._zarvolaMixSound(mixed) >> 1;
         var heap = HEAP16;
         for (var i = 0; i < n; ++i) {
-            left[i] = heap[at + 2 * i] / 32768;
-            right[i] = heap[at + 2 * i + 1] / 32768;
+            var j = mixed == n ? i : Math.min(mixed - 1, Math.floor(i * mixed / n));
+            left[i] = heap[at + 2 * j] / 32768;
+            right[i] = heap[at + 2 * j + 1] / 32768;
         }
     };
     node.connect(context.destination);
@@ -165,7 +171,7 @@ EMSCRIPTEN_KEEPALIVE void zarvolaMusicFailed() {
 void SoundSystem::init() {
     if (system) return;
     version = REQUIRED_SOUND_VERSION;
-    if (!pageOpenSound(SOUND_FREQUENCY, SOUND_CHUNK_SAMPLES)) {
+    if (!pageOpenSound(SOUND_FREQUENCY, WEB_BLOCK_FRAMES)) {
         // Said once, on the page; the game plays on in silence.
         pageSoundNote("This browser has no Web Audio: the game runs silent.");
         return;

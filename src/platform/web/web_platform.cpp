@@ -127,6 +127,8 @@ EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
         keyDown[dik] = true;
         tapped[dik] = true;
     }
+    // Escape pauses a race: the pointer goes back to the player, as every browser does on Escape.
+    if (dik == 1 && pointerLocked) emscripten_exit_pointerlock();
     if (dik == 14) queueEvent(WINDOW_EVENT_KEY_DOWN, 8);
     if (uint8_t c = controlCharacter(dik)) queueEvent(WINDOW_EVENT_CHAR, c);
     typedCharacters(e);
