@@ -13,7 +13,8 @@
 //   zarvola.journalBytes()   this session's journal so far (Uint8Array), as "save journal" downloads it
 //   zarvola.soundState()     'none' (no Web Audio), or the AudioContext's state ('suspended', 'running')
 //   zarvola.persisted()      a Promise that settles once the browser's store holds the latest save
-//   #play                    the "Click to play" button (a real click starts the sound)
+//   #play                    the "Click to play" button (a real click, or any key once the game is
+//                            up, starts the sound and uncovers the game)
 //   #canvas                  the game's 1024x768 canvas; #full-screen the page's full-screen button
 'use strict';
 
@@ -272,13 +273,16 @@
     },
   };
 
-  play.addEventListener('click', function() {
+  // The player's first click on the button, or first key once the game is up, lets the sound start
+  // (browsers allow it only inside such an input) and uncovers the game.
+  function startPlaying() {
+    if (play.hidden || cover.hidden) return;
     cover.hidden = true;
     canvas.focus();
-    if (Module.zarvolaResumeSound) {
-      Module.zarvolaResumeSound();
-    }
-  });
+    if (Module.zarvolaResumeSound) Module.zarvolaResumeSound();
+  }
+  play.addEventListener('click', startPlaying);
+  window.addEventListener('keydown', startPlaying, true);
 
   // The program and the assets come down together, under one bar.
   const sizes = {wasm: [0, 0], data: [0, 0]};
