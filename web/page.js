@@ -307,7 +307,8 @@
     return new Response(stream).arrayBuffer();
   }
 
-  Promise.all([download('zarvola.wasm', progress('wasm')),
+  // The program is compiled while the assets still come down.
+  Promise.all([download('zarvola.wasm', progress('wasm')).then(function(bytes) { return WebAssembly.compile(bytes); }),
                download('zarvola.data.gz', progress('data')).then(function(bytes) {
                  zarvola.timings.fetched = performance.now();
                  return inflate(bytes);
@@ -315,7 +316,15 @@
       .then(function(files) {
         zarvola.timings.downloaded = performance.now();
         loadingText.textContent = 'Starting…';
-        Module.wasmBinary = files[0];
+        const program = files[0];
+        Module.instantiateWasm = function(imports, receive) {
+          WebAssembly.instantiate(program, imports).then(function(instance) { receive(instance, program); },
+                                                          function(error) {
+                                                            zarvola.status = 'failed';
+                                                            showProblem('The game could not start (' + error + ').');
+                                                          });
+          return {};
+        };
         const data = URL.createObjectURL(new Blob([files[1]]));
         Module.locateFile = function(name, prefix) { return name === 'zarvola.data' ? data : prefix + name; };
         return addScript('zarvola-data.js').then(function() { return addScript('zarvola.js'); });
