@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/keyboard_map.h"
+
 namespace {
 struct CodePair {
     const char* code;
@@ -121,4 +123,13 @@ int dikFromKeyCode(const char* code) {
         return std::strcmp(p.code, c) < 0;
     });
     return at != end && std::strcmp(at->code, code) == 0 ? at->dik : 0;
+}
+
+std::string typedByKey(const char* key, bool ctrl, bool alt, bool meta) {
+    if (!key || !key[0] || meta || (ctrl && !alt)) return "";
+    const unsigned char first = static_cast<unsigned char>(key[0]);
+    const size_t expected = first < 0x80 ? 1 : (first & 0xE0) == 0xC0 ? 2 : (first & 0xF0) == 0xE0 ? 3 : 4;
+    if (std::strlen(key) != expected) return "";
+    if (first < 0x20 || first == 0x7F) return "";
+    return utf8ToCp1254(key);
 }

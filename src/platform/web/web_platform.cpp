@@ -1,6 +1,6 @@
 // The browser backend: the page's canvas with a WebGL 1 context, its key, pointer, focus and gamepad
 // events through Emscripten's html5 API, the clock from performance.now(), and message boxes as the
-// page's own dialog. The page script (web/zarvola.js) supplies the few hooks named Module.zarvola*.
+// page's own dialog. The page script (web/page.js) supplies the few hooks named Module.zarvola*.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -75,17 +75,9 @@ uint8_t controlCharacter(int dik) {
     }
 }
 
-// The one character a key types, as the browser names it ("ş", "A", " "); longer names ("Enter",
-// "Dead") and chords with Ctrl or Cmd type nothing. AltGr arrives as Ctrl+Alt and does type.
 void typedCharacters(const EmscriptenKeyboardEvent* e) {
-    const unsigned char first = static_cast<unsigned char>(e->key[0]);
-    if (!first) return;
-    const size_t length = std::strlen(e->key);
-    const size_t expected = first < 0x80 ? 1 : (first & 0xE0) == 0xC0 ? 2 : (first & 0xF0) == 0xE0 ? 3 : 4;
-    if (length != expected) return;
-    if (e->metaKey || (e->ctrlKey && !e->altKey)) return;
-    if (first < 0x20 || first == 0x7F) return;
-    for (char c : utf8ToCp1254(e->key)) queueEvent(WINDOW_EVENT_CHAR, uint8_t(c));
+    for (char c : typedByKey(e->key, e->ctrlKey, e->altKey, e->metaKey))
+        queueEvent(WINDOW_EVENT_CHAR, uint8_t(c));
 }
 
 void releaseEverything() {
