@@ -38,7 +38,8 @@ cp "$out/cmake/zarvola.js" "$out/cmake/zarvola.wasm" "$site"/
 # The asset folder as one data file, mounted at doku/ before the game starts. The player's record is
 # not packed: it lives in the browser's store.
 python3 /usr/share/emscripten/tools/file_packager.py "$site/zarvola.data" --preload "$doku@/doku" \
-  --exclude '*/skor.ytl' --js-output="$site/zarvola-data.js" --no-node >/dev/null
+  --exclude '*/skor.ytl' --js-output="$site/zarvola-data.js" --no-node \
+  2> >(grep -v 'Remember to build the main file with' >&2) >/dev/null
 # Sent compressed whatever the server: the page inflates it (DecompressionStream).
 gzip -9 -n "$site/zarvola.data"
 rm -f "$out/zarvola-web.zip"
