@@ -4,6 +4,9 @@
 
 # The window, input, clock and files of a web page; the journal, its event layer and the window object
 # are the desktop's.
+# Exceptions caught as on the desktop: the decoders turn a failed allocation into a result.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
 set(PLATFORM_COMMON_WEB
   ${CMAKE_SOURCE_DIR}/src/platform/common/frame_clock.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/common/gl_window.cpp
