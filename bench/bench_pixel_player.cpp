@@ -291,7 +291,9 @@ public:
         lastNow = now;
         // The race starts in the view behind the car: C, a frame down and a frame up, to the high view.
         if (presses < 2 * PRESSES_TO_HIGH_VIEW) {
+            // The first checkpoint shows straight ahead on the start line: the throttle goes down at once.
             if (presses++ % 2 == 0) keys->keyboard[SCAN_C] = 0x80;
+            keys->keyboard[SCAN_UP] = 0x80;
             trackSteer(now, false, false);
             return;
         }
@@ -299,6 +301,7 @@ public:
         for (const Percept& p : percepts)
             if (p.clockMs + LATE_MS <= now) late = &p;
         if (!late) {
+            keys->keyboard[SCAN_UP] = 0x80;
             trackSteer(now, false, false);
             return;
         }
