@@ -43,9 +43,11 @@ constexpr double EYE_HEIGHT = 447.0, EYE_BEHIND = 150.0, EYE_PITCH = -60.0;
 // Heights over the road: the arrow's far chevron lies on it, a mine's spikes catch the light about 5 up,
 // the marker's middle floats 83 up (its height in the checkpoint file).
 constexpr double ARROW_HEIGHT = 1.0, MINE_HEIGHT = 5.0, MARKER_HEIGHT = 83.0;
-// Where the marker is not in sight it lies beyond the picture's edge or behind a building: taken at this
-// distance along the arrow, a target well to the side slows the car for the turn, one ahead does not.
-constexpr double UNSEEN_TARGET_DISTANCE = 800.0;
+// Where the marker is not in sight it lies beyond the picture, which shows some 300 to either side of the
+// car and 600 ahead: taken as far off along the arrow, it is driven for at full speed, as a player does who
+// knows it is not near. (Taken at 800, it slowed the car for far targets off to the side: in one race a
+// fifth of the time with the target over 1,500 away was spent below two thirds of full speed.)
+constexpr double UNSEEN_TARGET_DISTANCE = 2000.0;
 
 struct Ground {
     double ahead = 0, left = 0;  // world units from the car
