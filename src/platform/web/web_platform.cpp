@@ -109,12 +109,14 @@ EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
     if (pageDialogOpen()) return EM_FALSE;
     const int dik = dikFromKeyCode(e->code);
     const bool enter = dik == 28 || dik == 156;
+    // The game decides what the window keys do (they are rebindable); the page still counts as touched
+    // by the player when the game asks for full screen in the frame that follows.
     if (enter && e->altKey) {
-        if (!e->repeat) pageFullScreen(!pageIsFullScreen());
+        if (!e->repeat) queueEvent(WINDOW_EVENT_TOGGLE_FULL_SCREEN);
         swallowed[dik] = true;
         return EM_TRUE;
     }
-    if (dik == 87 && !e->repeat) pageFullScreen(!pageIsFullScreen());  // F11
+    if (dik == 87 && !e->repeat) queueEvent(WINDOW_EVENT_TOGGLE_FULL_SCREEN);  // F11
     if (dik > 0) {
         keyDown[dik] = true;
         tapped[dik] = true;
@@ -243,8 +245,9 @@ bool platformEnterFullScreen(int32_t, int32_t) {
 
 void platformSetFullScreen(bool fullScreen) {
     fullScreenWanted = fullScreen;
-    // A page may not take the screen on its own: the wish of the settings file waits for the player's
-    // key or button. Once running, the browser grants it only inside an input event.
+    // A page may not take the screen on its own: the settings file's wish at start-up is left for the
+    // player's key or button. Later the browser grants it only just after the player's input (a key's
+    // frame is well within that).
     if (windowOpen && fullScreen != bool(pageIsFullScreen())) pageFullScreen(fullScreen);
 }
 
