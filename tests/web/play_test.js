@@ -81,7 +81,8 @@ async function waitFrames(page, n) {
 
 async function openGame(browser, url, errors) {
   const page = await browser.newPage();
-  page.on('console', m => { if (m.type() === 'error') errors.push(m.text()); });
+  // Chromium reports a WebGL error (INVALID_ENUM and the like) as a console warning naming WebGL.
+    page.on('console', m => { if (m.type() === 'error' || /WebGL/.test(m.text())) errors.push(m.text()); });
   page.on('pageerror', e => errors.push(String(e)));
   // Counts the page's animation frames, which pace the game's own.
   await page.evaluateOnNewDocument(() => {
@@ -205,6 +206,6 @@ async function openGame(browser, url, errors) {
     await browser.close();
     server.close();
   }
-  check(errors.length === 0, `no console errors (${errors.join(' | ')})`);
+  check(errors.length === 0, `no console or WebGL errors (${errors.join(' | ')})`);
   process.exit(failures.length ? 1 : 0);
 })().catch(e => { console.error(e); process.exit(1); });

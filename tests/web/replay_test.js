@@ -46,7 +46,8 @@ function split(lines) {
   let web, wanted = [], pictures = {};
   try {
     const page = await browser.newPage();
-    page.on('console', m => { if (m.type() === 'error') errors.push(m.text()); });
+    // Chromium reports a WebGL error (INVALID_ENUM and the like) as a console warning naming WebGL.
+    page.on('console', m => { if (m.type() === 'error' || /WebGL/.test(m.text())) errors.push(m.text()); });
     page.on('pageerror', e => errors.push(String(e)));
     await page.goto(server.url + 'replay.html');
     // Race frames spread over the run, from the Linux trace.
@@ -98,6 +99,6 @@ function split(lines) {
     const share = shareWithin(browserPicture, linuxPicture, 8);
     check(share >= 0.99, `race frame ${frame}: ${(100 * share).toFixed(2)}% of pixels within 8 levels of Linux GLES 2`);
   }
-  check(errors.length === 0, `no console errors (${errors.join(' | ')})`);
+  check(errors.length === 0, `no console or WebGL errors (${errors.join(' | ')})`);
   process.exit(failures.length ? 1 : 0);
 })().catch(e => { console.error(e); process.exit(1); });
