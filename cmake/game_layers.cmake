@@ -22,9 +22,14 @@ endforeach()
 
 # The drawing back ends, folders of src/render/: gl1 (the fixed-function GL 1.x pipeline), which draws
 # unless the player picks another, and the others the build lists in ZARVOLA_RENDERERS (gles2, GLSL ES
-# 1.00 on an ES 2 context, where the system has its headers).
+# 1.00 on an ES 2 context, where the system has its headers). A build that sets ZARVOLA_WITHOUT_GL1 (the
+# browser's, where GL 1.x does not exist) has only the listed ones; the first of them draws.
 set(ZARVOLA_RENDER_BACKEND "")
-foreach(renderer gl1 ${ZARVOLA_RENDERERS})
+set(ZARVOLA_BUILT_RENDERERS ${ZARVOLA_RENDERERS})
+if(NOT ZARVOLA_WITHOUT_GL1)
+  list(PREPEND ZARVOLA_BUILT_RENDERERS gl1)
+endif()
+foreach(renderer ${ZARVOLA_BUILT_RENDERERS})
   file(GLOB backend CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/render/${renderer}/*.cpp)
   if(NOT backend)
     message(FATAL_ERROR "src/render/${renderer}/ holds no render back end")
@@ -76,6 +81,9 @@ foreach(renderer ${ZARVOLA_RENDERERS})
   string(TOUPPER ${renderer} name)
   target_compile_definitions(game_render PRIVATE ZARVOLA_RENDER_${name})
 endforeach()
+if(ZARVOLA_WITHOUT_GL1)
+  target_compile_definitions(game_render PRIVATE ZARVOLA_RENDER_NO_GL1)
+endif()
 zarvola_layer(input BELOW render)
 zarvola_layer(assets BELOW render)
 zarvola_layer(audio BELOW render LINKS ${ZARVOLA_AUDIO_LINKS} WITHOUT ${ZARVOLA_AUDIO_SOURCES_OUT}
