@@ -33,8 +33,8 @@ void windowProc(const WindowEvent& event) {
             if (nameEntryActive) nameEntry.append(event.key);
             break;
         case WINDOW_EVENT_TOGGLE_FULL_SCREEN:
-            // An input of the binding table, read into the frame's controls with the keys.
-            inputDevices.windowKeysEvent();
+            // An input of the binding table; window_toggle's own keys act as they come.
+            if (inputDevices.windowKeysEvent()) toggleFullScreen();
             break;
         case WINDOW_EVENT_FOCUS_LOST:
             // A race left unseen would run on without its player: it pauses as the Escape key pauses it.
