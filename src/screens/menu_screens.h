@@ -20,10 +20,10 @@ extern MenuPanel menuPanel;
 extern const char* const INFO_LINE;
 
 // Each screen draws its frame and returns what the player chose in it; the shell shows the picture.
-ScreenRequest runMenuFrame();
-ScreenRequest runPauseFrame();
-ScreenRequest runGameOverFrame();
+ScreenRequest runMenuFrame(const Controls& controls);
+ScreenRequest runPauseFrame(const Controls& controls);
+ScreenRequest runGameOverFrame(const Controls& controls);
 // The darkened panel, the chosen information panel, the five buttons and the cursor.
-void drawMenuPanel();
+void drawMenuPanel(const Controls& controls);
 // The credits, left-aligned at x, from y down.
 void drawCreditsPanel(float x, float y);

@@ -35,4 +35,4 @@ public:
 extern TextEntry nameEntry;
 
 // The name-entry screen: panel, prompt, the typed name, "OK" and the pointer; returns the player's choice.
-ScreenRequest runNameEntryFrame();
+ScreenRequest runNameEntryFrame(const Controls& controls);

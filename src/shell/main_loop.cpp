@@ -33,7 +33,8 @@ void windowProc(const WindowEvent& event) {
             if (nameEntryActive) nameEntry.append(event.key);
             break;
         case WINDOW_EVENT_TOGGLE_FULL_SCREEN:
-            toggleFullScreen();
+            // An input of the binding table, read into the frame's controls with the keys.
+            inputDevices.windowKeysEvent();
             break;
         case WINDOW_EVENT_FOCUS_LOST:
             // A race left unseen would run on without its player: it pauses as the Escape key pauses it.
@@ -70,9 +71,9 @@ static void follow(ScreenRequest request) {
 
 void runFrame() {
     inputDevices.update();
-    serviceSettingsKeys();
-    // Every key state is sampled above and read here, once, into the frame's controls.
+    // Every input state is sampled above and read here, once, into the frame's controls.
     const Controls controls = readControls(inputDevices);
+    serviceSettingsKeys(controls);
     renderFinish();
     renderClearColour(0.5f, 0.6f, 0.8f, 1.0f);
     renderClear(false, true);
@@ -84,7 +85,7 @@ void runFrame() {
     switch (gameState) {
         case MENU:
             nameEntryActive = 0;
-            request = runMenuFrame();
+            request = runMenuFrame(controls);
             break;
         case NEW_RACE:
             resetRace();
@@ -93,7 +94,7 @@ void runFrame() {
             drawn = false;
             break;
         case PAUSED:
-            request = runPauseFrame();
+            request = runPauseFrame(controls);
             break;
         case RACING:
             runRaceFrame(controls);
@@ -103,11 +104,11 @@ void runFrame() {
             drawn = false;
             break;
         case GAME_OVER:
-            request = runGameOverFrame();
+            request = runGameOverFrame(controls);
             break;
         case NAME_ENTRY:
             nameEntryActive = 1;
-            request = runNameEntryFrame();
+            request = runNameEntryFrame(controls);
             break;
         case BACK_TO_MENU:
             nameEntryActive = 0;
