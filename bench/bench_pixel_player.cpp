@@ -1,10 +1,11 @@
-// A player that knows the race only from the rendered picture: it switches to the view from above, finds the
+// A player that knows the race only from the rendered picture: it switches to the high view, finds the
 // green guide arrow, the pick-up marker and the mines by their colours and reads its speed from the
 // speedometer's needle, and acts on what it saw 250 ms earlier, at 30 frames a second. It decides as the
 // attentive test driver does, in its own car's frame. Prints every race's counts beside the attentive driver
 // that reads the race state. Run it from the folder that holds the generated doku/.
 //   bench_pixel_player [races] [png folder: every 30th seen picture, with what was found marked] [race
 //   frames]
+// With PIXEL_TRACE set it also prints, twice a second, what it saw beside the race state, for tuning only.
 #include <sys/wait.h>
 #include <unistd.h>
 
