@@ -399,9 +399,10 @@ int main(int argc, char** argv) {
             // comes.
             if ((gameState == NAME_ENTRY || gameState == GAME_OVER) && gameState != previousState) {
                 int32_t best = 0;
-                for (const Opponent& o : opponentTable.entries) best = std::max(best, o.taxi.checkpoints);
+                for (const Opponent& o : raceWorld.opponentTable.entries)
+                    best = std::max(best, o.taxi.checkpoints);
                 std::printf("pixels, 250 ms late      race %d ended: player %2d, best opponent %2d\n",
-                            ++judged, playerTaxi.checkpoints, best);
+                            ++judged, raceWorld.playerTaxi.checkpoints, best);
                 std::fflush(stdout);
             }
             previousState = gameState;

@@ -2,8 +2,7 @@
 #include "assets/screen_sprites.h"
 #include "input/input_devices.h"
 #include "platform/gl_window.h"
-#include "race/opponents.h"
-#include "race/taxi.h"
+#include "race/race_world.h"
 #include "render/render.h"
 #include "scene/camera.h"
 #include "scene/scene_draw.h"
@@ -64,7 +63,7 @@ void drawMenuPanel() {
     drawPointer();
 }
 
-ScreenRequest runMenuFrame() {
+ScreenRequest runMenuFrame(const RaceWorld& world) {
     screenRequest = REQUEST_NONE;
     if (inputDevices.keyState(KEY_ENTER) == KEY_STATE_RELEASED) screenRequest = REQUEST_NEW_RACE;
     orbitShowcaseCamera();
@@ -74,12 +73,12 @@ ScreenRequest runMenuFrame() {
     renderColourMaterial(true);
     renderColour(1.0f, 1.0f, 1.0f);
     // The taxis stand where the last new race or the start-up put them.
-    drawTaxi(playerTaxi, PLAYER_BODY_TEXTURE);
-    drawOpponents();
+    drawTaxi(world.playerTaxi, PLAYER_BODY_TEXTURE);
+    drawOpponents(world);
     renderOverlay(true);
     renderLighting(false);
     drawMenuPanel();
-    drawHud();
+    drawHud(world);
     renderLighting(true);
     renderOverlay(false);
     return screenRequest;

@@ -26,7 +26,7 @@ ScreenRequest runPauseFrame() {
     return screenRequest;
 }
 
-ScreenRequest runGameOverFrame() {
+ScreenRequest runGameOverFrame(const RaceWorld& world) {
     screenRequest = REQUEST_NONE;
     if (inputDevices.keyState(KEY_ESCAPE) == KEY_STATE_RELEASED) screenRequest = REQUEST_TO_MENU;
     renderOverlay(true);
@@ -34,7 +34,7 @@ ScreenRequest runGameOverFrame() {
     printLine(70.0f, 70.0f, NORMAL_TEXT, "Game Over : ");
     printLine(150.0f, 150.0f, NORMAL_TEXT, " LOST :  G A M E  O V E R .");
     // How the race ended, between the verdict and the buttons.
-    drawFinalStandings(150.0f, 200.0f);
+    drawFinalStandings(world, 150.0f, 200.0f);
     drawButton(ACTION_TO_MENU, "Back Menu", 430.0f, 430.0f);
     drawButton(ACTION_QUIT, "Exit", 430.0f, 490.0f);
     drawPointer();
