@@ -18,6 +18,7 @@
 
 #include "platform/platform.h"
 #include "platform/script.h"
+#include "race/checkpoints.h"
 #include "race/mines.h"
 #include "race/opponents.h"
 #include "race/taxi.h"
@@ -29,13 +30,52 @@ namespace {
 
 constexpr double DEGREES = 180.0 / M_PI;
 constexpr uint32_t LATE_MS = 250;
-constexpr int PRESSES_TO_TOP_VIEW = 5;  // C from the start view (behind the car) round to the view from above
+// C from the start view (behind the car) through 4, 5 and 0 to the high view: 400 over the car, 150 behind
+// it, looking down at 60 degrees. It shows the road to about 620 ahead, three times what the view from
+// straight above shows, which at full speed is the time to swerve round a mine.
+constexpr int PRESSES_TO_HIGH_VIEW = 4;
 
-// The view from above as the player learns it: the car at the middle of the picture, ahead upward, and the
-// scale of the ground and of the marker's height, in world units per pixel of a 1024 by 768 picture.
+// The high view as the player learns it, in the 1024 by 768 layout: the eye 447 over the road and 150
+// behind the car, looking ahead and 60 degrees down, a 60 degree picture from top to bottom.
 constexpr double CENTRE_X = 512.0, CENTRE_Y = 384.0;
-constexpr double GROUND_UNITS_PER_PIXEL = 0.82;
-constexpr double MARKER_UNITS_PER_PIXEL = 0.72;
+constexpr double FOCAL = 665.1;  // pixels: 384 / tan 30 degrees
+constexpr double EYE_HEIGHT = 447.0, EYE_BEHIND = 150.0, EYE_PITCH = -60.0;
+// Heights over the road: the arrow's far chevron lies on it, a mine's spikes catch the light about 5 up,
+// the marker's middle floats 83 up (its height in the checkpoint file).
+constexpr double ARROW_HEIGHT = 1.0, MINE_HEIGHT = 5.0, MARKER_HEIGHT = 83.0;
+// Where the marker is not in sight it lies beyond the picture, which shows some 300 to either side of the
+// car and 600 ahead: taken as far off along the arrow, it is driven for at full speed, as a player does who
+// knows it is not near. (Taken at 800, it slowed the car for far targets off to the side: in one race a
+// fifth of the time with the target over 1,500 away was spent below two thirds of full speed.)
+constexpr double UNSEEN_TARGET_DISTANCE = 2000.0;
+
+struct Ground {
+    double ahead = 0, left = 0;  // world units from the car
+    bool ok = false;
+};
+
+// Where the ray through a layout pixel meets the level `height` over the road, in the car's frame.
+Ground onGround(double x, double y, double height) {
+    const double p = EYE_PITCH / 180.0 * M_PI;
+    const double up = (CENTRE_Y - y) / FOCAL, right = (x - CENTRE_X) / FOCAL;
+    const double rayAhead = std::cos(p) - up * std::sin(p), rayUp = std::sin(p) + up * std::cos(p);
+    Ground g;
+    if (rayUp > -1e-3) return g;
+    const double t = (height - EYE_HEIGHT) / rayUp;
+    g.ahead = -EYE_BEHIND + t * rayAhead;
+    g.left = -t * right;
+    g.ok = true;
+    return g;
+}
+
+// The reverse: the layout pixel showing a point of the car's frame.
+std::pair<double, double> onScreen(double ahead, double left, double height) {
+    const double p = EYE_PITCH / 180.0 * M_PI;
+    const double a = ahead + EYE_BEHIND, h = height - EYE_HEIGHT;
+    const double depth = a * std::cos(p) + h * std::sin(p), up = -a * std::sin(p) + h * std::cos(p);
+    return {CENTRE_X - FOCAL * left / depth, CENTRE_Y - FOCAL * up / depth};
+}
+
 // The speedometer's needle turns about this point, 30 degrees at rest and a tenth of a degree clockwise
 // for every unit of speed.
 constexpr double NEEDLE_PIVOT_X = 861.0, NEEDLE_PIVOT_Y = 647.0;
@@ -67,14 +107,26 @@ bool overTheHud(int x, int y) {
     return (x < 380 && y < 370) || y < 22 || (x > 740 && y > 520);
 }
 
+// The arrow is drawn unlit in pure green; the grass has half as much red as green.
 bool isArrowGreen(const uint8_t* p) {
-    return p[1] > 90 && p[0] * 10 < p[1] * 4 && p[2] * 10 < p[1] * 4;
+    return p[1] > 60 && p[0] <= 8 && p[2] <= 8;
 }
-// The mine's spikes, lit from above: a brownish red, its green about half its red. The kerbs' red has far
-// less green, the flower beds are specks.
-bool isMineRed(const uint8_t* p) {
-    return p[0] > 100 && p[1] * 10 >= p[0] * 4 && p[1] * 10 <= p[0] * 7 && p[2] * 10 >= p[0] * 3 &&
-           p[2] <= p[1];
+// A mine is a grey sphere map tinted by its pulse: red above green, green and blue alike. Nothing of the
+// lit town is that colour.
+bool isMineColour(const uint8_t* p) {
+    return std::abs(p[1] - p[2]) <= 3 && 4 * p[0] >= 5 * p[1] + 4 && p[0] >= 16;
+}
+// The needle's speed as its angle about the assumed pivot reads it, against the speed it showed: the
+// dial is drawn in perspective, a little off that point. Learnt from the dial over a race.
+double needleSpeed(double read) {
+    const double table[][2] = {{0, 0},     {150, 70},   {307, 264},   {449, 438},   {583, 613},  {677, 712},
+                               {779, 867}, {935, 1055}, {1165, 1320}, {1355, 1532}, {1454, 1605}};
+    const int n = int(sizeof table / sizeof table[0]);
+    if (read >= table[n - 1][0]) return table[n - 1][1];
+    int i = 1;
+    while (table[i][0] < read) ++i;
+    const double f = (read - table[i - 1][0]) / (table[i][0] - table[i - 1][0]);
+    return table[i - 1][1] + f * (table[i][1] - table[i - 1][1]);
 }
 bool isNeedleRed(const uint8_t* p) {
     return p[0] > 225 && p[1] < 40 && p[2] < 40;
@@ -136,17 +188,29 @@ Picture raceQuarter(const Picture& whole) {
 Percept look(const Picture& race, uint32_t clockMs) {
     Percept seen;
     seen.clockMs = clockMs;
-    const double cx = CENTRE_X * SHRINK, cy = CENTRE_Y * SHRINK;
-    // The arrow: the green around the middle; it reaches from the car's middle toward the checkpoint.
-    double gx = 0, gy = 0;
-    int green = 0;
-    const int reach = int(70 * SHRINK);
-    for (int y = int(cy) - reach; y < int(cy) + reach; ++y)
-        for (int x = int(cx) - reach; x < int(cx) + reach; ++x)
-            if (isArrowGreen(race.at(x, y))) gx += x, gy += y, ++green;
-    if (green > 30 * SHRINK * SHRINK) {
+    // The arrow: a small chevron over the roof and a larger one on the road 104 to 140 from the car,
+    // turned toward the checkpoint. Each green pixel of the far one, traced down to the road, votes for
+    // its direction from the car; the near one, its pixels all within 30 of the car, only where the far
+    // one is out of sight.
+    double farX = 0, farY = 0, nearX = 0, nearY = 0;
+    int farCount = 0, nearCount = 0;
+    for (int y = 0; y < race.height; ++y)
+        for (int x = 0; x < race.width; ++x) {
+            if (!isArrowGreen(race.at(x, y))) continue;
+            const Ground g = onGround((x + 0.5) / SHRINK, (y + 0.5) / SHRINK, ARROW_HEIGHT);
+            const double reach = std::hypot(g.ahead, g.left);
+            if (!g.ok || reach < 1.0 || reach > 250.0) continue;
+            if (reach > 70.0)
+                farX += g.left / reach, farY += g.ahead / reach, ++farCount;
+            else
+                nearX += g.left / reach, nearY += g.ahead / reach, ++nearCount;
+        }
+    if (farCount >= 8) {
         seen.arrow = true;
-        seen.arrowDegrees = std::atan2(-(gx / green - cx), -(gy / green - cy)) * DEGREES;
+        seen.arrowDegrees = std::atan2(farX, farY) * DEGREES;
+    } else if (nearCount >= 4) {
+        seen.arrow = true;
+        seen.arrowDegrees = std::atan2(nearX, nearY) * DEGREES;
     }
     // The needle: the pure red within its length of the pivot, outside the hub.
     const double px = NEEDLE_PIVOT_X * SHRINK, py = NEEDLE_PIVOT_Y * SHRINK;
@@ -165,7 +229,7 @@ Percept look(const Picture& race, uint32_t clockMs) {
         const double angle = std::atan2(ny / red, nx / red) * DEGREES;
         double turned = 30.0 - angle;
         if (turned < -60.0) turned += 360.0;
-        seen.speed = std::max(0.0, turned * 10.0);
+        seen.speed = needleSpeed(std::max(0.0, turned * 10.0));
     }
     auto inLayout = [](const Blob& b) { return std::pair<int, int>{int(b.x / SHRINK), int(b.y / SHRINK)}; };
     // The marker: the densest gathering of glowing pixels, where there are enough of them.
@@ -189,14 +253,15 @@ Percept look(const Picture& race, uint32_t clockMs) {
         for (int y = bestY * CELL; y < std::min((bestY + 2) * CELL, race.height); ++y)
             for (int x = bestX * CELL; x < std::min((bestX + 2) * CELL, race.width); ++x)
                 if (isMarkerLight(race.at(x, y))) mx += x, my += y, ++n;
-        seen.marker = true;
-        seen.markerAhead = (cy - my / n) * MARKER_UNITS_PER_PIXEL / SHRINK;
-        seen.markerLeft = (cx - mx / n) * MARKER_UNITS_PER_PIXEL / SHRINK;
+        const Ground g = onGround((mx / n + 0.5) / SHRINK, (my / n + 0.5) / SHRINK, MARKER_HEIGHT);
+        seen.marker = g.ok;
+        seen.markerAhead = g.ahead;
+        seen.markerLeft = g.left;
     }
     // The mines: patches of a mine's colour and size on the ground, away from the HUD.
-    for (const Blob& b : blobs(race, 0, 0, race.width, race.height, isMineRed)) {
+    for (const Blob& b : blobs(race, 0, 0, race.width, race.height, isMineColour)) {
         const auto [lx, ly] = inLayout(b);
-        if (b.pixels < 3 || b.pixels > 120 || overTheHud(lx, ly)) continue;
+        if (b.pixels < 2 || b.pixels > 120 || overTheHud(lx, ly)) continue;
         // A mine lies alone on the road or the grass; the flower beds and the kerbs' edges repeat the colour
         // all around.
         int around = 0;
@@ -204,11 +269,10 @@ Percept look(const Picture& race, uint32_t clockMs) {
             for (int x = int(b.x) - 14; x <= int(b.x) + 14; ++x) {
                 const double d2 = (x - b.x) * (x - b.x) + (y - b.y) * (y - b.y);
                 if (d2 >= 7 * 7 && d2 <= 14 * 14 && x >= 0 && y >= 0 && x < race.width && y < race.height)
-                    around += isMineRed(race.at(x, y));
+                    around += isMineColour(race.at(x, y));
             }
-        if (around <= 2)
-            seen.mines.push_back(
-                {(cy - b.y) * GROUND_UNITS_PER_PIXEL / SHRINK, (cx - b.x) * GROUND_UNITS_PER_PIXEL / SHRINK});
+        const Ground g = onGround((b.x + 0.5) / SHRINK, (b.y + 0.5) / SHRINK, MINE_HEIGHT);
+        if (around <= 4 && g.ok) seen.mines.push_back({g.ahead, g.left});
     }
     return seen;
 }
@@ -227,9 +291,11 @@ public:
         // More than a frame since the last race frame: the screens between races came, and this one is new.
         if (!lastNow || now - lastNow > 60) newRace(), raceStart = now;
         lastNow = now;
-        // The race starts in the view behind the car: C, a frame down and a frame up, to the view from above.
-        if (presses < 2 * PRESSES_TO_TOP_VIEW) {
+        // The race starts in the view behind the car: C, a frame down and a frame up, to the high view.
+        if (presses < 2 * PRESSES_TO_HIGH_VIEW) {
+            // The first checkpoint shows straight ahead on the start line: the throttle goes down at once.
             if (presses++ % 2 == 0) keys->keyboard[SCAN_C] = 0x80;
+            keys->keyboard[SCAN_UP] = 0x80;
             trackSteer(now, false, false);
             return;
         }
@@ -237,6 +303,7 @@ public:
         for (const Percept& p : percepts)
             if (p.clockMs + LATE_MS <= now) late = &p;
         if (!late) {
+            keys->keyboard[SCAN_UP] = 0x80;
             trackSteer(now, false, false);
             return;
         }
@@ -264,8 +331,8 @@ public:
             view.targetZ = float(-late->markerAhead);
         } else {
             const double a = late->arrow ? late->arrowDegrees / DEGREES : 0.0;
-            view.targetX = float(-std::sin(a) * 2000.0);
-            view.targetZ = float(-std::cos(a) * 2000.0);
+            view.targetX = float(-std::sin(a) * UNSEEN_TARGET_DISTANCE);
+            view.targetZ = float(-std::cos(a) * UNSEEN_TARGET_DISTANCE);
         }
         for (int i = 0; i < MINE_COUNT; ++i) view.mineX[i] = view.mineZ[i] = 1e6f;
         for (size_t i = 0; i < late->mines.size() && i < size_t(MINE_COUNT); ++i) {
@@ -333,16 +400,17 @@ void markAndWrite(const Picture& race, const Percept& seen, const std::string& p
                 p[0] = r, p[1] = g, p[2] = b;
             }
     };
+    auto dotAt = [&](double ahead, double left, double height, uint8_t r, uint8_t g, uint8_t b) {
+        const auto [x, y] = onScreen(ahead, left, height);
+        dot(x, y, r, g, b);
+    };
     if (seen.arrow) {
         const double a = seen.arrowDegrees / DEGREES;
         for (int k = 0; k < 8; ++k)
-            dot(CENTRE_X - std::sin(a) * 12 * k, CENTRE_Y - std::cos(a) * 12 * k, 0, 255, 255);
+            dotAt(std::cos(a) * 20 * k, std::sin(a) * 20 * k, ARROW_HEIGHT, 0, 255, 255);
     }
-    if (seen.marker)
-        dot(CENTRE_X - seen.markerLeft / MARKER_UNITS_PER_PIXEL,
-            CENTRE_Y - seen.markerAhead / MARKER_UNITS_PER_PIXEL, 255, 0, 255);
-    for (const auto& [ahead, left] : seen.mines)
-        dot(CENTRE_X - left / GROUND_UNITS_PER_PIXEL, CENTRE_Y - ahead / GROUND_UNITS_PER_PIXEL, 255, 255, 0);
+    if (seen.marker) dotAt(seen.markerAhead, seen.markerLeft, MARKER_HEIGHT, 255, 0, 255);
+    for (const auto& [ahead, left] : seen.mines) dotAt(ahead, left, MINE_HEIGHT, 255, 255, 0);
     const double turn = (30.0 - seen.speed * 0.1) / DEGREES;
     for (int k = 0; k < 10; ++k)
         dot(NEEDLE_PIVOT_X + std::cos(turn) * 10 * k, NEEDLE_PIVOT_Y - std::sin(turn) * 10 * k, 0, 0, 255);
@@ -392,7 +460,7 @@ int main(int argc, char** argv) {
         options.raceHeight = RACE_HEIGHT;
         options.raceFrameLimit = frameLimit;
         int shot = 0;
-        int judged = 0;
+        int judged = 0, raceFrames = 0;
         int32_t previousState = -1;
         scriptOnSwap([&](int) {
             // A session of pictures takes long on a software renderer: each race's result is told as it
@@ -407,9 +475,32 @@ int main(int argc, char** argv) {
             }
             previousState = gameState;
             if (gameState != RACING) return;
+            if (++raceFrames % 900 == 0) {
+                int32_t best = 0;
+                for (const Opponent& o : raceWorld.opponentTable.entries)
+                    best = std::max(best, o.taxi.checkpoints);
+                std::printf("pixels, 250 ms late      after %d race frames: player %2d, best opponent %2d\n",
+                            raceFrames, raceWorld.playerTaxi.checkpoints, best);
+                std::fflush(stdout);
+            }
             const Picture picture = raceQuarter(scriptReadPicture());
             const uint32_t clockMs = platformMilliseconds();
             player.see(picture, clockMs);
+            // PIXEL_TRACE set: twice a second, what was seen beside how things were, to tune the rules by.
+            if (std::getenv("PIXEL_TRACE") && raceFrames % 15 == 0) {
+                const Percept p = look(picture, clockMs);
+                const double dx = activeCheckpoint(raceWorld).x - raceWorld.playerTaxi.x,
+                             dz = activeCheckpoint(raceWorld).z - raceWorld.playerTaxi.z;
+                const double h = raceWorld.playerTaxi.heading / DEGREES;
+                const double ahead = -dx * std::sin(h) - dz * std::cos(h),
+                             left = -dx * std::cos(h) + dz * std::sin(h);
+                std::fprintf(stderr,
+                             "t %5u arrow %d %6.0f true %6.0f | marker %d %5.0f %5.0f true %5.0f %5.0f | "
+                             "speed %4.0f true %4.0f | mines %zu\n",
+                             clockMs, p.arrow, p.arrowDegrees, std::atan2(left, ahead) * DEGREES, p.marker,
+                             p.markerAhead, p.markerLeft, ahead, left, p.speed, raceWorld.playerTaxi.speed,
+                             p.mines.size());
+            }
             if (!shots.empty() && shot++ % 30 == 0) {
                 char name[64];
                 std::snprintf(name, sizeof name, "/seen_%05d.png", shot / 30);

@@ -5,6 +5,11 @@
 # and ZARVOLA_AUDIO_SOURCES_IN, taken in), its library (ZARVOLA_AUDIO_LINKS) and GL's libraries
 # (ZARVOLA_GL_LINKS).
 #
+# A folder may be kept from single headers of the folders below it (HIDE): a view of its own,
+# layer_views/<folder>_hidden/, ahead of everything on its include path, holds a header of that name that
+# stops the compile with a message. screens/ reads the frame's Controls, never a key: input/key_codes.h
+# (and with it input_devices.h and bindings.h) is hidden from it.
+#
 # Only render/ sees GL's headers: every folder above it also has layer_views/no_gl/ on its include path,
 # whose GL, GLU, GLES and EGL headers stop the compile with a message, ahead of the system's own.
 set(ZARVOLA_GAME_LIBRARIES "")
@@ -17,9 +22,14 @@ endforeach()
 
 # The drawing back ends, folders of src/render/: gl1 (the fixed-function GL 1.x pipeline), which draws
 # unless the player picks another, and the others the build lists in ZARVOLA_RENDERERS (gles2, GLSL ES
-# 1.00 on an ES 2 context, where the system has its headers).
+# 1.00 on an ES 2 context, where the system has its headers). A build that sets ZARVOLA_WITHOUT_GL1 (the
+# browser's, where GL 1.x does not exist) has only the listed ones; the first of them draws.
 set(ZARVOLA_RENDER_BACKEND "")
-foreach(renderer gl1 ${ZARVOLA_RENDERERS})
+set(ZARVOLA_BUILT_RENDERERS ${ZARVOLA_RENDERERS})
+if(NOT ZARVOLA_WITHOUT_GL1)
+  list(PREPEND ZARVOLA_BUILT_RENDERERS gl1)
+endif()
+foreach(renderer ${ZARVOLA_BUILT_RENDERERS})
   file(GLOB backend CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/render/${renderer}/*.cpp)
   if(NOT backend)
     message(FATAL_ERROR "src/render/${renderer}/ holds no render back end")
@@ -28,7 +38,7 @@ foreach(renderer gl1 ${ZARVOLA_RENDERERS})
 endforeach()
 
 function(zarvola_layer folder)
-  cmake_parse_arguments(LAYER "SEES_GL" "" "BELOW;LINKS;WITHOUT;WITH" ${ARGN})
+  cmake_parse_arguments(LAYER "SEES_GL" "" "BELOW;LINKS;WITHOUT;WITH;HIDE" ${ARGN})
   set(view ${CMAKE_BINARY_DIR}/layer_views/${folder})
   file(MAKE_DIRECTORY ${view})
   file(GLOB stale LIST_DIRECTORIES true ${view}/*)
@@ -45,6 +55,15 @@ function(zarvola_layer folder)
   list(APPEND sources ${LAYER_WITH})
   add_library(game_${folder} STATIC ${sources})
   target_include_directories(game_${folder} PRIVATE ${view})
+  if(LAYER_HIDE)
+    set(hidden ${CMAKE_BINARY_DIR}/layer_views/${folder}_hidden)
+    file(REMOVE_RECURSE ${hidden})
+    foreach(header ${LAYER_HIDE})
+      file(CONFIGURE OUTPUT ${hidden}/${header}
+           CONTENT "#error \"${header}: ${folder}/ reads the frame's Controls (input/controls.h), never a key\"\n")
+    endforeach()
+    target_include_directories(game_${folder} BEFORE PRIVATE ${hidden})
+  endif()
   if(NOT LAYER_SEES_GL)
     target_include_directories(game_${folder} PRIVATE ${ZARVOLA_NO_GL_VIEW})
   endif()
@@ -62,13 +81,16 @@ foreach(renderer ${ZARVOLA_RENDERERS})
   string(TOUPPER ${renderer} name)
   target_compile_definitions(game_render PRIVATE ZARVOLA_RENDER_${name})
 endforeach()
+if(ZARVOLA_WITHOUT_GL1)
+  target_compile_definitions(game_render PRIVATE ZARVOLA_RENDER_NO_GL1)
+endif()
 zarvola_layer(input BELOW render)
 zarvola_layer(assets BELOW render)
 zarvola_layer(audio BELOW render LINKS ${ZARVOLA_AUDIO_LINKS} WITHOUT ${ZARVOLA_AUDIO_SOURCES_OUT}
               WITH ${ZARVOLA_AUDIO_SOURCES_IN})
 zarvola_layer(race BELOW render input assets audio)
 zarvola_layer(scene BELOW render input assets race)
-zarvola_layer(screens BELOW render input assets audio race scene)
+zarvola_layer(screens BELOW render input assets audio race scene HIDE input/key_codes.h)
 zarvola_layer(shell BELOW render input assets audio race scene screens)
 
 # Everything above the platform, for the executables, the tests and the benchmark.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the formatting, then sets up (with the test-only packages), builds and runs every test headless:
 # the suite, the suite again under AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of each
-# fuzzer. Every build treats warnings in our code as errors. Ends with the test runner's summary.
+# fuzzer, the Windows build under Wine, and the browser build under Node and in headless Chromium. Every build treats warnings in our code as errors. Ends with the test runner's summary.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
@@ -68,9 +68,24 @@ else
 fi
 echo "Windows stage: $(( $(date +%s) - wine_start )) s"
 
+echo "== Browser"
+# Test-only: Chromium (headless, with a software WebGL), npm for puppeteer-core (pinned by
+# tests/web/package-lock.json), GoogleTest's sources. The browser build itself installs what building it needs
+# (scripts/web.sh). The logic tests run under Node; the page tests drive the site in Chromium and replay
+# its journal on Linux with the Release stage's zarvola_replay.
+BROWSER_TEST_PACKAGES=(chromium npm googletest python3)
+. "$root/scripts/install_missing.sh"
+install_missing "${BROWSER_TEST_PACKAGES[@]}"
+browser_start=$(date +%s)
+(cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
+bash "$root/scripts/web.sh" -DZARVOLA_TESTS=ON -DZARVOLA_LINUX_BUILD="$root/build"
+NODE_PATH=/usr/share/nodejs cmake --build "$root/build-web/cmake" -j "$jobs"
+(cd "$root/build-web/cmake" && ctest --output-on-failure -j "$jobs" --timeout 900) | tee "$root/build-web/browser.log"
+echo "Browser stage: $(( $(date +%s) - browser_start )) s"
+
 echo "== Summary"
 logs=("$root/build/suite.log" "$root/build-sanitize/suite.log" "$root/build-fuzz/fuzz.log"
-  "$root/build-windows/wine.log" "$root/build-windows/wine-smoke.log")
+  "$root/build-windows/wine.log" "$root/build-windows/wine-smoke.log" "$root/build-web/browser.log")
 for log in "${logs[@]}"; do
   [ -f "$log" ] && grep -E "tests passed|tests failed" "$log" | sed "s|^|$(basename "$(dirname "$log")"): |"
 done

@@ -1,26 +1,42 @@
-// The controls of one frame, read once from the key states: the only place that maps keys to actions.
+// The controls of one frame: every action the player can ask for, read once through the binding table.
+// Everything above input/ reads these, never a key.
 #pragma once
 
-#include "input/input_devices.h"
+#include <cstdint>
+
+class InputDevices;
 
 enum SteerCommand : uint8_t {
     STEER_NONE,
-    STEER_LEFT,   // A or arrow left held
-    STEER_RIGHT,  // D or arrow right held (left wins when both are)
+    STEER_LEFT,   // a steer_left input held
+    STEER_RIGHT,  // a steer_right input held (left wins when both are)
 };
 
+// Each field says when it is on, by the state of any one of its action's inputs (input/bindings.h).
 struct Controls {
+    // The race.
     SteerCommand steer;
-    bool throttle;    // W or arrow up down (or just released)
-    bool brake;       // S or arrow down down; braking and reversing are one action
-    bool handbrake;   // Space down
-    bool horn;        // K down
-    bool nextCamera;  // C pressed this frame: the followed car's next camera mode
-    bool nextCar;     // V pressed this frame: follow the next car
-    bool slowMotion;  // left Ctrl down
-    bool pause;       // Escape released this frame
+    bool throttle;    // accelerate down (or just released)
+    bool brake;       // brake down; braking and reversing are one action
+    bool handbrake;   // handbrake down
+    bool horn;        // horn down
+    bool nextCamera;  // next_camera pressed this frame: the followed car's next camera mode
+    bool nextCar;     // next_car pressed this frame: follow the next car
+    bool slowMotion;  // slow_motion down
+    bool pause;       // pause released this frame
+    // The screens.
+    bool confirm;      // confirm released this frame: the menu's new race
+    bool back;         // back released this frame: the pause and game-over screens' way out
+    bool click;        // click down (or just released): presses the button under the pointer
+    int32_t pointerX;  // the pointer, window pixels from the left
+    int32_t pointerY;  // window pixels from the top
+    // Everywhere but where a name is typed.
+    bool mute;        // pressed this frame
+    bool volumeDown;  // pressed this frame
+    bool volumeUp;    // pressed this frame
+    // Everywhere.
+    bool windowToggle;  // pressed this frame: between full screen and the window
 };
 
-// The controls as the key states of this frame say: steering on a held key, driving keys, horn and slow
-// motion while not up, C and V on their press, Escape on its release.
+// The controls as this frame's input states say, through the input object's binding table.
 Controls readControls(const InputDevices& input);

@@ -1,4 +1,4 @@
-// The controller's buttons, sticks and triggers as held keys, with the analog inputs latched.
+// The controller's buttons, sticks and triggers as pad inputs, with the analog inputs latched.
 #include "input/gamepad_controls.h"
 
 #include <cstring>
@@ -35,24 +35,16 @@ int32_t spend(float& rest, float add) {
 
 void readGamepad(GamepadControls& c, const GamepadSnapshot& pad, uint32_t nowMs, GamepadReading* out) {
     std::memset(out->down, 0, sizeof out->down);
-    const int32_t leftX = pad.axes[GAMEPAD_LEFT_X];
-    const bool left = latch(c.steerLeft, -leftX);
-    const bool right = latch(c.steerRight, leftX);
-    const bool gas = latch(c.accelerate, pad.axes[GAMEPAD_TRIGGER_RIGHT]);
-    const bool brake = latch(c.brake, pad.axes[GAMEPAD_TRIGGER_LEFT]);
-
-    out->down[KEY_ARROW_LEFT] = left || button(pad, GAMEPAD_DPAD_LEFT);
-    out->down[KEY_ARROW_RIGHT] = right || button(pad, GAMEPAD_DPAD_RIGHT);
-    out->down[KEY_ARROW_UP] = gas || button(pad, GAMEPAD_A);
-    out->down[KEY_ARROW_DOWN] = brake || button(pad, GAMEPAD_B);
-    out->down[KEY_SPACE] = button(pad, GAMEPAD_X);
-    out->down[KEY_C] = button(pad, GAMEPAD_Y);
-    out->down[KEY_V] = button(pad, GAMEPAD_LEFT_SHOULDER) || button(pad, GAMEPAD_RIGHT_SHOULDER);
-    out->down[KEY_K] = button(pad, GAMEPAD_LEFT_STICK);
-    out->down[KEY_LEFT_CTRL] = button(pad, GAMEPAD_BACK);
-    out->down[KEY_ENTER] = button(pad, GAMEPAD_START);
-    out->down[KEY_ESCAPE] = button(pad, GAMEPAD_START);
-    out->down[MOUSE_LEFT] = button(pad, GAMEPAD_A);
+    for (int b = 0; b < GAMEPAD_BUTTON_COUNT; ++b)
+        out->down[PAD_BUTTON_FIRST + b] = button(pad, GamepadButton(b));
+    // Each side's level, in the order of the PadInput sides: the sticks' negative half is left and up.
+    const int32_t levels[PAD_AXIS_SIDE_COUNT] = {
+        -int32_t(pad.axes[GAMEPAD_LEFT_X]), pad.axes[GAMEPAD_LEFT_X],
+        -int32_t(pad.axes[GAMEPAD_LEFT_Y]), pad.axes[GAMEPAD_LEFT_Y],
+        pad.axes[GAMEPAD_TRIGGER_LEFT],     pad.axes[GAMEPAD_TRIGGER_RIGHT],
+    };
+    for (int side = 0; side < PAD_AXIS_SIDE_COUNT; ++side)
+        out->down[PAD_STICK_LEFT + side] = latch(c.sideHeld[side], levels[side]);
 
     uint32_t elapsed = c.lastMs ? nowMs - c.lastMs : 0;
     if (elapsed > GAMEPAD_POINTER_MAX_STEP_MS) elapsed = GAMEPAD_POINTER_MAX_STEP_MS;

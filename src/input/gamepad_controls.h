@@ -1,12 +1,11 @@
-// A mapped game controller turned into the keys and the pointer the game already reads.
+// A mapped game controller turned into its pad inputs (buttons and latched axis sides) and the pointer.
 #pragma once
 
 #include <cstdint>
 
-#include "input/key_codes.h"
 #include "platform/platform.h"
 
-// An analog input (a stick's side, a trigger) counts as a held key from the press level on, and
+// An analog input (a stick's side, a trigger) counts as a held button from the press level on, and
 // stops counting only below the lower release level, so a stick resting near one level does not
 // flicker between held and up.
 constexpr int32_t GAMEPAD_PRESS_LEVEL = 16384;   // half way
@@ -15,29 +14,38 @@ constexpr int32_t GAMEPAD_POINTER_DEAD_ZONE = 6000;
 constexpr float GAMEPAD_POINTER_SPEED = 700.0f;  // surface pixels per second with the right stick fully over
 constexpr uint32_t GAMEPAD_POINTER_MAX_STEP_MS = 100;  // a long frame moves the pointer no further than this
 
+// What of a controller the binding table can name: its buttons, in GamepadButton's order, then the left
+// stick's four sides and the two triggers. The right stick is the pointer.
+enum PadInput : uint8_t {
+    PAD_BUTTON_FIRST = 0,  // GAMEPAD_A; the others follow in GamepadButton's order
+    PAD_STICK_LEFT = GAMEPAD_BUTTON_COUNT,
+    PAD_STICK_RIGHT,
+    PAD_STICK_UP,
+    PAD_STICK_DOWN,
+    PAD_TRIGGER_LEFT,
+    PAD_TRIGGER_RIGHT,
+    PAD_INPUT_COUNT
+};
+constexpr int PAD_AXIS_SIDE_COUNT = PAD_INPUT_COUNT - PAD_STICK_LEFT;
+
 // The analog inputs held from one frame to the next, and the pointer's unspent part-pixels.
 struct GamepadControls {
-    bool steerLeft = false;
-    bool steerRight = false;
-    bool accelerate = false;
-    bool brake = false;
-    float pointerRestX = 0.0f;  // surface pixels not yet moved
+    bool sideHeld[PAD_AXIS_SIDE_COUNT] = {};  // latched, from PAD_STICK_LEFT on
+    float pointerRestX = 0.0f;                // surface pixels not yet moved
     float pointerRestY = 0.0f;
     uint32_t lastMs = 0;  // clock at the last read; 0 before the first
 };
 
-// What one read of the controller asks of the game: which KeyCodes it holds down, and how far it
-// moves the pointer in surface pixels.
+// What one read of the controller says: which pad inputs are down, and how far it moves the pointer in
+// surface pixels.
 struct GamepadReading {
-    bool down[KEY_CODE_COUNT];
+    bool down[PAD_INPUT_COUNT];
     int32_t pointerDx, pointerDy;
 };
 
-// Reads one snapshot at clock reading nowMs (the frame's clock) into the keys it holds:
-//   left stick or d-pad: arrow left/right;  right trigger or A: arrow up;  left trigger or B: arrow down;
-//   X: Space;  Y: C;  either shoulder: V;  left-stick click: K;  Back: left Ctrl;
-//   Start: Enter and Escape (the menu reads the one, the race and its screens the other);
-//   A: also the left mouse button, for the screens' buttons under the pointer; right stick: the pointer.
+// Reads one snapshot at clock reading nowMs (the frame's clock): every button as it is, the left stick's
+// sides and the triggers through their latch, the right stick as pointer movement. What they do is the
+// binding table's business.
 void readGamepad(GamepadControls& controls, const GamepadSnapshot& pad, uint32_t nowMs, GamepadReading* out);
 // Forgets every held input and the pointer's rest: the controller is gone or the window is away.
 void dropGamepad(GamepadControls& controls);

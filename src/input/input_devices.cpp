@@ -75,7 +75,11 @@ InputDevices::InputDevices()
       accelThreshold1(2),
       accelThreshold2(6),
       accelFactor1(1.5),
-      accelFactor2(2.0) {}
+      accelFactor2(2.0),
+      padStates{},
+      windowKeysState(KEY_STATE_UP),
+      windowKeysSeen(false),
+      bindings(defaultBindings()) {}
 
 InputDevices::~InputDevices() {
     release();
@@ -117,6 +121,7 @@ int32_t InputDevices::acquireKeyboard() {
         if (platformAcquireDevice(INPUT_DEVICE_KEYBOARD)) {
             // A keyboard taken back starts with every key up: nothing stays held across a switch away.
             std::memset(keyStates, 0, sizeof keyStates);
+            std::memset(padStates, 0, sizeof padStates);
             std::memset(keyboardSnapshot, 0, sizeof keyboardSnapshot);
             return INPUT_OK;
         }
@@ -143,7 +148,10 @@ int32_t InputDevices::acquireJoystick() {
 }
 
 void InputDevices::advanceKey(KeyCode code, bool down) {
-    uint8_t& s = keyStates[code];
+    advanceState(keyStates[code], down);
+}
+
+void advanceState(uint8_t& s, bool down) {
     if (down) {
         if (s == KEY_STATE_UP || s == KEY_STATE_RELEASED)
             s = KEY_STATE_PRESSED;
@@ -159,8 +167,12 @@ void InputDevices::advanceKey(KeyCode code, bool down) {
 
 int32_t InputDevices::update() {
     if (!opened) return INPUT_NO_DEVICE;
-    // A mapped controller holds the same keys as the keyboard and the mouse: a key is down when either
-    // holds it, so each key still steps its state once per frame.
+    // The window's keys come as events, not a level: pressed in a frame one came, up in the others. Read
+    // before a lost device can end the update.
+    windowKeysState = windowKeysSeen ? KEY_STATE_PRESSED : KEY_STATE_UP;
+    windowKeysSeen = false;
+    // A mapped controller's inputs step as the keys do, in the frames the keyboard is read: a window
+    // away from the front takes the keyboard and the pad together, and gives both back with every key up.
     GamepadReading pad = {};
     GamepadSnapshot padSnapshot;
     if (platformReadGamepad(&padSnapshot))
@@ -173,11 +185,10 @@ int32_t InputDevices::update() {
             return INPUT_LOST;
         }
         for (int scan = 0; scan < KEYBOARD_SNAPSHOT_SIZE; ++scan)
-            if (scanToKeyCode[scan] != 0) {
-                const KeyCode code = KeyCode(scanToKeyCode[scan]);
-                advanceKey(code, (keyboardSnapshot[scan] & 0x80) != 0 || pad.down[code]);
-            }
+            if (scanToKeyCode[scan] != 0)
+                advanceKey(KeyCode(scanToKeyCode[scan]), (keyboardSnapshot[scan] & 0x80) != 0);
     }
+    for (int i = 0; i < PAD_INPUT_COUNT; ++i) advanceState(padStates[i], pad.down[i]);
     if (mousePresent && mouseActive) {
         MouseSnapshot mouse;
         if (!platformReadMouse(&mouse)) {
@@ -191,8 +202,7 @@ int32_t InputDevices::update() {
         // The right stick's pixels are the pad's own speed, not scaled like mouse counts.
         pointerX = movedPointer(pointerX, pad.pointerDx, 1.0f, mouseMinX, mouseMaxX);
         pointerY = movedPointer(pointerY, pad.pointerDy, 1.0f, mouseMinY, mouseMaxY);
-        for (int i = 0; i < 3; ++i)
-            advanceKey(KeyCode(MOUSE_LEFT + i), (mouse.buttons[i] & 0x80) != 0 || pad.down[MOUSE_LEFT + i]);
+        for (int i = 0; i < 3; ++i) advanceKey(KeyCode(MOUSE_LEFT + i), (mouse.buttons[i] & 0x80) != 0);
     }
     // Hot-plug: a joystick plugged in later is picked up; one pulled out is lost without harm.
     if (!joystickActive && platformDevicePresent(INPUT_DEVICE_JOYSTICK)) {
@@ -216,6 +226,18 @@ uint16_t InputDevices::keyState(KeyCode code) const {
     return code < KEY_CODE_COUNT ? keyStates[code] : 0;
 }
 
+uint16_t InputDevices::inputState(InputCode code) const {
+    if (code < KEY_CODE_COUNT) return keyStates[code];
+    if (code >= PAD_INPUT_BASE && code < PAD_INPUT_BASE + PAD_INPUT_COUNT)
+        return padStates[code - PAD_INPUT_BASE];
+    if (code == WINDOW_KEYS_INPUT) return windowKeysState;
+    return 0;
+}
+
+void InputDevices::windowKeysEvent() {
+    windowKeysSeen = true;
+}
+
 void InputDevices::mousePosition(int32_t* x, int32_t* y) const {
     *x = pointerX;
     *y = pointerY;
@@ -224,6 +246,7 @@ void InputDevices::mousePosition(int32_t* x, int32_t* y) const {
 void InputDevices::release() {
     if (!opened) return;
     std::memset(keyStates, 0, sizeof keyStates);
+    std::memset(padStates, 0, sizeof padStates);
     std::memset(keyboardSnapshot, 0, sizeof keyboardSnapshot);
     mouseActive = 0;
     joystickActive = 0;

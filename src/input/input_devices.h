@@ -1,8 +1,10 @@
-// Keyboard, mouse, joystick and gamepad, sampled once per frame into a KeyState for every KeyCode.
+// Keyboard, mouse, joystick and gamepad, sampled once per frame into a KeyState for every input, and
+// the binding table the frame's controls are read through.
 #pragma once
 
 #include <cstdint>
 
+#include "input/bindings.h"
 #include "input/gamepad_controls.h"
 #include "input/key_codes.h"
 #include "platform/platform.h"
@@ -13,6 +15,9 @@ constexpr int ACQUIRE_RETRIES = 50;
 constexpr int32_t INPUT_OK = 0;
 constexpr int32_t INPUT_NO_DEVICE = -1;
 constexpr int32_t INPUT_LOST = -2;
+
+// One step of the four-state machine every key, button and pad input has, with its reading this frame.
+void advanceState(uint8_t& state, bool down);
 
 class InputDevices {
 public:
@@ -25,8 +30,12 @@ public:
     // Samples every device and advances every KeyState; the first step of every frame.
     int32_t update();
     uint16_t keyState(KeyCode code) const;
+    // The state of any input a binding can name: a KeyCode or a pad input; 0 for anything else.
+    uint16_t inputState(InputCode code) const;
     void mousePosition(int32_t* x, int32_t* y) const;
     void release();
+    // The platform reported F11 or Alt+Enter: WINDOW_KEYS_INPUT is pressed at the next update.
+    void windowKeysEvent();
 
     // Steps one key's state machine with its current up/down reading.
     void advanceKey(KeyCode code, bool down);
@@ -45,8 +54,11 @@ public:
     int32_t scanToKeyCode[KEYBOARD_SNAPSHOT_SIZE];
     int32_t accelThreshold1, accelThreshold2;  // mouse counts
     double accelFactor1, accelFactor2;
-    GamepadControls
-        gamepad;  // a mapped controller's latched inputs; its keys join the keyboard's and mouse's
+    uint8_t padStates[PAD_INPUT_COUNT];  // a mapped controller's inputs, stepped like the keys
+    uint8_t windowKeysState;             // WINDOW_KEYS_INPUT's state: pressed or up
+    bool windowKeysSeen;                 // its event came since the last update
+    GamepadControls gamepad;             // its latched analog inputs and the pointer's rest
+    Bindings bindings;                   // the defaults until start-up puts the player's in
 
 private:
     int32_t acquireKeyboard();

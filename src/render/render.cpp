@@ -6,15 +6,23 @@
 #include "render/render_backend.h"
 
 namespace {
+#ifdef ZARVOLA_RENDER_NO_GL1
+const RenderBackend* backend = &GLES2_RENDER_BACKEND;  // a build without GL 1.x (the browser's)
+#else
 const RenderBackend* backend = &GL1_RENDER_BACKEND;
+#endif
 }  // namespace
 
 bool renderUseBackend(RenderBackendKind kind) {
     switch (kind) {
         case RENDER_BACKEND_GL1:
+#ifdef ZARVOLA_RENDER_NO_GL1
+            return false;
+#else
             backend = &GL1_RENDER_BACKEND;
             platformChooseGlFlavour(GL_FLAVOUR_DESKTOP);
             return true;
+#endif
         case RENDER_BACKEND_GLES2:
 #ifdef ZARVOLA_RENDER_GLES2
             backend = &GLES2_RENDER_BACKEND;

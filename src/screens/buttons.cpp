@@ -3,7 +3,6 @@
 
 #include "assets/manifest.h"
 #include "assets/screen_sprites.h"
-#include "input/input_devices.h"
 #include "platform/gl_window.h"
 #include "platform/platform.h"
 #include "render/render.h"
@@ -11,10 +10,6 @@
 #include "screens/pointer.h"
 
 ScreenRequest screenRequest = REQUEST_NONE;
-
-bool mouseButtonDown() {
-    return inputDevices.keyState(MOUSE_LEFT) != KEY_STATE_UP;
-}
 
 void performAction(ButtonAction action) {
     switch (action) {
@@ -48,7 +43,7 @@ void performAction(ButtonAction action) {
     }
 }
 
-void drawButton(ButtonAction action, const char* label, float x, float y) {
+void drawButton(const Controls& controls, ButtonAction action, const char* label, float x, float y) {
     const float px = float(screenPointer.x);
     const float py = float(screenPointer.y);
     // Strict on all four sides: a pointer on the edge is outside.
@@ -56,7 +51,7 @@ void drawButton(ButtonAction action, const char* label, float x, float y) {
     if (underPointer) {
         drawScreenQuad(buttonHotTexture, glWindow.height, x, y, BUTTON_WIDTH, BUTTON_HEIGHT);
         // A held button repeats its action every frame; a press that began elsewhere counts too.
-        if (mouseButtonDown()) performAction(action);
+        if (controls.click) performAction(action);
     } else {
         drawScreenQuad(buttonTexture, glWindow.height, x, y, BUTTON_WIDTH, BUTTON_HEIGHT);
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "assets/bitmap_font.h"
+#include "input/controls.h"
 
 constexpr float BUTTON_WIDTH = 200.0f;
 constexpr float BUTTON_HEIGHT = 50.0f;
@@ -26,10 +27,10 @@ enum ButtonAction : int32_t {
 // What the player chose on a screen this frame; the shell turns it into the next game state.
 enum ScreenRequest : int32_t {
     REQUEST_NONE,        // stay in the current state
-    REQUEST_NEW_RACE,    // Enter in the menu, "New Game"
+    REQUEST_NEW_RACE,    // confirm in the menu, "New Game"
     REQUEST_END_RACE,    // "Back Menu" on the pause screen: the race is judged
-    REQUEST_RESUME,      // Escape or "Resume" on the pause screen
-    REQUEST_TO_MENU,     // Escape or "Back Menu" on the game-over screen
+    REQUEST_RESUME,      // back or "Resume" on the pause screen
+    REQUEST_TO_MENU,     // back or "Back Menu" on the game-over screen
     REQUEST_SAVE_SCORE,  // "OK" on the name-entry screen
 };
 
@@ -37,13 +38,11 @@ enum ScreenRequest : int32_t {
 // key tests and buttons in the order they run (the last one stands), returned at its end.
 extern ScreenRequest screenRequest;
 
-// True while the left mouse button is down and in the frame of its release.
-bool mouseButtonDown();
 // Does what a clicked button does: one screen request, one panel choice, or the quit request.
 void performAction(ButtonAction action);
 // Draws a button lit or at rest and performs its action in every frame the pointer (as the last
-// pointer drawing saw it) is strictly inside it with the left button down; then prints its label.
-void drawButton(ButtonAction action, const char* label, float x, float y);
+// pointer drawing saw it) is strictly inside it with the controls' click on; then prints its label.
+void drawButton(const Controls& controls, ButtonAction action, const char* label, float x, float y);
 // The panel texture multiplied into the picture behind it, over the rectangle at (x, y).
 void drawPanel(float x, float y, float width, float height);
 // Prints one line literally at a screen position (left end, lower edge of the glyphs).

@@ -1,6 +1,5 @@
 // The main menu: the town seen from the orbiting camera with the parked taxis, the panel and its buttons.
 #include "assets/screen_sprites.h"
-#include "input/input_devices.h"
 #include "platform/gl_window.h"
 #include "race/race_world.h"
 #include "render/render.h"
@@ -45,7 +44,7 @@ void drawCreditsPanel(float x, float y) {
     printLine(x, y + 340.0f, NORMAL_TEXT, "Contact: team@zarvola.example");
 }
 
-void drawMenuPanel() {
+void drawMenuPanel(const Controls& controls) {
     drawPanel(50.0f, 150.0f, 650.0f, 400.0f);
     switch (menuPanel) {
         case MENU_PANEL_HIGH_SCORE:
@@ -59,13 +58,13 @@ void drawMenuPanel() {
             break;
     }
     for (const MenuButton& button : MENU_BUTTONS)
-        drawButton(button.action, button.label, MENU_BUTTON_X, button.y);
-    drawPointer();
+        drawButton(controls, button.action, button.label, MENU_BUTTON_X, button.y);
+    drawPointer(controls);
 }
 
-ScreenRequest runMenuFrame(const RaceWorld& world) {
+ScreenRequest runMenuFrame(const RaceWorld& world, const Controls& controls) {
     screenRequest = REQUEST_NONE;
-    if (inputDevices.keyState(KEY_ENTER) == KEY_STATE_RELEASED) screenRequest = REQUEST_NEW_RACE;
+    if (controls.confirm) screenRequest = REQUEST_NEW_RACE;
     orbitShowcaseCamera();
     camera.update();
     camera.apply();
@@ -77,7 +76,7 @@ ScreenRequest runMenuFrame(const RaceWorld& world) {
     drawOpponents(world);
     renderOverlay(true);
     renderLighting(false);
-    drawMenuPanel();
+    drawMenuPanel(controls);
     drawHud(world);
     renderLighting(true);
     renderOverlay(false);

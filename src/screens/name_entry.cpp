@@ -42,7 +42,7 @@ void TextEntry::draw(BitmapFont& font, float x, float y, int32_t windowHeight) c
     font.print(windowHeight, x, y, NORMAL_TEXT, 0.0f, text());
 }
 
-ScreenRequest runNameEntryFrame(const RaceWorld& world) {
+ScreenRequest runNameEntryFrame(const RaceWorld& world, const Controls& controls) {
     screenRequest = REQUEST_NONE;
     highScore.checkPoints = world.raceClock.checkpointTally;
     highScore.cash = world.raceClock.cash;
@@ -50,11 +50,11 @@ ScreenRequest runNameEntryFrame(const RaceWorld& world) {
     drawPanel(50.0f, 50.0f, 920.0f, 660.0f);
     printLine(70.0f, 70.0f, NORMAL_TEXT, "High Score ! : ");
     printLine(150.0f, 150.0f, NORMAL_TEXT, "Player name: ");
-    drawButton(ACTION_SAVE, "OK", 700.0f, 650.0f);
+    drawButton(controls, ACTION_SAVE, "OK", 700.0f, 650.0f);
     drawPanel(220.0f, 170.0f, 300.0f, 50.0f);
     nameEntry.draw(bitmapFont, 250.0f, 200.0f, glWindow.height);
     drawFinalStandings(world, 150.0f, 270.0f);
-    drawPointer();
+    drawPointer(controls);
     renderOverlay(false);
     copyNameIntoRecord(nameEntry.text());
     return screenRequest;

@@ -1,6 +1,5 @@
 // The pause and game-over screens: a large panel over the clear colour, a title and a column of buttons.
 #include "assets/screen_sprites.h"
-#include "input/input_devices.h"
 #include "render/render.h"
 #include "screens/buttons.h"
 #include "screens/hud.h"
@@ -11,33 +10,33 @@ static void drawBigPanel() {
     drawPanel(50.0f, 50.0f, 920.0f, 660.0f);
 }
 
-ScreenRequest runPauseFrame() {
+ScreenRequest runPauseFrame(const Controls& controls) {
     screenRequest = REQUEST_NONE;
-    if (inputDevices.keyState(KEY_ESCAPE) == KEY_STATE_RELEASED) screenRequest = REQUEST_RESUME;
+    if (controls.back) screenRequest = REQUEST_RESUME;
     renderOverlay(true);
     drawBigPanel();
     printLine(70.0f, 70.0f, NORMAL_TEXT, "Game Paused : ");
-    drawButton(ACTION_RESUME, "Resume", 430.0f, 250.0f);
+    drawButton(controls, ACTION_RESUME, "Resume", 430.0f, 250.0f);
     // Going back from a pause ends the race and judges it.
-    drawButton(ACTION_END_RACE, "Back Menu", 430.0f, 330.0f);
-    drawButton(ACTION_QUIT, "Exit", 430.0f, 410.0f);
-    drawPointer();
+    drawButton(controls, ACTION_END_RACE, "Back Menu", 430.0f, 330.0f);
+    drawButton(controls, ACTION_QUIT, "Exit", 430.0f, 410.0f);
+    drawPointer(controls);
     renderOverlay(false);
     return screenRequest;
 }
 
-ScreenRequest runGameOverFrame(const RaceWorld& world) {
+ScreenRequest runGameOverFrame(const RaceWorld& world, const Controls& controls) {
     screenRequest = REQUEST_NONE;
-    if (inputDevices.keyState(KEY_ESCAPE) == KEY_STATE_RELEASED) screenRequest = REQUEST_TO_MENU;
+    if (controls.back) screenRequest = REQUEST_TO_MENU;
     renderOverlay(true);
     drawBigPanel();
     printLine(70.0f, 70.0f, NORMAL_TEXT, "Game Over : ");
     printLine(150.0f, 150.0f, NORMAL_TEXT, " LOST :  G A M E  O V E R .");
     // How the race ended, between the verdict and the buttons.
     drawFinalStandings(world, 150.0f, 200.0f);
-    drawButton(ACTION_TO_MENU, "Back Menu", 430.0f, 430.0f);
-    drawButton(ACTION_QUIT, "Exit", 430.0f, 490.0f);
-    drawPointer();
+    drawButton(controls, ACTION_TO_MENU, "Back Menu", 430.0f, 430.0f);
+    drawButton(controls, ACTION_QUIT, "Exit", 430.0f, 490.0f);
+    drawPointer(controls);
     renderOverlay(false);
     renderFinish();
     return screenRequest;

@@ -34,7 +34,8 @@ void windowProc(const WindowEvent& event) {
             if (nameEntryActive) nameEntry.append(event.key);
             break;
         case WINDOW_EVENT_TOGGLE_FULL_SCREEN:
-            toggleFullScreen();
+            // An input of the binding table, read into the frame's controls with the keys.
+            inputDevices.windowKeysEvent();
             break;
         case WINDOW_EVENT_FOCUS_LOST:
             // A race left unseen would run on without its player: it pauses as the Escape key pauses it.
@@ -71,9 +72,9 @@ static void follow(ScreenRequest request) {
 
 void runFrame() {
     inputDevices.update();
-    serviceSettingsKeys();
-    // Every key state is sampled above and read here, once, into the frame's controls.
+    // Every input state is sampled above and read here, once, into the frame's controls.
     const Controls controls = readControls(inputDevices);
+    serviceSettingsKeys(controls);
     renderFinish();
     renderClearColour(0.5f, 0.6f, 0.8f, 1.0f);
     renderClear(false, true);
@@ -85,7 +86,7 @@ void runFrame() {
     switch (gameState) {
         case MENU:
             nameEntryActive = 0;
-            request = runMenuFrame(raceWorld);
+            request = runMenuFrame(raceWorld, controls);
             break;
         case NEW_RACE:
             resetRace(raceWorld);
@@ -94,7 +95,7 @@ void runFrame() {
             drawn = false;
             break;
         case PAUSED:
-            request = runPauseFrame();
+            request = runPauseFrame(controls);
             break;
         case RACING:
             runRaceFrame(raceWorld, controls);
@@ -104,11 +105,11 @@ void runFrame() {
             drawn = false;
             break;
         case GAME_OVER:
-            request = runGameOverFrame(raceWorld);
+            request = runGameOverFrame(raceWorld, controls);
             break;
         case NAME_ENTRY:
             nameEntryActive = 1;
-            request = runNameEntryFrame(raceWorld);
+            request = runNameEntryFrame(raceWorld, controls);
             break;
         case BACK_TO_MENU:
             nameEntryActive = 0;

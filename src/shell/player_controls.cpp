@@ -1,4 +1,5 @@
-// Window mode, music volume and mute: the settings file, the keys that change it and its notice.
+// Window mode, music volume and mute: the settings file, the controls that change it and its notice;
+// the player's key bindings put into force.
 #include "shell/player_controls.h"
 
 #include <cstdio>
@@ -16,16 +17,6 @@
 namespace {
 // The command line's choice for this run: -1 none, 0 window, 1 full screen.
 int32_t commandLineFullScreen = -1;
-
-constexpr KeyCode KEY_M = 109;
-constexpr KeyCode KEY_MINUS = 45;
-constexpr KeyCode KEY_EQUALS = 61;  // the main row's plus
-constexpr KeyCode KEY_PAD_MINUS = 158;
-constexpr KeyCode KEY_PAD_PLUS = 159;
-
-bool pressed(KeyCode code) {
-    return inputDevices.keyState(code) == KEY_STATE_PRESSED;
-}
 
 void drawNoticeNow() {
     drawNotice(platformMilliseconds());
@@ -65,6 +56,7 @@ bool applyCommandLine(int argc, char** argv) {
 
 void beginPlayerSettings() {
     loadPlayerSettings();
+    inputDevices.bindings = settings.keys;
     platformSetVsync(settings.vsync);
     platformSetFullScreen(commandLineFullScreen < 0 ? settings.fullScreen : commandLineFullScreen == 1);
     glWindow.drawOverPicture = drawNoticeNow;
@@ -75,14 +67,15 @@ void applySoundSettings() {
                            VOLUME_STEPS);
 }
 
-void serviceSettingsKeys() {
+void serviceSettingsKeys(const Controls& controls) {
     serviceSettingsSave();
+    if (controls.windowToggle) toggleFullScreen();
     // While a name is typed these keys are letters and signs of the name.
     if (nameEntryActive || gameState == NAME_ENTRY) return;
     int32_t step = 0;
-    if (pressed(KEY_MINUS) || pressed(KEY_PAD_MINUS)) --step;
-    if (pressed(KEY_EQUALS) || pressed(KEY_PAD_PLUS)) ++step;
-    const bool mute = pressed(KEY_M);
+    if (controls.volumeDown) --step;
+    if (controls.volumeUp) ++step;
+    const bool mute = controls.mute;
     if (!step && !mute) return;
     if (mute) settings.musicMuted = !settings.musicMuted;
     if (step) {

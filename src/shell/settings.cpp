@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 
@@ -113,24 +114,58 @@ bool isComment(const std::string& line) {
     return t.empty() || t[0] == '#' || t[0] == ';' || t[0] == '[';
 }
 
+// Whether a line is a section header, and whether that section is [keys] (any case, spaces inside).
+bool isHeader(const std::string& line, bool* keys) {
+    const std::string t = trim(line);
+    if (t.empty() || t[0] != '[') return false;
+    std::string name =
+        trim(t.substr(1, t.find(']') == std::string::npos ? std::string::npos : t.find(']') - 1));
+    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    *keys = name == "keys";
+    return true;
+}
+
+// For each line, whether it lies in the [keys] section (its header not counted).
+std::vector<bool> keysSection(const std::vector<std::string>& lines) {
+    std::vector<bool> inKeys(lines.size(), false);
+    bool keys = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        bool header = false;
+        if (isHeader(lines[i], &header))
+            keys = header;
+        else
+            inKeys[i] = keys;
+    }
+    return inKeys;
+}
+
 // Which known setting a line sets, whether or not its value is good: its index in KNOWN_SETTINGS, or -1.
-int knownKeyOf(const std::string& line) {
+// A line of the [keys] section names an action, never a setting.
+int knownKeyOf(const std::string& line, bool inKeys) {
     std::string key, value;
-    if (isComment(line) || !splitLine(line, &key, &value)) return -1;
+    if (inKeys || isComment(line) || !splitLine(line, &key, &value)) return -1;
     for (int k = 0; k < KNOWN_SETTING_COUNT; ++k)
         if (key == KNOWN_SETTINGS[k]) return k;
     return -1;
+}
+
+// Whether no line outside [keys] sets known setting k.
+bool knownKeyAbsent(const std::vector<std::string>& lines, const std::vector<bool>& inKeys, int k) {
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (knownKeyOf(lines[i], inKeys[i]) == k) return false;
+    return true;
 }
 
 // Applies `lines` over the defaults in `out`; `good[k]` tells whether known key k had a line it took.
 void applyLines(const std::vector<std::string>& lines, Settings* out, bool good[KNOWN_SETTING_COUNT],
                 std::vector<int32_t>* skipped) {
     for (int k = 0; k < KNOWN_SETTING_COUNT; ++k) good[k] = false;
+    const std::vector<bool> inKeys = keysSection(lines);
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (isComment(lines[i])) continue;
+        if (inKeys[i] || isComment(lines[i])) continue;
         std::string key, value;
         if (splitLine(lines[i], &key, &value) && applyKey(key, value, out)) {
-            const int k = knownKeyOf(lines[i]);
+            const int k = knownKeyOf(lines[i], false);
             if (k >= 0) good[k] = true;
         } else if (skipped) {
             skipped->push_back(int32_t(i + 1));
@@ -154,7 +189,8 @@ std::string settingsPath() {
     return userSettingsPath();
 }
 
-Settings parseSettings(const std::string& fileText, std::vector<int32_t>* skipped) {
+Settings parseSettings(const std::string& fileText, std::vector<int32_t>* skipped,
+                       std::vector<BindingProblem>* keyProblems) {
     Settings read;
     std::string text = fileText;
     if (text.compare(0, 3, BYTE_ORDER_MARK) == 0) {
@@ -170,6 +206,11 @@ Settings parseSettings(const std::string& fileText, std::vector<int32_t>* skippe
     }
     bool good[KNOWN_SETTING_COUNT];
     applyLines(read.lines, &read, good, skipped);
+    std::vector<BindingLine> keyLines;
+    const std::vector<bool> inKeys = keysSection(read.lines);
+    for (size_t i = 0; i < read.lines.size(); ++i)
+        if (inKeys[i] && !isComment(read.lines[i])) keyLines.push_back({int32_t(i + 1), trim(read.lines[i])});
+    read.keys = readBindings(keyLines, keyProblems);
     return read;
 }
 
@@ -182,9 +223,28 @@ std::string renderSettings(const Settings& s) {
     for (int k = 0; k < KNOWN_SETTING_COUNT; ++k)
         keep[k] = good[k] && valueOf(KNOWN_SETTINGS[k], inFile) == valueOf(KNOWN_SETTINGS[k], s);
 
+    // Keys the file lacks go at its end, unless that is inside [keys]: then before that section's header.
+    const std::vector<bool> inKeys = keysSection(s.lines);
+    size_t addAt = s.lines.size();
+    bool keysHeader = false;
+    for (size_t i = s.lines.size(); i-- > 0;)
+        if (isHeader(s.lines[i], &keysHeader)) {
+            if (keysHeader) addAt = i;
+            break;
+        }
+    std::string added;
+    const Settings defaults;
+    for (int k = 0; k < KNOWN_SETTING_COUNT; ++k)
+        if (!keep[k] && knownKeyAbsent(s.lines, inKeys, k) &&
+            (k < ALWAYS_WRITTEN_COUNT ||
+             valueOf(KNOWN_SETTINGS[k], s) != valueOf(KNOWN_SETTINGS[k], defaults)))
+            added += std::string(KNOWN_SETTINGS[k]) + " = " + valueOf(KNOWN_SETTINGS[k], s) + "\n";
+
     std::string text = s.byteOrderMark ? BYTE_ORDER_MARK : "";
-    for (const std::string& line : s.lines) {
-        const int k = knownKeyOf(line);
+    for (size_t i = 0; i < s.lines.size(); ++i) {
+        if (i == addAt) text += added;
+        const std::string& line = s.lines[i];
+        const int k = knownKeyOf(line, inKeys[i]);
         if (k < 0 || keep[k]) {
             text += line + "\n";
         } else if (!written[k]) {
@@ -195,16 +255,12 @@ std::string renderSettings(const Settings& s) {
             written[k] = true;
         }
     }
-    const Settings defaults;
-    for (int k = 0; k < KNOWN_SETTING_COUNT; ++k)
-        if (!keep[k] && !written[k] &&
-            (k < ALWAYS_WRITTEN_COUNT ||
-             valueOf(KNOWN_SETTINGS[k], s) != valueOf(KNOWN_SETTINGS[k], defaults)))
-            text += std::string(KNOWN_SETTINGS[k]) + " = " + valueOf(KNOWN_SETTINGS[k], s) + "\n";
+    if (addAt == s.lines.size()) text += added;
     return text;
 }
 
-SettingsReadResult readSettings(const std::string& path, Settings* out, std::vector<int32_t>* skipped) {
+SettingsReadResult readSettings(const std::string& path, Settings* out, std::vector<int32_t>* skipped,
+                                std::vector<BindingProblem>* keyProblems) {
     *out = Settings();
     std::vector<uint8_t> bytes;
     // The loaders' reader: a FIFO or a device at the name is refused at once instead of waited on.
@@ -214,7 +270,7 @@ SettingsReadResult readSettings(const std::string& path, Settings* out, std::vec
     }
     const std::string text(bytes.begin(), bytes.end());
     if (text.size() > MAX_FILE_SIZE || text.find('\0') != std::string::npos) return SETTINGS_DAMAGED;
-    *out = parseSettings(text, skipped);
+    *out = parseSettings(text, skipped, keyProblems);
     return SETTINGS_READ;
 }
 
@@ -231,7 +287,8 @@ void loadPlayerSettings() {
     const std::string path = settingsPath();
     if (path.empty()) return;
     std::vector<int32_t> skipped;
-    const SettingsReadResult result = readSettings(path, &settings, &skipped);
+    std::vector<BindingProblem> keyProblems;
+    const SettingsReadResult result = readSettings(path, &settings, &skipped, &keyProblems);
     if (result == SETTINGS_DAMAGED)
         std::fprintf(stderr, "zarvola: the settings file %s cannot be read; using the defaults\n",
                      path.c_str());
@@ -239,6 +296,9 @@ void loadPlayerSettings() {
         std::fprintf(stderr,
                      "zarvola: %s, line %d: \"%.60s\" is not a setting this game takes; line skipped\n",
                      path.c_str(), line, trim(settings.lines[size_t(line - 1)]).c_str());
+    for (const BindingProblem& problem : keyProblems)
+        std::fprintf(stderr, "zarvola: %s, line %d: \"%.60s\": %s\n", path.c_str(), problem.line,
+                     trim(settings.lines[size_t(problem.line - 1)]).c_str(), problem.reason.c_str());
 }
 
 void savePlayerSettings() {

@@ -1,10 +1,12 @@
 // The player's settings file: window mode, music and effects volume, mute, vertical sync; plain
-// "key = value" lines.
+// "key = value" lines, and under a [keys] header "action = Input, Input" lines that rebind the controls.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "input/bindings.h"
 
 constexpr int32_t VOLUME_STEPS = 10;  // volumes run from 0 to 10 tenths
 // Changes that come quicker than this (a volume key held down) are written together, so that the
@@ -16,7 +18,8 @@ struct Settings {
     int32_t musicVolume = VOLUME_STEPS;    // tenths of full volume
     int32_t effectsVolume = VOLUME_STEPS;  // tenths of full volume
     bool musicMuted = false;
-    bool vsync = true;  // swaps wait for the screen's refresh, where the driver offers that
+    bool vsync = true;                  // swaps wait for the screen's refresh, where the driver offers that
+    Bindings keys = defaultBindings();  // the [keys] section over the defaults; the game never writes it
     // The file's lines as read, without their '\n', so that keys and comments we do not know are written
     // back as they were.
     std::vector<std::string> lines;
@@ -37,21 +40,26 @@ std::string settingsPath();
 
 // What a settings file's text says. A line it cannot use (a known key with a value it does not take,
 // or a line that is no "key = value") is skipped, and its number, counted from 1, goes to `skipped`.
-Settings parseSettings(const std::string& text, std::vector<int32_t>* skipped);
+// The lines after a [keys] header, up to the next header, are bindings (readBindings); the ones the
+// table cannot take go to `keyProblems`.
+Settings parseSettings(const std::string& text, std::vector<int32_t>* skipped,
+                       std::vector<BindingProblem>* keyProblems = nullptr);
 // The text of the file for `settings`: every line kept byte for byte, except that a known key whose
 // value changed is written as "key = value" in place of its first line (its other lines go), and a key
-// the file lacks is added at the end (vsync only when it is off).
+// the file lacks is added at the end (vsync only when it is off), or before the [keys] header when that
+// section ends the file.
 std::string renderSettings(const Settings& settings);
 
 // Reads the file into `out` (a regular file of a settings file's size only; never waits on a pipe);
 // anything but SETTINGS_READ leaves the defaults there.
 SettingsReadResult readSettings(const std::string& path, Settings* out,
-                                std::vector<int32_t>* skipped = nullptr);
+                                std::vector<int32_t>* skipped = nullptr,
+                                std::vector<BindingProblem>* keyProblems = nullptr);
 // Replaces the file in one step (a new file beside it, renamed over it), making its folder if need be.
 bool writeSettings(const std::string& path, const Settings& settings);
 
-// Start-up: reads the player's file into `settings`; each skipped line, or a damaged file, gets one
-// line on stderr.
+// Start-up: reads the player's file into `settings`; each skipped line, each [keys] line the binding
+// table cannot take, or a damaged file, gets one line on stderr.
 void loadPlayerSettings();
 // The player changed a setting: written at once, or, within SETTINGS_SAVE_INTERVAL_MS of the last write,
 // by serviceSettingsSave once that time is up. A failure gets one line on stderr.

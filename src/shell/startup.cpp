@@ -60,7 +60,7 @@ bool openGameWindow(int32_t width, int32_t height, const char* title, const char
 bool startUp(int32_t width, int32_t height) {
     // The software GL driver allocates and frees large buffers every frame; without this the heap
     // shrinks after each frame and the next one pays page faults to grow it again.
-#ifdef M_TRIM_THRESHOLD
+#if defined(M_TRIM_THRESHOLD) && defined(M_TOP_PAD)
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
     mallopt(M_TOP_PAD, 64 << 20);
 #endif

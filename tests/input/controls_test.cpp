@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "input/input_devices.h"
+
 namespace {
 
 constexpr uint8_t STATES[4] = {KEY_STATE_UP, KEY_STATE_RELEASED, KEY_STATE_PRESSED, KEY_STATE_HELD};
@@ -30,6 +32,14 @@ TEST(Controls, EachSwitchFollowsItsKeysRule) {
         {KEY_C, &Controls::nextCamera, {false, false, true, false}},
         {KEY_V, &Controls::nextCar, {false, false, true, false}},
         {KEY_ESCAPE, &Controls::pause, {false, true, false, false}},
+        {KEY_ENTER, &Controls::confirm, {false, true, false, false}},
+        {KEY_ESCAPE, &Controls::back, {false, true, false, false}},
+        {MOUSE_LEFT, &Controls::click, {false, true, true, true}},
+        {KEY_M, &Controls::mute, {false, false, true, false}},
+        {KEY_MINUS, &Controls::volumeDown, {false, false, true, false}},
+        {KEY_KEYPAD_MINUS, &Controls::volumeDown, {false, false, true, false}},
+        {KEY_EQUALS, &Controls::volumeUp, {false, false, true, false}},
+        {KEY_KEYPAD_PLUS, &Controls::volumeUp, {false, false, true, false}},
     };
     for (const Case& c : cases) {
         for (int s = 0; s < 4; ++s) {
@@ -44,7 +54,9 @@ TEST(Controls, NoKeyDownMeansNoControl) {
     EXPECT_EQ(controls.steer, STEER_NONE);
     for (bool Controls::*control :
          {&Controls::throttle, &Controls::brake, &Controls::handbrake, &Controls::horn, &Controls::nextCamera,
-          &Controls::nextCar, &Controls::slowMotion, &Controls::pause})
+          &Controls::nextCar, &Controls::slowMotion, &Controls::pause, &Controls::confirm, &Controls::back,
+          &Controls::click, &Controls::mute, &Controls::volumeDown, &Controls::volumeUp,
+          &Controls::windowToggle})
         EXPECT_FALSE(controls.*control);
 }
 

@@ -2,7 +2,7 @@
 #include "screens/high_score.h"
 
 #include <gtest/gtest.h>
-#ifndef _WIN32
+#ifdef __linux__
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <linux/capability.h>
@@ -123,7 +123,7 @@ TEST(HighScoreFile, ShortLongAndMissingFilesReadOverTheFrontOfTheRecord) {
 }
 
 // A file-size limit, the C library's calls and file modes are POSIX's; Windows goes without these.
-#ifndef _WIN32
+#ifdef __linux__
 TEST(HighScoreFile, ASaveThatFailsHalfWayKeepsTheOldRecord) {
     TempFolder folder;
     const std::vector<uint8_t> old = fileOf("KEEPME", 7, 8);
@@ -179,7 +179,7 @@ TEST(HighScoreFile, ASaveThatCannotStartOrFinishKeepsTheOldRecord) {
     }
 }
 
-#ifndef _WIN32
+#ifdef __linux__
 namespace {
 
 // What the save does to the disk, in order, while `recording` is set: "fsync <path>" and "rename <to>".
@@ -306,7 +306,7 @@ TEST(HighScoreFile, TheNewRecordKeepsTheOldOnesModeOr0644) {
 }
 #endif
 
-#ifndef _WIN32
+#ifdef __linux__
 namespace {
 // Root may write into a folder whose mode forbids it; with this capability off, it is refused as anyone
 // else is. Put back when the object goes.
@@ -337,7 +337,7 @@ TEST(HighScoreSave, AFailedSaveShowsItsNoticeAndKeepsTheOldRecord) {
     const Case cases[] = {
         {"saved", NONE},
         {"no doku folder", NO_FOLDER},
-#ifndef _WIN32
+#ifdef __linux__
         {"read-only doku folder", READ_ONLY_FOLDER},
         {"full disk", FULL_DISK},
 #endif
@@ -359,7 +359,7 @@ TEST(HighScoreSave, AFailedSaveShowsItsNoticeAndKeepsTheOldRecord) {
         const int last = j.frameCount() - 1;
 
         ScreenRun r;
-#ifndef _WIN32
+#ifdef __linux__
         std::signal(SIGXFSZ, SIG_IGN);
         rlimit saved;
         getrlimit(RLIMIT_FSIZE, &saved);

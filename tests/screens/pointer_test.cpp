@@ -1,10 +1,12 @@
-// The pointer: read from the input object, drawn as the masked cursor, kept for the buttons.
+// The pointer: read from the input object into the controls, drawn as the masked cursor, kept for the
+// buttons.
 #include "screens/pointer.h"
 
 #include <gtest/gtest.h>
 
 #include "assets/gl_test_support.h"
 #include "assets/manifest.h"
+#include "input/controls.h"
 #include "input/input_devices.h"
 
 namespace {
@@ -28,7 +30,7 @@ TEST(MouseCursor, MaskCutsOutAndImageAdds) {
     loadCursorTextures();
     inputDevices.pointerX = 300;
     inputDevices.pointerY = 200;
-    drawPointer();
+    drawPointer(readControls(inputDevices));
     EXPECT_EQ(screenPointer.x, 300);
     EXPECT_EQ(screenPointer.y, 200);
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
@@ -51,7 +53,7 @@ TEST(MouseCursor, PositionIsTheOneReadWhenLastDrawn) {
     loadCursorTextures();
     inputDevices.pointerX = 1014;  // the far corner of the pointer rectangle: most of the square is clipped
     inputDevices.pointerY = 763;
-    drawPointer();
+    drawPointer(readControls(inputDevices));
     inputDevices.pointerX = 10;
     inputDevices.pointerY = 10;
     EXPECT_EQ(screenPointer.x, 1014);

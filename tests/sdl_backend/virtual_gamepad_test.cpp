@@ -85,20 +85,22 @@ TEST_F(RealBackend, VirtualPadPressAndReleaseDriveTheKeyStates) {
         const char* control;
         SDL_GameControllerButton button;  // SDL_CONTROLLER_BUTTON_INVALID: the axis instead
         SDL_GameControllerAxis axis;
-        std::set<KeyCode> keys;
+        PadInput input;  // what the game reads it as
     };
     const Row rows[] = {
-        {"X", SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_AXIS_INVALID, {KEY_SPACE}},
-        {"Y", SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_AXIS_INVALID, {KEY_C}},
-        {"right shoulder", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_CONTROLLER_AXIS_INVALID, {KEY_V}},
-        {"Back", SDL_CONTROLLER_BUTTON_BACK, SDL_CONTROLLER_AXIS_INVALID, {KEY_LEFT_CTRL}},
-        {"d-pad left", SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_AXIS_INVALID, {KEY_ARROW_LEFT}},
-        {"B", SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_AXIS_INVALID, {KEY_ARROW_DOWN}},
-        {"right trigger", SDL_CONTROLLER_BUTTON_INVALID, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, {KEY_ARROW_UP}},
-        {"left stick right", SDL_CONTROLLER_BUTTON_INVALID, SDL_CONTROLLER_AXIS_LEFTX, {KEY_ARROW_RIGHT}},
+        {"X", SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_AXIS_INVALID, PadInput(GAMEPAD_X)},
+        {"Y", SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_AXIS_INVALID, PadInput(GAMEPAD_Y)},
+        {"right shoulder", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_CONTROLLER_AXIS_INVALID,
+         PadInput(GAMEPAD_RIGHT_SHOULDER)},
+        {"Back", SDL_CONTROLLER_BUTTON_BACK, SDL_CONTROLLER_AXIS_INVALID, PadInput(GAMEPAD_BACK)},
+        {"d-pad left", SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_AXIS_INVALID,
+         PadInput(GAMEPAD_DPAD_LEFT)},
+        {"B", SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_AXIS_INVALID, PadInput(GAMEPAD_B)},
+        {"right trigger", SDL_CONTROLLER_BUTTON_INVALID, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, PAD_TRIGGER_RIGHT},
+        {"left stick right", SDL_CONTROLLER_BUTTON_INVALID, SDL_CONTROLLER_AXIS_LEFTX, PAD_STICK_RIGHT},
     };
     for (const Row& row : rows) {
-        std::vector<std::vector<uint16_t>> seen;
+        std::vector<uint16_t> seen;
         for (int f = 0; f < 4; ++f) {
             const bool down = f < 2;
             if (row.button != SDL_CONTROLLER_BUTTON_INVALID)
@@ -106,27 +108,22 @@ TEST_F(RealBackend, VirtualPadPressAndReleaseDriveTheKeyStates) {
             else  // a trigger's raw axis rests at its low end, which the mapping reads as 0
                 pad.axis(row.axis, down ? 32767 : row.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT ? -32768 : 0);
             frame();
-            std::vector<uint16_t> states;
-            for (KeyCode k : row.keys) states.push_back(inputDevices.keyState(k));
-            seen.push_back(states);
+            seen.push_back(inputDevices.inputState(padInputCode(row.input)));
         }
-        for (size_t k = 0; k < row.keys.size(); ++k) {
-            EXPECT_EQ((std::vector<uint16_t>{seen[0][k], seen[1][k], seen[2][k], seen[3][k]}),
-                      (std::vector<uint16_t>{P, H, R, U}))
-                << row.control;
-        }
+        EXPECT_EQ(seen, (std::vector<uint16_t>{P, H, R, U})) << row.control;
     }
     EXPECT_EQ(gameState, MENU);  // none of these acts in the menu
 
-    // Unplugged while held, the key lets go as if released.
+    // Unplugged while held, the input lets go as if released.
     pad.button(SDL_CONTROLLER_BUTTON_X, true);
     frames(2);
-    EXPECT_EQ(inputDevices.keyState(KEY_SPACE), H);
+    const InputCode x = padInputCode(PadInput(GAMEPAD_X));
+    EXPECT_EQ(inputDevices.inputState(x), H);
     pad.unplug();
     frame();
-    EXPECT_EQ(inputDevices.keyState(KEY_SPACE), R);
+    EXPECT_EQ(inputDevices.inputState(x), R);
     frame();
-    EXPECT_EQ(inputDevices.keyState(KEY_SPACE), U);
+    EXPECT_EQ(inputDevices.inputState(x), U);
 }
 
 TEST_F(RealBackend, StartBeginsARaceAndPausesIt) {
@@ -166,7 +163,7 @@ TEST_F(RealBackend, PlainJoystickWithoutAMappingKeepsItsButtons) {
     SDL_JoystickSetVirtualButton(stick, 3, 1);
     frames(2);
     EXPECT_EQ(inputDevices.keyState(KeyCode(JOY_BUTTON_0 + 3)), H);
-    EXPECT_EQ(inputDevices.keyState(KEY_C), U);  // not read as a gamepad's Y
+    EXPECT_EQ(inputDevices.inputState(padInputCode(PadInput(GAMEPAD_Y))), U);  // not read as a gamepad's Y
     SDL_JoystickSetVirtualButton(stick, 3, 0);
     frame();
     EXPECT_EQ(inputDevices.keyState(KeyCode(JOY_BUTTON_0 + 3)), R);

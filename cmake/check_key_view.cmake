@@ -1,0 +1,41 @@
+# Run by ctest: no screen reads a key code. A file including input/key_codes.h (or input_devices.h,
+# which brings it) compiles in input/'s include view and stops in screens/' at the hidden header's
+# message; and no source under src/screens/ or src/shell/ includes key_codes.h or asks keyState for a
+# KEY_ or MOUSE_ code. INPUT_DIRS and SCREENS_DIRS are "|"-separated include paths; COMPILER is the C++
+# compiler; SOURCE_DIR the project.
+set(failures "")
+foreach(header key_codes.h input_devices.h)
+  set(probe ${CMAKE_CURRENT_BINARY_DIR}/key_view_probe_${header}.cpp)
+  file(WRITE ${probe} "#include \"input/${header}\"\nint probe() { return KEY_ENTER; }\n")
+  foreach(view INPUT SCREENS)
+    string(REPLACE "|" ";" dirs "${${view}_DIRS}")
+    set(flags "")
+    foreach(dir ${dirs})
+      list(APPEND flags -I${dir})
+    endforeach()
+    execute_process(COMMAND ${COMPILER} -std=c++17 -fsyntax-only ${flags} ${probe}
+                    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    if(view STREQUAL "INPUT" AND NOT result EQUAL 0)
+      string(APPEND failures "input/ cannot include ${header}:\n${out}\n")
+    elseif(view STREQUAL "SCREENS" AND result EQUAL 0)
+      string(APPEND failures "screens/ includes ${header} without error\n")
+    elseif(view STREQUAL "SCREENS" AND NOT out MATCHES "reads the frame's Controls")
+      string(APPEND failures "screens/ fails on ${header} for another reason:\n${out}\n")
+    endif()
+  endforeach()
+endforeach()
+file(GLOB_RECURSE sources ${SOURCE_DIR}/src/screens/*.cpp ${SOURCE_DIR}/src/screens/*.h
+     ${SOURCE_DIR}/src/shell/*.cpp ${SOURCE_DIR}/src/shell/*.h)
+foreach(source ${sources})
+  file(READ ${source} text)
+  if(text MATCHES "input/key_codes\\.h" OR text MATCHES "keyState\\([ \t]*(KEY_|MOUSE_)")
+    string(APPEND failures "${source} reads a key code\n")
+  endif()
+endforeach()
+if(NOT sources)
+  string(APPEND failures "no screen or shell sources found under ${SOURCE_DIR}\n")
+endif()
+if(failures)
+  message(FATAL_ERROR "${failures}")
+endif()
+message(STATUS "screens/ sees no key code; ${SOURCE_DIR}/src/screens and shell read none")
