@@ -172,9 +172,9 @@ TEST(SettingsKeys, ARebindingTakesEffectInARace) {
     scriptLoad(j.journal());
     scriptOnFrameStart([&](int frame) {
         states.push_back(gameState);
-        speed[frame] = playerTaxi.speedX;
-        x[frame] = playerTaxi.x;
-        z[frame] = playerTaxi.z;
+        speed[frame] = raceWorld.playerTaxi.speedX;
+        x[frame] = raceWorld.playerTaxi.x;
+        z[frame] = raceWorld.playerTaxi.z;
     });
     gameMain();
     scriptOnFrameStart(nullptr);
