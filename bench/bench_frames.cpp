@@ -287,7 +287,7 @@ int main(int argc, char** argv) {
         else if (role != ROLE_PLAIN) {
             frames[current].seconds.push_back(s);
             gameThread[current].seconds.push_back(cpu);
-            modeSeen[current] = playerTaxi.cameraMode;
+            modeSeen[current] = raceWorld.playerTaxi.cameraMode;
         }
     }
 

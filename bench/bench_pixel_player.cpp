@@ -468,18 +468,20 @@ int main(int argc, char** argv) {
             // comes.
             if ((gameState == NAME_ENTRY || gameState == GAME_OVER) && gameState != previousState) {
                 int32_t best = 0;
-                for (const Opponent& o : opponentTable.entries) best = std::max(best, o.taxi.checkpoints);
+                for (const Opponent& o : raceWorld.opponentTable.entries)
+                    best = std::max(best, o.taxi.checkpoints);
                 std::printf("pixels, 250 ms late      race %d ended: player %2d, best opponent %2d\n",
-                            ++judged, playerTaxi.checkpoints, best);
+                            ++judged, raceWorld.playerTaxi.checkpoints, best);
                 std::fflush(stdout);
             }
             previousState = gameState;
             if (gameState != RACING) return;
             if (++raceFrames % 900 == 0) {
                 int32_t best = 0;
-                for (const Opponent& o : opponentTable.entries) best = std::max(best, o.taxi.checkpoints);
+                for (const Opponent& o : raceWorld.opponentTable.entries)
+                    best = std::max(best, o.taxi.checkpoints);
                 std::printf("pixels, 250 ms late      after %d race frames: player %2d, best opponent %2d\n",
-                            raceFrames, playerTaxi.checkpoints, best);
+                            raceFrames, raceWorld.playerTaxi.checkpoints, best);
                 std::fflush(stdout);
             }
             const Picture picture = raceQuarter(scriptReadPicture());
@@ -488,16 +490,16 @@ int main(int argc, char** argv) {
             // PIXEL_TRACE set: twice a second, what was seen beside how things were, to tune the rules by.
             if (std::getenv("PIXEL_TRACE") && raceFrames % 15 == 0) {
                 const Percept p = look(picture, clockMs);
-                const double dx = activeCheckpoint().x - playerTaxi.x,
-                             dz = activeCheckpoint().z - playerTaxi.z;
-                const double h = playerTaxi.heading / DEGREES;
+                const double dx = activeCheckpoint(raceWorld).x - raceWorld.playerTaxi.x,
+                             dz = activeCheckpoint(raceWorld).z - raceWorld.playerTaxi.z;
+                const double h = raceWorld.playerTaxi.heading / DEGREES;
                 const double ahead = -dx * std::sin(h) - dz * std::cos(h),
                              left = -dx * std::cos(h) + dz * std::sin(h);
                 std::fprintf(stderr,
                              "t %5u arrow %d %6.0f true %6.0f | marker %d %5.0f %5.0f true %5.0f %5.0f | "
                              "speed %4.0f true %4.0f | mines %zu\n",
                              clockMs, p.arrow, p.arrowDegrees, std::atan2(left, ahead) * DEGREES, p.marker,
-                             p.markerAhead, p.markerLeft, ahead, left, p.speed, playerTaxi.speed,
+                             p.markerAhead, p.markerLeft, ahead, left, p.speed, raceWorld.playerTaxi.speed,
                              p.mines.size());
             }
             if (!shots.empty() && shot++ % 30 == 0) {

@@ -94,3 +94,18 @@ std::vector<float> makeBoing() {
     normalise(&out, EFFECT_PEAK);
     return out;
 }
+
+std::vector<float> makeEffect(SoundCue cue) {
+    // No default: a cue added to the sound table without its sound here does not compile.
+    switch (cue) {
+        case CUE_HORN:
+            return makeHorn();
+        case CUE_SWISH:
+            return makeSwish();
+        case CUE_BOING:
+            return makeBoing();
+        case SOUND_CUE_COUNT:
+            break;
+    }
+    return {};
+}

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "audio/sound_table.h"
+
 // Every effect peaks here, -6 dBFS: loud over the music, with room for several at once.
 constexpr float EFFECT_PEAK = 0.5f;
 
@@ -10,3 +12,5 @@ constexpr float EFFECT_PEAK = 0.5f;
 std::vector<float> makeHorn();
 std::vector<float> makeSwish();
 std::vector<float> makeBoing();
+// The effect the game plays for `cue`.
+std::vector<float> makeEffect(SoundCue cue);

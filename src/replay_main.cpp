@@ -26,9 +26,9 @@ uint32_t hashBytes(uint32_t h, const void* data, size_t size) {
 }
 
 uint32_t carsHash() {
-    uint32_t h = hashBytes(2166136261u, &playerTaxi, sizeof playerTaxi);
-    for (int32_t i = 0; i < opponentTable.count; ++i)
-        h = hashBytes(h, &opponentTable.entries[i].taxi, sizeof(Taxi));
+    uint32_t h = hashBytes(2166136261u, &raceWorld.playerTaxi, sizeof raceWorld.playerTaxi);
+    for (int32_t i = 0; i < raceWorld.opponentTable.count; ++i)
+        h = hashBytes(h, &raceWorld.opponentTable.entries[i].taxi, sizeof(Taxi));
     return h;
 }
 
@@ -110,9 +110,9 @@ int main(int argc, char** argv) {
         if (gameState != RACING) return;
         ++raceFrames;
         lastHash = carsHash();
-        counts[0] = playerTaxi.checkpoints;
-        for (int32_t i = 0; i < opponentTable.count; ++i)
-            counts[1 + i] = opponentTable.entries[i].taxi.checkpoints;
+        counts[0] = raceWorld.playerTaxi.checkpoints;
+        for (int32_t i = 0; i < raceWorld.opponentTable.count; ++i)
+            counts[1 + i] = raceWorld.opponentTable.entries[i].taxi.checkpoints;
         if (trace) std::printf("frame %d cars %08x\n", frame, lastHash);
     });
     // The recorded run may have changed a setting or won a race: its replay writes those to a folder of its

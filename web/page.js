@@ -16,10 +16,16 @@
 //   #play                    the "Click to play" button (a real click, or any key once the game is
 //                            up, starts the sound and uncovers the game)
 //   #canvas                  the game's 1024x768 canvas; #full-screen the page's full-screen button
+//   index.html?nolock        the pointer is never locked; the game's pointer then moves by the mouse's
+//                            movement over the canvas (the game accelerates moves above 2 px a frame),
+//                            starting at the picture's centre, as on the desktop it moves by the mouse's
+//   Module.zarvolaNoLock     true under ?nolock (read by the game before it locks the pointer)
 'use strict';
 
 (function() {
   const JOURNAL_PATH = '/journal/zarvola.journal';
+  // "?nolock": the page never locks the pointer (headless browsers report locked movement unreliably).
+  const keepPointer = /[?&]nolock\b/.test(location.search);
   const SAVE_FOLDER = '/save';
   const RECORD_NAME = 'doku/skor.ytl';
 
@@ -226,6 +232,7 @@
 
   const Module = window.Module = {
     canvas: canvas,
+    zarvolaNoLock: keepPointer,
     preRun: [function() {
       const FS = Module.FS;
       FS.mkdir(SAVE_FOLDER);
@@ -279,6 +286,12 @@
     if (play.hidden || cover.hidden) return;
     cover.hidden = true;
     canvas.focus();
+    // The game's own pointer moves by the mouse's movement, as on the desktop: the page hands it the
+    // mouse now (Escape gives it back; a click on the picture takes it again).
+    if (canvas.requestPointerLock && !keepPointer) {
+      const locking = canvas.requestPointerLock();
+      if (locking && locking.catch) locking.catch(function() {});
+    }
     if (Module.zarvolaResumeSound) Module.zarvolaResumeSound();
   }
   play.addEventListener('click', startPlaying);

@@ -21,53 +21,58 @@ Mesh dialMesh;
 
 TaxiModel taxiModel;
 
+TextureId loadPicture(PictureAsset id) {
+    const PictureFile& file = PICTURE_FILES[id];
+    return file.clamped ? loadClampedTexture(file.path) : loadMipmappedTexture(file.path);
+}
+
 void loadAssets() {
-    roadTexture = loadMipmappedTexture("doku/harita/yol/yol.bmp");
-    grassTexture = loadMipmappedTexture("doku/harita/yol/cim.bmp");
-    mapTexture = loadMipmappedTexture("doku/harita/harita.bmp");
-    logoTexture = loadMipmappedTexture("doku/harita/yol/logo.bmp");
-    buttonHotTexture = loadMipmappedTexture("doku/gui/dugmeb.bmp");
-    buttonTexture = loadMipmappedTexture("doku/gui/dugmec.bmp");
+    roadTexture = loadPicture(PICTURE_ROAD);
+    grassTexture = loadPicture(PICTURE_GRASS);
+    mapTexture = loadPicture(PICTURE_DIAL);
+    logoTexture = loadPicture(PICTURE_LOGO);
+    buttonHotTexture = loadPicture(PICTURE_BUTTON_HOT);
+    buttonTexture = loadPicture(PICTURE_BUTTON);
 
-    cursorTexture = loadClampedTexture("doku/gui/mouse.bmp");
-    cursorMaskTexture = loadClampedTexture("doku/gui/mousem.bmp");
-    panelTexture = loadClampedTexture("doku/gui/arka.bmp");
+    cursorTexture = loadPicture(PICTURE_CURSOR);
+    cursorMaskTexture = loadPicture(PICTURE_CURSOR_MASK);
+    panelTexture = loadPicture(PICTURE_PANEL);
 
-    roadMesh.loadFromFile("doku/harita/yol/yol.bin");
-    grassMesh.loadFromFile("doku/harita/yol/cim.bin");
-    logoMesh.loadFromFile("doku/harita/yol/logo.bin");
-    fenceMesh.loadFromFile("doku/harita/yol/cit.bin");
-    mineMesh.loadFromFile("doku/harita/yol/mayin.bin");
+    roadMesh.loadFromFile(MESH_FILES[MESH_ROAD].path);
+    grassMesh.loadFromFile(MESH_FILES[MESH_GRASS].path);
+    logoMesh.loadFromFile(MESH_FILES[MESH_LOGO].path);
+    fenceMesh.loadFromFile(MESH_FILES[MESH_FENCE].path);
+    mineMesh.loadFromFile(MESH_FILES[MESH_MINE].path);
 
     TaxiModel& taxi = taxiModel;
-    taxi.bodyTextures[0] = loadMipmappedTexture("doku/araba/taksi/taksi.bmp");
-    taxi.bodyTextures[1] = loadMipmappedTexture("doku/araba/taksi/taksi1.bmp");
-    taxi.bodyTextures[2] = loadMipmappedTexture("doku/araba/taksi/taksi2.bmp");
-    taxi.bodyTextures[3] = loadMipmappedTexture("doku/araba/taksi/taksi3.bmp");
-    taxi.bodyTextures[4] = loadMipmappedTexture("doku/araba/taksi/taksi4.bmp");
-    taxi.bodyTextures[5] = loadMipmappedTexture("doku/araba/taksi/taksi5.bmp");
-    taxi.bodyTextures[6] = loadMipmappedTexture("doku/araba/taksi/taksi6.bmp");
-    taxi.lightTexture = loadMipmappedTexture("doku/araba/taksi/stop.bmp");
-    taxi.shineTexture = loadMipmappedTexture("doku/efek/spec.bmp");
-    taxi.arrowTexture = loadMipmappedTexture("doku/araba/extra/yon.bmp");
-    taxi.markerTexture = loadMipmappedTexture("doku/araba/extra/topla.bmp");
+    taxi.bodyTextures[0] = loadPicture(PICTURE_TAXI);
+    taxi.bodyTextures[1] = loadPicture(PICTURE_TAXI_1);
+    taxi.bodyTextures[2] = loadPicture(PICTURE_TAXI_2);
+    taxi.bodyTextures[3] = loadPicture(PICTURE_TAXI_3);
+    taxi.bodyTextures[4] = loadPicture(PICTURE_TAXI_4);
+    taxi.bodyTextures[5] = loadPicture(PICTURE_TAXI_5);
+    taxi.bodyTextures[6] = loadPicture(PICTURE_TAXI_6);
+    taxi.lightTexture = loadPicture(PICTURE_LIGHTS);
+    taxi.shineTexture = loadPicture(PICTURE_SHINE);
+    taxi.arrowTexture = loadPicture(PICTURE_ARROW);
+    taxi.markerTexture = loadPicture(PICTURE_MARKER);
 
     // Within each left/right pair of lights the right one is read first.
-    taxi.body.loadFromFile("doku/araba/taksi/taksi_body.bin");
-    taxi.rightWheel.loadFromFile("doku/araba/taksi/sagteker.bin");
-    taxi.leftWheel.loadFromFile("doku/araba/taksi/solteker.bin");
-    taxi.lettering.loadFromFile("doku/araba/taksi/parca/yazi.bin");
-    taxi.rightStopLight.loadFromFile("doku/araba/taksi/parca/stopsag.bin");
-    taxi.leftStopLight.loadFromFile("doku/araba/taksi/parca/stopsol.bin");
-    taxi.rightBrakeLight.loadFromFile("doku/araba/taksi/parca/bstopsag.bin");
-    taxi.leftBrakeLight.loadFromFile("doku/araba/taksi/parca/bstopsol.bin");
-    taxi.bumper.loadFromFile("doku/araba/taksi/parca/tampon.bin");
-    taxi.glass.loadFromFile("doku/araba/taksi/parca/cam.bin");
-    taxi.rightHandbrakeLight.loadFromFile("doku/araba/taksi/parca/ystopsag.bin");
-    taxi.leftHandbrakeLight.loadFromFile("doku/araba/taksi/parca/ystopsol.bin");
-    taxi.arrow.loadFromFile("doku/araba/extra/yon.bin");
-    taxi.marker.loadFromFile("doku/araba/extra/topla.bin");
+    taxi.body.loadFromFile(MESH_FILES[MESH_TAXI_BODY].path);
+    taxi.rightWheel.loadFromFile(MESH_FILES[MESH_RIGHT_WHEEL].path);
+    taxi.leftWheel.loadFromFile(MESH_FILES[MESH_LEFT_WHEEL].path);
+    taxi.lettering.loadFromFile(MESH_FILES[MESH_LETTERING].path);
+    taxi.rightStopLight.loadFromFile(MESH_FILES[MESH_RIGHT_STOP_LIGHT].path);
+    taxi.leftStopLight.loadFromFile(MESH_FILES[MESH_LEFT_STOP_LIGHT].path);
+    taxi.rightBrakeLight.loadFromFile(MESH_FILES[MESH_RIGHT_BRAKE_LIGHT].path);
+    taxi.leftBrakeLight.loadFromFile(MESH_FILES[MESH_LEFT_BRAKE_LIGHT].path);
+    taxi.bumper.loadFromFile(MESH_FILES[MESH_BUMPER].path);
+    taxi.glass.loadFromFile(MESH_FILES[MESH_GLASS].path);
+    taxi.rightHandbrakeLight.loadFromFile(MESH_FILES[MESH_RIGHT_HANDBRAKE_LIGHT].path);
+    taxi.leftHandbrakeLight.loadFromFile(MESH_FILES[MESH_LEFT_HANDBRAKE_LIGHT].path);
+    taxi.arrow.loadFromFile(MESH_FILES[MESH_ARROW].path);
+    taxi.marker.loadFromFile(MESH_FILES[MESH_MARKER].path);
 
-    needleMesh.loadFromFile("doku/araba/extra/ibre.bin");
-    dialMesh.loadFromFile("doku/araba/extra/iyuv.bin");
+    needleMesh.loadFromFile(MESH_FILES[MESH_NEEDLE].path);
+    dialMesh.loadFromFile(MESH_FILES[MESH_DIAL].path);
 }

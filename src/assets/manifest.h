@@ -1,6 +1,7 @@
 // Every texture and mesh slot of the game, and the loader that fills them at start-up.
 #pragma once
 
+#include "assets/asset_files.h"
 #include "assets/mesh.h"
 #include "assets/texture_loader.h"
 
@@ -53,5 +54,7 @@ struct TaxiModel {
 // The one taxi model; empty until loadAssets fills it, never reset.
 extern TaxiModel taxiModel;
 
+// One picture of the manifest, mipmapped or clamped as its row says; needs the current GL context.
+TextureId loadPicture(PictureAsset id);
 // Loads every slot from doku/, in the manifest's order; needs the current GL context. Once, by startUp.
 void loadAssets();

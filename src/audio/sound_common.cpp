@@ -1,4 +1,4 @@
-// What every sound backend shares: the old-library warning and the three effects' plays.
+// What every sound backend shares: the old-library warning, loading the sound table and playing a cue.
 #include <cstdio>
 
 #include "audio/sound_system.h"
@@ -13,12 +13,10 @@ void SoundSystem::checkVersion() {
     glWindow.showWarning(text);
 }
 
-void SoundSystem::playHorn() {
-    playEffect(horn);
+void SoundSystem::loadEffects() {
+    for (const SoundFile& file : SOUND_TABLE) effects[file.cue] = loadEffect(file.path);
 }
-void SoundSystem::playSwish() {
-    playEffect(swish);
-}
-void SoundSystem::playBoing() {
-    playEffect(boing);
+
+void SoundSystem::play(SoundCue cue) {
+    playEffect(effects[cue]);
 }

@@ -97,9 +97,7 @@ void SoundSystem::init() {
         SDL_SetError("Couldn't open '%s'", MUSIC_PATH);  // the mixer's own words for a missing file
     }
     if (!music) checkResult(SOUND_ERR_MUSIC_LOAD);
-    horn = loadEffect(HORN_PATH);
-    swish = loadEffect(SWISH_PATH);
-    boing = loadEffect(BOING_PATH);
+    loadEffects();
     // The effects play once because every play asks for no repeats: there is no loop mode to clear.
 
     if (music) {
@@ -136,7 +134,7 @@ void SoundSystem::applyVolumes() {
 
 void SoundSystem::serviceFrame(bool hornDown) {
     if (!system) return;
-    if (hornDown) playHorn();
+    if (hornDown) play(CUE_HORN);
     // SDL2_mixer mixes and streams the music on SDL's audio callback: there is no update call to make.
     if (musicChannel) pollMusic();
 }

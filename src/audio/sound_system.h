@@ -1,9 +1,10 @@
-// The sound system: the looping music, the horn, the checkpoint swish and the mine boing.
+// The sound system: the looping music and the effects of the sound table.
 #pragma once
 
 #include <cstdint>
 
 #include "audio/sound_result.h"
+#include "audio/sound_table.h"
 
 // What the backend keeps for a loaded effect and for the streamed music; the game only holds the
 // pointers, so no caller needs the backend's headers.
@@ -18,11 +19,6 @@ constexpr int SOUND_CHUNK_SAMPLES = 1024;  // mixer buffer per callback, about 2
 // below it gets the warning.
 extern const uint32_t REQUIRED_SOUND_VERSION;
 
-constexpr const char* MUSIC_PATH = "doku/ses/czetekno.mp3";
-constexpr const char* HORN_PATH = "doku/ses/korna.wav";
-constexpr const char* SWISH_PATH = "doku/ses/swish.wav";
-constexpr const char* BOING_PATH = "doku/ses/boing.wav";
-
 class SoundSystem {
 public:
     // Opens the audio device, loads the effects and starts the music; once, as start-up's last step.
@@ -30,10 +26,8 @@ public:
     // Horn (one more copy every frame the horn control is down), mixer service and music poll; every
     // frame, in every game state.
     void serviceFrame(bool hornDown);
-    // Each starts one more copy of its effect and forgets it.
-    void playHorn();
-    void playSwish();
-    void playBoing();
+    // Starts one more copy of the cue's effect and forgets it.
+    void play(SoundCue cue);
     // Reports a failed mixer step in a "Hata" box; SOUND_OK shows nothing.
     void checkResult(int32_t code);
     // Warns when the sound library is older than the one we build for; the game goes on either way.
@@ -46,9 +40,8 @@ public:
     bool system;
     uint32_t version;    // the sound library in use, packed as REQUIRED_SOUND_VERSION
     MusicStream* music;  // streamed from its file while it plays
-    EffectSound* horn;   // the effects are loaded whole; null when the file could not be read
-    EffectSound* swish;
-    EffectSound* boing;
+    // By cue; the effects are loaded whole, null when the file could not be read.
+    EffectSound* effects[SOUND_CUE_COUNT];
     // The music has started (it plays on its own stream, not on an effect channel). Cleared when
     // its position cannot be read, which ends the poll but not the music.
     bool musicChannel;
@@ -64,6 +57,8 @@ private:
     void playEffect(EffectSound* effect);
     int chooseChannel() const;
     EffectSound* loadEffect(const char* path);
+    // Every effect of the sound table, in its order.
+    void loadEffects();
     void pollMusic();
     void applyVolumes();
 };

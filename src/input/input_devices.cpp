@@ -234,8 +234,10 @@ uint16_t InputDevices::inputState(InputCode code) const {
     return 0;
 }
 
-void InputDevices::windowKeysEvent() {
+bool InputDevices::windowKeysEvent() {
+    if (bindings.actions[ACT_WINDOW_TOGGLE].has(WINDOW_KEYS_INPUT)) return true;
     windowKeysSeen = true;
+    return false;
 }
 
 void InputDevices::mousePosition(int32_t* x, int32_t* y) const {

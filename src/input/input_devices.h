@@ -34,8 +34,10 @@ public:
     uint16_t inputState(InputCode code) const;
     void mousePosition(int32_t* x, int32_t* y) const;
     void release();
-    // The platform reported F11 or Alt+Enter: WINDOW_KEYS_INPUT is pressed at the next update.
-    void windowKeysEvent();
+    // The platform reported F11 or Alt+Enter. True when window_toggle holds WINDOW_KEYS_INPUT: the caller
+    // switches the window at once, as the event comes. Otherwise the input is pressed at the next
+    // update, for whichever action holds it.
+    bool windowKeysEvent();
 
     // Steps one key's state machine with its current up/down reading.
     void advanceKey(KeyCode code, bool down);

@@ -3,9 +3,10 @@
 
 #include <cmath>
 
-float lastBearing = 0.0f;
+#include "race/race_world.h"
 
-float bearingTo(float tx, float tz, float px, float pz) {
+float bearingTo(RaceWorld& world, float tx, float tz, float px, float pz) {
+    float& lastBearing = world.lastBearing;
     const float dx = px - tx;
     const float dz = tz - pz;
     // Level points keep whatever the last caller got: the opponents rely on that.

@@ -5,13 +5,11 @@
 
 #include "platform/whole_file.h"
 #include "race/cues.h"
-#include "race/opponents.h"
+#include "race/race_world.h"
 #include "race/random.h"
-#include "race/taxi.h"
 
-CheckpointTracker checkpointTracker;
-
-void initCheckpoints() {
+void initCheckpoints(RaceWorld& world) {
+    CheckpointTracker& checkpointTracker = world.checkpointTracker;
     checkpointTracker.state = CHECKPOINT_WATCHING;
     checkpointTracker.count = 0;
     for (CheckpointPoint& point : checkpointTracker.points) point = {0.0f, 0.0f, 0.0f};
@@ -19,14 +17,14 @@ void initCheckpoints() {
     checkpointTracker.radius = ARRIVAL_RADIUS;
     checkpointTracker.arrivingOpponent = -1;
     checkpointTracker.playerWins = 1;
-    loadCheckpointFile(CHECKPOINT_PATH);
+    loadCheckpointFile(checkpointTracker, CHECKPOINT_PATH);
 }
 
 static CheckpointPoint readPoint(const uint8_t* bytes) {
     return {readLeFloat(bytes), readLeFloat(bytes + 4), readLeFloat(bytes + 8)};
 }
 
-bool loadCheckpointFile(const char* path) {
+bool loadCheckpointFile(CheckpointTracker& checkpointTracker, const char* path) {
     std::vector<uint8_t> bytes;
     if (readWholeFile(path, &bytes) != WHOLE_FILE_OK) return false;
     // Nothing is taken from a file that does not hold all it announces.
@@ -42,24 +40,25 @@ bool loadCheckpointFile(const char* path) {
     return true;
 }
 
-const CheckpointPoint& activeCheckpoint() {
-    return checkpointTracker.points[checkpointTracker.current];
+const CheckpointPoint& activeCheckpoint(const RaceWorld& world) {
+    return world.checkpointTracker.points[world.checkpointTracker.current];
 }
 
-static bool arrives(const Taxi& taxi, const CheckpointPoint& point) {
-    return taxi.y == 0.0f &&
-           groundDistance(taxi.x, taxi.z, point.x, point.z) < checkpointTracker.radius + taxi.radius;
+static bool arrives(const Taxi& taxi, const CheckpointPoint& point, float radius) {
+    return taxi.y == 0.0f && groundDistance(taxi.x, taxi.z, point.x, point.z) < radius + taxi.radius;
 }
 
-void stepCheckpoints(CueQueue& cues) {
-    CheckpointTracker& tracker = checkpointTracker;
+void stepCheckpoints(RaceWorld& world, CueQueue& cues) {
+    CheckpointTracker& tracker = world.checkpointTracker;
+    Taxi& playerTaxi = world.playerTaxi;
+    OpponentTable& opponentTable = world.opponentTable;
     switch (tracker.state) {
         case CHECKPOINT_WATCHING: {
-            const CheckpointPoint& point = activeCheckpoint();
-            if (arrives(playerTaxi, point)) tracker.state = CHECKPOINT_PLAYER_ARRIVED;
+            const CheckpointPoint& point = activeCheckpoint(world);
+            if (arrives(playerTaxi, point, tracker.radius)) tracker.state = CHECKPOINT_PLAYER_ARRIVED;
             // Opponents are tested after the player: the highest arriving entry takes the point.
             for (int32_t i = 0; i < opponentTable.count; ++i) {
-                if (arrives(opponentTable.entries[i].taxi, point)) {
+                if (arrives(opponentTable.entries[i].taxi, point, tracker.radius)) {
                     tracker.arrivingOpponent = i;
                     tracker.state = CHECKPOINT_OPPONENT_ARRIVED;
                 }
@@ -77,20 +76,21 @@ void stepCheckpoints(CueQueue& cues) {
             tracker.state = CHECKPOINT_MOVE;
             break;
         case CHECKPOINT_MOVE:
-            moveCheckpoint();
+            moveCheckpoint(world);
             tracker.state = CHECKPOINT_WATCHING;
             break;
     }
 }
 
-void moveCheckpoint() {
-    int32_t next = nextRandom() % CHECKPOINT_CHOICES;
+void moveCheckpoint(RaceWorld& world) {
+    CheckpointTracker& checkpointTracker = world.checkpointTracker;
+    int32_t next = nextRandom(world) % CHECKPOINT_CHOICES;
     // One more draw at most: a second repeat stands.
-    if (next == checkpointTracker.current) next = nextRandom() % CHECKPOINT_CHOICES;
+    if (next == checkpointTracker.current) next = nextRandom(world) % CHECKPOINT_CHOICES;
     checkpointTracker.current = next;
 }
 
-void spinMarker(float dt) {
-    markerSpin += dt * 20.0f;
-    if (markerSpin > 360.0f) markerSpin -= 360.0f;
+void spinMarker(RaceWorld& world, float dt) {
+    world.markerSpin += dt * 20.0f;
+    if (world.markerSpin > 360.0f) world.markerSpin -= 360.0f;
 }

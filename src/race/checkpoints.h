@@ -3,11 +3,12 @@
 
 #include <cstdint>
 
+#include "assets/asset_files.h"
+
 constexpr int32_t CHECKPOINT_SLOTS = 50;
 constexpr int32_t CHECKPOINT_CHOICES = 48;  // only slots 0..47 ever become active
 constexpr float ARRIVAL_RADIUS = 10.0f;
 constexpr int32_t CHECKPOINT_FILE_HEAD_SIZE = 4 + CHECKPOINT_SLOTS * 12;
-constexpr const char* CHECKPOINT_PATH = "doku/harita/check.p";
 
 // The arrival state machine, one step per race frame.
 enum CheckpointState : int32_t {
@@ -31,21 +32,20 @@ struct CheckpointTracker {
     int32_t playerWins;        // 1 at the start of every race; cleared by the race judgement
 };
 
-// The tracker; set up once at start-up. A new race resets only playerWins: the active checkpoint and
-// an arrival in progress carry over.
-extern CheckpointTracker checkpointTracker;
+struct CueQueue;
+struct RaceWorld;
 
-// Start values and the checkpoint file; once, at start-up.
-void initCheckpoints();
+// Start values and the checkpoint file; once, at start-up. A new race resets only playerWins: the active
+// checkpoint and an arrival in progress carry over.
+void initCheckpoints(RaceWorld& world);
 // Reads the file over the slots. A missing or short file, or a count outside 0..50, leaves the tracker
 // as it was. Returns false in those cases.
-bool loadCheckpointFile(const char* path);
-struct CueQueue;
+bool loadCheckpointFile(CheckpointTracker& tracker, const char* path);
 
 // One frame of the arrival state machine; a scored arrival queues the swish.
-void stepCheckpoints(CueQueue& cues);
+void stepCheckpoints(RaceWorld& world, CueQueue& cues);
 // Draws the next active checkpoint, drawing once more if the first draw repeats the current one.
-void moveCheckpoint();
-const CheckpointPoint& activeCheckpoint();
+void moveCheckpoint(RaceWorld& world);
+const CheckpointPoint& activeCheckpoint(const RaceWorld& world);
 // Turns the marker's spin (markerSpin) by 20 degrees per second; the marker drawing shows it.
-void spinMarker(float dt);
+void spinMarker(RaceWorld& world, float dt);

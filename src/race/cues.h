@@ -3,10 +3,7 @@
 
 #include <cstdint>
 
-enum SoundCue : uint8_t {
-    CUE_SWISH,  // a car scored the checkpoint
-    CUE_BOING,  // a mine threw a car
-};
+#include "audio/sound_table.h"
 
 // Room for every mine throwing every car in one frame, and the swish.
 constexpr int32_t CUE_CAPACITY = 512;

@@ -2,11 +2,8 @@
 #include "race/mines.h"
 
 #include "race/cues.h"
-#include "race/opponents.h"
+#include "race/race_world.h"
 #include "race/random.h"
-#include "race/taxi.h"
-
-Mine mines[MINE_COUNT];
 
 void initMine(Mine& mine) {
     mine.spin = 0.0f;
@@ -17,41 +14,41 @@ void initMine(Mine& mine) {
     mine.hit = 0;
 }
 
-void initMines() {
-    for (Mine& mine : mines) initMine(mine);
-    scatterMines();
+void initMines(RaceWorld& world) {
+    for (Mine& mine : world.mines) initMine(mine);
+    scatterMines(world);
 }
 
-void scatterMines() {
-    for (int32_t i = 0; i < MINE_COUNT; ++i) relocateMine(i);
+void scatterMines(RaceWorld& world) {
+    for (int32_t i = 0; i < MINE_COUNT; ++i) relocateMine(world, i);
 }
 
-void relocateMine(int32_t index) {
-    Mine& mine = mines[index];
+void relocateMine(RaceWorld& world, int32_t index) {
+    Mine& mine = world.mines[index];
     // Two statements, so that x is drawn before z.
-    mine.x = float(nextRandom() % 7000 - 2100);
-    mine.z = float(nextRandom() % 9000 - 1000);
+    mine.x = float(nextRandom(world) % 7000 - 2100);
+    mine.z = float(nextRandom(world) % 9000 - 1000);
     mine.y = 0.0f;
 }
 
-static void throwIfTouching(Mine& mine, Taxi& taxi, CueQueue& cues) {
+static void throwIfTouching(RaceWorld& world, Mine& mine, Taxi& taxi, CueQueue& cues) {
     if (taxi.y != 0.0f) return;
     if (groundDistance(taxi.x, taxi.z, mine.x, mine.z) < taxi.radius + mine.radius) {
         mine.hit = 1;
         taxi.verticalSpeed = MINE_THROW_SPEED;
-        taxi.speedX = float(nextRandom() % 800);
+        taxi.speedX = float(nextRandom(world) % 800);
         cues.push(CUE_BOING);
     }
 }
 
-void checkMineHits(CueQueue& cues) {
+void checkMineHits(RaceWorld& world, CueQueue& cues) {
     for (int32_t m = 0; m < MINE_COUNT; ++m) {
-        Mine& mine = mines[m];
-        throwIfTouching(mine, playerTaxi, cues);
-        for (int32_t j = 0; j < opponentTable.count; ++j)
-            throwIfTouching(mine, opponentTable.entries[j].taxi, cues);
+        Mine& mine = world.mines[m];
+        throwIfTouching(world, mine, world.playerTaxi, cues);
+        for (int32_t j = 0; j < world.opponentTable.count; ++j)
+            throwIfTouching(world, mine, world.opponentTable.entries[j].taxi, cues);
         if (mine.hit == 1) {
-            relocateMine(m);
+            relocateMine(world, m);
             mine.hit = 0;
         }
     }

@@ -16,21 +16,20 @@ struct Mine {
     uint8_t hit;  // set only inside one checkMineHits call
 };
 
-// The mines; given their start values and scattered at start-up, scattered again by every new race.
-extern Mine mines[MINE_COUNT];
+struct RaceWorld;
 
 // Start values of one mine.
 void initMine(Mine& mine);
 // Start-up: start values for every mine in array order, then scatterMines.
-void initMines();
+void initMines(RaceWorld& world);
 // Places every mine in array order.
-void scatterMines();
+void scatterMines(RaceWorld& world);
 // Places mine `index`: x first, then z.
-void relocateMine(int32_t index);
+void relocateMine(RaceWorld& world, int32_t index);
 struct CueQueue;
 
 // Every mine against the player, then the opponents; a touched mine moves after all cars are tested.
 // Each throw queues a boing.
-void checkMineHits(CueQueue& cues);
+void checkMineHits(RaceWorld& world, CueQueue& cues);
 // Turns one mine by 100 degrees per second; the mine drawing shows it.
 void spinMine(Mine& mine, float dt);

@@ -5,9 +5,7 @@
 #include <cstdio>
 
 #include "race/bearing.h"
-#include "race/checkpoints.h"
-
-OpponentTable opponentTable;
+#include "race/race_world.h"
 
 namespace {
 
@@ -16,12 +14,13 @@ const char* const DRIVER_NAMES[OPPONENT_SLOTS] = {"Zambilo", "Pukk",      "Fendu
 
 }  // namespace
 
-void setupOpponents() {
+void setupOpponents(RaceWorld& world) {
+    OpponentTable& opponentTable = world.opponentTable;
     opponentTable.count = OPPONENT_SLOTS;
     for (int32_t i = 0; i < OPPONENT_SLOTS; ++i) {
         Opponent& entry = opponentTable.entries[i];
         std::snprintf(entry.name, sizeof entry.name, "Player %d", i + 1);
-        setupTaxi(entry.taxi);
+        setupTaxi(world, entry.taxi);
         entry.taxi.x += 2.0f * entry.taxi.radius * float(i + 1);
     }
     for (int32_t i = 0; i < OPPONENT_SLOTS; ++i) {
@@ -32,10 +31,10 @@ void setupOpponents() {
     opponentTable.entries[0].taxi.keepsSteering = 1;
 }
 
-void steerTowards(Taxi& taxi, float dt, float tx, float tz) {
+void steerTowards(RaceWorld& world, Taxi& taxi, float dt, float tx, float tz) {
     taxi.speedX -= OPPONENT_TUNING.acceleration * dt;
     taxi.speedZ -= OPPONENT_TUNING.acceleration * dt;
-    const float d = bearingTo(tx, tz, taxi.x, taxi.z) - taxi.heading;
+    const float d = bearingTo(world, tx, tz, taxi.x, taxi.z) - taxi.heading;
     const bool onCourse = (d > 0.0f && d < ON_COURSE_BAND) || (d > -ON_COURSE_BAND && d < 0.0f);
     if (taxi.keepsSteering == 0 && onCourse) {
         taxi.steer = 0.0f;
@@ -53,11 +52,11 @@ void steerTowards(Taxi& taxi, float dt, float tx, float tz) {
     }
 }
 
-void stepOpponentTaxi(Taxi& taxi, float dt, float tx, float tz) {
+void stepOpponentTaxi(RaceWorld& world, Taxi& taxi, float dt, float tx, float tz) {
     if (taxi.bodyRoll < taxi.rollMin) taxi.bodyRoll = taxi.rollMin;
     if (taxi.bodyRoll > taxi.rollMax) taxi.bodyRoll = taxi.rollMax;
     if (taxi.y == 0.0f) {
-        steerTowards(taxi, dt, tx, tz);
+        steerTowards(world, taxi, dt, tx, tz);
     } else {
         taxi.steer = 0.0f;
     }
@@ -67,12 +66,14 @@ void stepOpponentTaxi(Taxi& taxi, float dt, float tx, float tz) {
     finishCarStep(taxi, dt, OPPONENT_TUNING);
 }
 
-void stepOpponent(int32_t i, float dt) {
+void stepOpponent(RaceWorld& world, int32_t i, float dt) {
+    OpponentTable& opponentTable = world.opponentTable;
+    Taxi& playerTaxi = world.playerTaxi;
     Taxi& self = opponentTable.entries[i].taxi;
     if (playerTaxi.y == 0.0f) {
         const float d = groundDistance(playerTaxi.x, playerTaxi.z, self.x, self.z);
         if (d < playerTaxi.radius + self.radius) {
-            pushAway(playerTaxi, self, dt);
+            pushAway(world, playerTaxi, self, dt);
             applyFriction(playerTaxi, dt);
         }
     }
@@ -83,11 +84,11 @@ void stepOpponent(int32_t i, float dt) {
             Taxi& other = opponentTable.entries[j].taxi;
             const float d = groundDistance(self.x, self.z, other.x, other.z);
             if (d < other.radius + self.radius) {
-                pushAway(other, self, dt);
+                pushAway(world, other, self, dt);
                 applyFriction(other, dt);
             }
         }
     }
-    const CheckpointPoint& target = activeCheckpoint();
-    stepOpponentTaxi(self, dt, target.x, target.z);
+    const CheckpointPoint& target = activeCheckpoint(world);
+    stepOpponentTaxi(world, self, dt, target.x, target.z);
 }

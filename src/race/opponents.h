@@ -21,14 +21,13 @@ struct OpponentTable {
     Opponent entries[OPPONENT_SLOTS];
 };
 
-// The opponents; filled at start-up and by every new race.
-extern OpponentTable opponentTable;
+struct RaceWorld;
 
 // Names, speeds and start places of the six drivers.
-void setupOpponents();
+void setupOpponents(RaceWorld& world);
 // Opponent i pushes the cars it overlaps, then drives one step toward the active checkpoint.
-void stepOpponent(int32_t i, float dt);
+void stepOpponent(RaceWorld& world, int32_t i, float dt);
 // One driving step of an opponent's car toward (tx, tz).
-void stepOpponentTaxi(Taxi& taxi, float dt, float tx, float tz);
+void stepOpponentTaxi(RaceWorld& world, Taxi& taxi, float dt, float tx, float tz);
 // Full throttle and steering toward the bearing of (tx, tz).
-void steerTowards(Taxi& taxi, float dt, float tx, float tz);
+void steerTowards(RaceWorld& world, Taxi& taxi, float dt, float tx, float tz);

@@ -3,9 +3,7 @@
 
 #include "platform/platform.h"
 
-RaceClock raceClock;
-
-void initRaceClock() {
+void initRaceClock(RaceClock& raceClock) {
     raceClock.now = 0;
     raceClock.lastTick = 0;
     raceClock.remaining = RACE_SECONDS;
@@ -13,11 +11,11 @@ void initRaceClock() {
     raceClock.checkpointTally = 0;
 }
 
-void resetRaceClock() {
-    initRaceClock();
+void resetRaceClock(RaceClock& raceClock) {
+    initRaceClock(raceClock);
 }
 
-bool secondElapsed(bool slow) {
+bool secondElapsed(RaceClock& raceClock, bool slow) {
     const uint32_t t = platformMilliseconds();
     raceClock.now = t;
     const uint32_t interval = slow ? 10000u : 1000u;
@@ -29,6 +27,6 @@ bool secondElapsed(bool slow) {
     return false;
 }
 
-void tickRaceClock(bool slow) {
-    if (secondElapsed(slow)) raceClock.remaining -= 1.0f;
+void tickRaceClock(RaceClock& raceClock, bool slow) {
+    if (secondElapsed(raceClock, slow)) raceClock.remaining -= 1.0f;
 }

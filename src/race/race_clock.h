@@ -13,14 +13,11 @@ struct RaceClock {
     int32_t checkpointTally;  // never changed by the race; carried into the high-score record
 };
 
-// The race clock; set up at start-up and reset by every new race.
-extern RaceClock raceClock;
-
 // Start-up values.
-void initRaceClock();
+void initRaceClock(RaceClock& raceClock);
 // The same values, for a new race.
-void resetRaceClock();
+void resetRaceClock(RaceClock& raceClock);
 // True once a second of real time (ten in slow motion) has passed since the last tick.
-bool secondElapsed(bool slow);
+bool secondElapsed(RaceClock& raceClock, bool slow);
 // Takes one second off the remaining time when one has elapsed; at most one per frame.
-void tickRaceClock(bool slow);
+void tickRaceClock(RaceClock& raceClock, bool slow);

@@ -3,8 +3,7 @@
 
 #include <cstdint>
 
-// The generator's random state: 1 at load and never reset, so every run sees the same sequence.
-extern uint32_t randomState;
+struct RaceWorld;
 
-// Advances the random state and returns an integer from 0 to 32767.
-int32_t nextRandom();
+// Advances the world's random state and returns an integer from 0 to 32767.
+int32_t nextRandom(RaceWorld& world);

@@ -44,15 +44,11 @@ struct PushSigns {
     float x;
     float z;
 };
-extern PushSigns pushSigns;
 
-// The player's car; set up at start-up and by every new race.
-extern Taxi playerTaxi;
-// Spin angle of the checkpoint marker; zeroed by every setupTaxi, turned by the marker step.
-extern float markerSpin;
+struct RaceWorld;
 
-// Puts a car into its start-of-race state (throttleActive excepted) and zeroes markerSpin.
-void setupTaxi(Taxi& target);
+// Puts a car into its start-of-race state (throttleActive excepted) and zeroes the world's markerSpin.
+void setupTaxi(RaceWorld& world, Taxi& target);
 // Rolling friction on both speeds, 200 per s².
 void applyFriction(Taxi& taxi, float dt);
 // Gravity, the tumble of a car in the air, and the landing on the road; the last step of a car's move.
@@ -62,9 +58,9 @@ void clampSpeeds(Taxi& taxi, float forwardLimit, float reverseLimit);
 // The player's speed window: 0.5·maxSpeed in reverse, 1.5·maxSpeed forward.
 void limitPlayerSpeed(Taxi& taxi);
 // Sets each push sign from the sign of its difference; a zero difference keeps the old sign.
-void updatePushSigns(float dx, float dz);
+void updatePushSigns(RaceWorld& world, float dx, float dz);
 // Moves `mover` away from `other` by the mover's own speed along each axis.
-void pushAway(Taxi& mover, const Taxi& other, float dt);
+void pushAway(RaceWorld& world, Taxi& mover, const Taxi& other, float dt);
 // One physics step of the player's car with this frame's controls.
 void stepPlayerTaxi(Taxi& taxi, const Controls& controls, float dt);
 

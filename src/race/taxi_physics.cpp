@@ -2,13 +2,9 @@
 #include <cmath>
 
 #include "race/race_trig.h"
-#include "race/taxi.h"
+#include "race/race_world.h"
 
-Taxi playerTaxi;
-float markerSpin;
-PushSigns pushSigns;
-
-void setupTaxi(Taxi& target) {
+void setupTaxi(RaceWorld& world, Taxi& target) {
     target.rollMax = START_ROLL_LIMIT;
     target.rollMin = -START_ROLL_LIMIT;
     target.pitchMax = START_PITCH_LIMIT;
@@ -38,7 +34,7 @@ void setupTaxi(Taxi& target) {
     target.cameraDistance = START_CAMERA_DISTANCE;
     target.checkpoints = 0;
     target.keepsSteering = 0;
-    markerSpin = 0.0f;
+    world.markerSpin = 0.0f;
 }
 
 static float frictionOn(float speed, float dt) {
@@ -79,15 +75,17 @@ void limitPlayerSpeed(Taxi& taxi) {
     clampSpeeds(taxi, -PLAYER_FORWARD_LIMIT * taxi.maxSpeed, PLAYER_REVERSE_LIMIT * taxi.maxSpeed);
 }
 
-void updatePushSigns(float dx, float dz) {
+void updatePushSigns(RaceWorld& world, float dx, float dz) {
+    PushSigns& pushSigns = world.pushSigns;
     if (dx > 0.0f) pushSigns.x = 1.0f;
     if (dx < 0.0f) pushSigns.x = -1.0f;
     if (dz > 0.0f) pushSigns.z = 1.0f;
     if (dz < 0.0f) pushSigns.z = -1.0f;
 }
 
-void pushAway(Taxi& mover, const Taxi& other, float dt) {
-    updatePushSigns(mover.x - other.x, mover.z - other.z);
+void pushAway(RaceWorld& world, Taxi& mover, const Taxi& other, float dt) {
+    updatePushSigns(world, mover.x - other.x, mover.z - other.z);
+    const PushSigns& pushSigns = world.pushSigns;
     mover.x += std::fabs(mover.speedX) * pushSigns.x * dt;
     mover.z += std::fabs(mover.speedZ) * pushSigns.z * dt;
 }

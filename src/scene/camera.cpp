@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/gl_window.h"
-#include "race/opponents.h"
+#include "race/race_world.h"
 #include "render/render.h"
 
 Camera camera;
@@ -48,14 +48,14 @@ void Camera::apply() const {
     renderLookAt(eye.x, eye.y, eye.z, target.x, target.y, target.z, 0.0f, 1.0f, 0.0f);
 }
 
-static Taxi* followedCar() {
-    if (viewTarget == 0) return &playerTaxi;
-    if (viewTarget < VIEW_TARGETS) return &opponentTable.entries[viewTarget - 1].taxi;
+static Taxi* followedCar(RaceWorld& world) {
+    if (viewTarget == 0) return &world.playerTaxi;
+    if (viewTarget < VIEW_TARGETS) return &world.opponentTable.entries[viewTarget - 1].taxi;
     return nullptr;
 }
 
-void updateView(const Controls& controls) {
-    Taxi* car = followedCar();
+void updateView(RaceWorld& world, const Controls& controls) {
+    Taxi* car = followedCar(world);
     if (!car) return;
     placeChaseCamera(*car);
     handleViewKeys(*car, controls);

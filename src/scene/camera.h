@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "input/controls.h"
-#include "race/taxi.h"
+#include "race/race_world.h"
 
 constexpr int32_t CAMERA_MODES = 6;
 constexpr uint32_t VIEW_TARGETS = 7;  // the player and the six opponents
@@ -41,7 +41,7 @@ extern float speedometerValue;
 extern float showcaseAngle;
 
 // Race view step: chase the followed car, take the camera and car controls, store the speedometer value.
-void updateView(const Controls& controls);
+void updateView(RaceWorld& world, const Controls& controls);
 // Puts the eye cameraDistance behind the car and looks along its heading.
 void placeChaseCamera(const Taxi& car);
 // The next-camera control cycles the car's camera mode, the next-car control the followed car; writes the

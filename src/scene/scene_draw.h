@@ -3,8 +3,7 @@
 
 #include <cstdint>
 
-#include "race/mines.h"
-#include "race/taxi.h"
+#include "race/race_world.h"
 
 // How far the race lowers the town's road, grass and logo, and the fence below them.
 constexpr float RACE_TOWN_DROP = -27.0f;
@@ -29,7 +28,7 @@ void drawGuideArrow(const Taxi& taxi, float bearing);
 // One taxi with its wheels, glass and lights, in body texture `bodyTexture` of the taxi model.
 void drawTaxi(const Taxi& taxi, int32_t bodyTexture);
 // All six opponent entries, whatever the table's count, each in its own body texture.
-void drawOpponents();
+void drawOpponents(const RaceWorld& world);
 // The speedometer in the lower right corner, its needle at `speed`.
 void drawSpeedometer(float speed);
 

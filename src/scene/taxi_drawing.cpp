@@ -1,6 +1,5 @@
 // A taxi with its steered and spinning wheels, shining glass, rear lights and glowing lettering.
 #include "assets/manifest.h"
-#include "race/opponents.h"
 #include "render/render.h"
 #include "scene/scene_draw.h"
 
@@ -76,7 +75,7 @@ void drawTaxi(const Taxi& taxi, int32_t bodyTexture) {
     renderPopMatrix();
 }
 
-void drawOpponents() {
+void drawOpponents(const RaceWorld& world) {
     for (int32_t i = 0; i < OPPONENT_SLOTS; ++i)
-        drawTaxi(opponentTable.entries[i].taxi, OPPONENT_BODY_TEXTURES[i]);
+        drawTaxi(world.opponentTable.entries[i].taxi, OPPONENT_BODY_TEXTURES[i]);
 }

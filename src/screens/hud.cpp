@@ -7,9 +7,7 @@
 
 #include "assets/screen_sprites.h"
 #include "platform/gl_window.h"
-#include "race/opponents.h"
-#include "race/race_clock.h"
-#include "race/taxi.h"
+#include "race/race_world.h"
 #include "render/render.h"
 #include "scene/camera.h"
 #include "screens/buttons.h"
@@ -39,7 +37,9 @@ private:
 
 }  // namespace
 
-int32_t formatHudLines(HudLine lines[HUD_MAX_LINES]) {
+int32_t formatHudLines(const RaceWorld& world, HudLine lines[HUD_MAX_LINES]) {
+    const Taxi& playerTaxi = world.playerTaxi;
+    const OpponentTable& opponentTable = world.opponentTable;
     HudWriter hud(lines);
     const FrameClock& clock = glWindow.clock;
     hud.add(750.0f, 15.0f, NORMAL_TEXT, "%s", HUD_CREDIT);
@@ -68,7 +68,7 @@ int32_t formatHudLines(HudLine lines[HUD_MAX_LINES]) {
     // rounded to a float first, an exact ...5 (765 becomes 76.5) would go to the even neighbour.
     const double tenths = double(speedometerValue) * double(0.1f);
     hud.add(870.0f, 700.0f, NORMAL_TEXT, "%0.f", tenths);
-    hud.add(470.0f, 15.0f, NORMAL_TEXT, "Time : %0.f", double(raceClock.remaining));
+    hud.add(470.0f, 15.0f, NORMAL_TEXT, "Time : %0.f", double(world.raceClock.remaining));
     return hud.count;
 }
 
@@ -108,19 +108,20 @@ void printHudLines(const HudLine* lines, int32_t count) {
 
 }  // namespace
 
-void drawRaceHud() {
+void drawRaceHud(const RaceWorld& world) {
     HudLine lines[HUD_MAX_LINES];
-    const int32_t count = formatHudLines(lines);
+    const int32_t count = formatHudLines(world, lines);
     drawHudBacking(lines, count);
     printHudLines(lines, count);
 }
 
-void drawHud() {
+void drawHud(const RaceWorld& world) {
     HudLine lines[HUD_MAX_LINES];
-    printHudLines(lines, formatHudLines(lines));
+    printHudLines(lines, formatHudLines(world, lines));
 }
 
-int32_t formatFinalStandings(HudLine lines[STANDINGS_LINES], float x, float y) {
+int32_t formatFinalStandings(const RaceWorld& world, HudLine lines[STANDINGS_LINES], float x, float y) {
+    const OpponentTable& opponentTable = world.opponentTable;
     struct Entry {
         const char* name;
         int32_t nameSize;
@@ -129,7 +130,7 @@ int32_t formatFinalStandings(HudLine lines[STANDINGS_LINES], float x, float y) {
     };
     Entry entries[STANDINGS_LINES];
     int32_t count = 0;
-    entries[count++] = {"Oyuncu", 6, playerTaxi.checkpoints, true};
+    entries[count++] = {"Oyuncu", 6, world.playerTaxi.checkpoints, true};
     const int32_t opponents = std::min(opponentTable.count, OPPONENT_SLOTS);
     for (int32_t i = 0; i < opponents; ++i) {
         const Opponent& opponent = opponentTable.entries[i];
@@ -149,9 +150,9 @@ int32_t formatFinalStandings(HudLine lines[STANDINGS_LINES], float x, float y) {
     return standings.count;
 }
 
-void drawFinalStandings(float x, float y) {
+void drawFinalStandings(const RaceWorld& world, float x, float y) {
     HudLine lines[STANDINGS_LINES];
-    const int32_t count = formatFinalStandings(lines, x, y);
+    const int32_t count = formatFinalStandings(world, lines, x, y);
     for (int32_t i = 0; i < count; ++i)
         bitmapFont.print(glWindow.height, lines[i].x, lines[i].y, lines[i].style, 0.0f, lines[i].text);
 }

@@ -1,8 +1,7 @@
 // The main menu: the town seen from the orbiting camera with the parked taxis, the panel and its buttons.
 #include "assets/screen_sprites.h"
 #include "platform/gl_window.h"
-#include "race/opponents.h"
-#include "race/taxi.h"
+#include "race/race_world.h"
 #include "render/render.h"
 #include "scene/camera.h"
 #include "scene/scene_draw.h"
@@ -63,7 +62,7 @@ void drawMenuPanel(const Controls& controls) {
     drawPointer(controls);
 }
 
-ScreenRequest runMenuFrame(const Controls& controls) {
+ScreenRequest runMenuFrame(const RaceWorld& world, const Controls& controls) {
     screenRequest = REQUEST_NONE;
     if (controls.confirm) screenRequest = REQUEST_NEW_RACE;
     orbitShowcaseCamera();
@@ -73,12 +72,12 @@ ScreenRequest runMenuFrame(const Controls& controls) {
     renderColourMaterial(true);
     renderColour(1.0f, 1.0f, 1.0f);
     // The taxis stand where the last new race or the start-up put them.
-    drawTaxi(playerTaxi, PLAYER_BODY_TEXTURE);
-    drawOpponents();
+    drawTaxi(world.playerTaxi, PLAYER_BODY_TEXTURE);
+    drawOpponents(world);
     renderOverlay(true);
     renderLighting(false);
     drawMenuPanel(controls);
-    drawHud();
+    drawHud(world);
     renderLighting(true);
     renderOverlay(false);
     return screenRequest;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "race/race_world.h"
 #include "screens/buttons.h"
 
 // Which information panel the menu shows.
@@ -20,9 +21,9 @@ extern MenuPanel menuPanel;
 extern const char* const INFO_LINE;
 
 // Each screen draws its frame and returns what the player chose in it; the shell shows the picture.
-ScreenRequest runMenuFrame(const Controls& controls);
+ScreenRequest runMenuFrame(const RaceWorld& world, const Controls& controls);
 ScreenRequest runPauseFrame(const Controls& controls);
-ScreenRequest runGameOverFrame(const Controls& controls);
+ScreenRequest runGameOverFrame(const RaceWorld& world, const Controls& controls);
 // The darkened panel, the chosen information panel, the five buttons and the cursor.
 void drawMenuPanel(const Controls& controls);
 // The credits, left-aligned at x, from y down.

@@ -5,7 +5,7 @@
 
 #include "assets/screen_sprites.h"
 #include "platform/gl_window.h"
-#include "race/race_clock.h"
+#include "race/race_world.h"
 #include "render/render.h"
 #include "screens/buttons.h"
 #include "screens/high_score.h"
@@ -42,10 +42,10 @@ void TextEntry::draw(BitmapFont& font, float x, float y, int32_t windowHeight) c
     font.print(windowHeight, x, y, NORMAL_TEXT, 0.0f, text());
 }
 
-ScreenRequest runNameEntryFrame(const Controls& controls) {
+ScreenRequest runNameEntryFrame(const RaceWorld& world, const Controls& controls) {
     screenRequest = REQUEST_NONE;
-    highScore.checkPoints = raceClock.checkpointTally;
-    highScore.cash = raceClock.cash;
+    highScore.checkPoints = world.raceClock.checkpointTally;
+    highScore.cash = world.raceClock.cash;
     renderOverlay(true);
     drawPanel(50.0f, 50.0f, 920.0f, 660.0f);
     printLine(70.0f, 70.0f, NORMAL_TEXT, "High Score ! : ");
@@ -53,7 +53,7 @@ ScreenRequest runNameEntryFrame(const Controls& controls) {
     drawButton(controls, ACTION_SAVE, "OK", 700.0f, 650.0f);
     drawPanel(220.0f, 170.0f, 300.0f, 50.0f);
     nameEntry.draw(bitmapFont, 250.0f, 200.0f, glWindow.height);
-    drawFinalStandings(150.0f, 270.0f);
+    drawFinalStandings(world, 150.0f, 270.0f);
     drawPointer(controls);
     renderOverlay(false);
     copyNameIntoRecord(nameEntry.text());

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "assets/bitmap_font.h"
+#include "race/race_world.h"
 #include "screens/buttons.h"
 
 constexpr int32_t MAX_NAME_LENGTH = 19;
@@ -35,4 +36,4 @@ public:
 extern TextEntry nameEntry;
 
 // The name-entry screen: panel, prompt, the typed name, "OK" and the pointer; returns the player's choice.
-ScreenRequest runNameEntryFrame(const Controls& controls);
+ScreenRequest runNameEntryFrame(const RaceWorld& world, const Controls& controls);

@@ -25,7 +25,7 @@ ScreenRequest runPauseFrame(const Controls& controls) {
     return screenRequest;
 }
 
-ScreenRequest runGameOverFrame(const Controls& controls) {
+ScreenRequest runGameOverFrame(const RaceWorld& world, const Controls& controls) {
     screenRequest = REQUEST_NONE;
     if (controls.back) screenRequest = REQUEST_TO_MENU;
     renderOverlay(true);
@@ -33,7 +33,7 @@ ScreenRequest runGameOverFrame(const Controls& controls) {
     printLine(70.0f, 70.0f, NORMAL_TEXT, "Game Over : ");
     printLine(150.0f, 150.0f, NORMAL_TEXT, " LOST :  G A M E  O V E R .");
     // How the race ended, between the verdict and the buttons.
-    drawFinalStandings(150.0f, 200.0f);
+    drawFinalStandings(world, 150.0f, 200.0f);
     drawButton(controls, ACTION_TO_MENU, "Back Menu", 430.0f, 430.0f);
     drawButton(controls, ACTION_QUIT, "Exit", 430.0f, 490.0f);
     drawPointer(controls);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/platform.h"
+#include "race/race_world.h"
 
 enum GameState : int32_t {
     MENU = 1,
@@ -23,6 +24,9 @@ extern GameState gameState;
 // 1 while typed characters go to the name editor; set by every NAME_ENTRY frame, cleared by
 // start-up and by every MENU, BACK_TO_MENU and SAVE_SCORE frame.
 extern uint8_t nameEntryActive;
+// The one race the game runs: set up by start-up, reset by every NEW_RACE and BACK_TO_MENU frame; written
+// only by the race frame, read by the screens that show it.
+extern RaceWorld raceWorld;
 
 // What a host calls: start-up once (false when the window cannot be had; nothing else may be called
 // then), one frame per call until it returns false (the game quits), and shut-down once after that.
@@ -39,6 +43,6 @@ void windowProc(const WindowEvent& event);
 // drawing state.
 void runFrame();
 // Judges a finished race into NAME_ENTRY or GAME_OVER.
-void decideRace();
+void decideRace(RaceWorld& world);
 // Stores the entered name as the high score and heads back to the menu.
 void saveScoreStep();

@@ -15,6 +15,7 @@
 
 GameState gameState = MENU;
 uint8_t nameEntryActive = 0;
+RaceWorld raceWorld;
 // The focus went away between the choice of a new race and its start: the race starts paused.
 static bool raceStartsPaused = false;
 
@@ -33,8 +34,8 @@ void windowProc(const WindowEvent& event) {
             if (nameEntryActive) nameEntry.append(event.key);
             break;
         case WINDOW_EVENT_TOGGLE_FULL_SCREEN:
-            // An input of the binding table, read into the frame's controls with the keys.
-            inputDevices.windowKeysEvent();
+            // An input of the binding table; window_toggle's own keys act as they come.
+            if (inputDevices.windowKeysEvent()) toggleFullScreen();
             break;
         case WINDOW_EVENT_FOCUS_LOST:
             // A race left unseen would run on without its player: it pauses as the Escape key pauses it.
@@ -85,10 +86,10 @@ void runFrame() {
     switch (gameState) {
         case MENU:
             nameEntryActive = 0;
-            request = runMenuFrame(controls);
+            request = runMenuFrame(raceWorld, controls);
             break;
         case NEW_RACE:
-            resetRace();
+            resetRace(raceWorld);
             gameState = raceStartsPaused ? PAUSED : RACING;
             raceStartsPaused = false;
             drawn = false;
@@ -97,22 +98,22 @@ void runFrame() {
             request = runPauseFrame(controls);
             break;
         case RACING:
-            runRaceFrame(controls);
+            runRaceFrame(raceWorld, controls);
             break;
         case RACE_END:
-            decideRace();
+            decideRace(raceWorld);
             drawn = false;
             break;
         case GAME_OVER:
-            request = runGameOverFrame(controls);
+            request = runGameOverFrame(raceWorld, controls);
             break;
         case NAME_ENTRY:
             nameEntryActive = 1;
-            request = runNameEntryFrame(controls);
+            request = runNameEntryFrame(raceWorld, controls);
             break;
         case BACK_TO_MENU:
             nameEntryActive = 0;
-            resetRace();
+            resetRace(raceWorld);
             gameState = MENU;
             drawn = false;
             break;

@@ -1,18 +1,18 @@
 // The one-step states that close a race: judging it, and storing a won race's name.
 #include "platform/platform.h"
-#include "race/checkpoints.h"
-#include "race/opponents.h"
-#include "race/taxi.h"
+#include "race/race_world.h"
 #include "screens/high_score.h"
 #include "screens/name_entry.h"
 #include "screens/notice.h"
 #include "shell/game_state.h"
 
-void decideRace() {
+void decideRace(RaceWorld& world) {
     // A tie is the player's: only an opponent with strictly more checkpoints wins.
+    CheckpointTracker& checkpointTracker = world.checkpointTracker;
+    const OpponentTable& opponentTable = world.opponentTable;
     int32_t wins = checkpointTracker.playerWins;
     for (int32_t i = 0; i < opponentTable.count; ++i)
-        if (playerTaxi.checkpoints < opponentTable.entries[i].taxi.checkpoints) wins = 0;
+        if (world.playerTaxi.checkpoints < opponentTable.entries[i].taxi.checkpoints) wins = 0;
     checkpointTracker.playerWins = wins;
     gameState = wins > 0 ? NAME_ENTRY : GAME_OVER;
 }

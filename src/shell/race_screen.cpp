@@ -4,46 +4,28 @@
 #include "audio/sound_system.h"
 #include "platform/gl_window.h"
 #include "race/bearing.h"
-#include "race/checkpoints.h"
 #include "race/cues.h"
-#include "race/mines.h"
-#include "race/opponents.h"
-#include "race/race_clock.h"
-#include "race/taxi.h"
+#include "race/race_world.h"
 #include "render/render.h"
 #include "scene/camera.h"
 #include "scene/scene_draw.h"
 #include "screens/hud.h"
 #include "shell/game_state.h"
 
-namespace {
-
-// The sounds of one race frame's steps; filled by the mine and checkpoint steps, played and emptied right
-// after each of them.
-CueQueue frameCues;
-
-}  // namespace
-
 void playCues(CueQueue& cues) {
-    for (int32_t i = 0; i < cues.count; ++i) {
-        switch (cues.cues[i]) {
-            case CUE_SWISH:
-                soundSystem.playSwish();
-                break;
-            case CUE_BOING:
-                soundSystem.playBoing();
-                break;
-        }
-    }
+    for (int32_t i = 0; i < cues.count; ++i) soundSystem.play(cues.cues[i]);
     cues.clear();
 }
 
-void runRaceFrame(const Controls& controls) {
+void runRaceFrame(RaceWorld& world, const Controls& controls) {
     // Every step of the frame uses the same time step, the one the last shown picture measured.
     const float dt = glWindow.clock.frameTime;
+    // The sounds of the frame's steps; filled by the mine and checkpoint steps, played and emptied right
+    // after each of them.
+    CueQueue frameCues;
 
     if (controls.pause) gameState = PAUSED;
-    updateView(controls);
+    updateView(world, controls);
     // Slow motion follows the key from this frame on: the race clock below already counts slowly, the
     // time step from the next shown picture on.
     glWindow.clock.slowMotion = controls.slowMotion ? 1 : 0;
@@ -52,16 +34,17 @@ void runRaceFrame(const Controls& controls) {
 
     drawTown();
     // The mines are drawn before the hit test moves the ones that were touched.
-    for (Mine& mine : mines) {
+    for (Mine& mine : world.mines) {
         spinMine(mine, dt);
         drawMine(mine, MINE_GROUND_OFFSET);
     }
-    checkMineHits(frameCues);
+    checkMineHits(world, frameCues);
     playCues(frameCues);
     enableColourMaterial();
 
     // Time up comes after the pause test, so it wins when both happen in one frame.
-    tickRaceClock(glWindow.clock.slowMotion != 0);
+    RaceClock& raceClock = world.raceClock;
+    tickRaceClock(raceClock, glWindow.clock.slowMotion != 0);
     if (raceClock.remaining < 0.0f) {
         raceClock.remaining = 0.0f;
         gameState = RACE_END;
@@ -69,34 +52,31 @@ void runRaceFrame(const Controls& controls) {
         gameState = RACE_END;
     }
 
-    stepCheckpoints(frameCues);
+    stepCheckpoints(world, frameCues);
     playCues(frameCues);
-    const CheckpointPoint& point = activeCheckpoint();
-    spinMarker(dt);
-    drawCheckpointMarker(markerSpin, point.x, point.y, point.z);
+    const CheckpointPoint& point = activeCheckpoint(world);
+    spinMarker(world, dt);
+    drawCheckpointMarker(world.markerSpin, point.x, point.y, point.z);
     // The arrow's bearing is worked out before the opponents step: it becomes the shared last bearing that
     // an opponent level with the checkpoint falls back on.
-    const float arrowBearing = bearingTo(point.x, point.z, playerTaxi.x, playerTaxi.z);
+    Taxi& playerTaxi = world.playerTaxi;
+    const float arrowBearing = bearingTo(world, point.x, point.z, playerTaxi.x, playerTaxi.z);
     drawGuideArrow(playerTaxi, arrowBearing);
 
     // Each car is drawn with the state of its previous step, then moved; the opponents after the player,
     // so their pushes act on a player who has already moved this frame.
     drawTaxi(playerTaxi, PLAYER_BODY_TEXTURE);
     stepPlayerTaxi(playerTaxi, controls, dt);
-    drawOpponents();
-    for (int32_t i = 0; i < opponentTable.count; ++i) stepOpponent(i, dt);
+    drawOpponents(world);
+    for (int32_t i = 0; i < world.opponentTable.count; ++i) stepOpponent(world, i, dt);
 
     drawSpeedometer(speedometerValue);
     renderOverlay(true);
-    drawRaceHud();
+    drawRaceHud(world);
     renderOverlay(false);
 }
 
-void resetRace() {
-    resetRaceClock();
-    setupTaxi(playerTaxi);
-    setupOpponents();
-    checkpointTracker.playerWins = 1;
-    scatterMines();
+void resetRace(RaceWorld& world) {
+    startNewRace(world);
     viewTarget = 0;
 }

@@ -2,13 +2,14 @@
 #pragma once
 
 #include "input/controls.h"
+#include "race/race_world.h"
 
 struct CueQueue;
 
-// One RACING frame with this frame's controls: view, town, mines, clock, checkpoints, cars, speedometer,
-// HUD; the frame's end shows it.
-void runRaceFrame(const Controls& controls);
-// Puts every car, the clock and the race result back to the start of a race.
-void resetRace();
+// One RACING frame of `world` with this frame's controls: view, town, mines, clock, checkpoints, cars,
+// speedometer, HUD; the frame's end shows it.
+void runRaceFrame(RaceWorld& world, const Controls& controls);
+// Puts every car, the clock and the race result back to the start of a race, and the view on the player.
+void resetRace(RaceWorld& world);
 // Hands the queued cues to the sound system in the order they happened, and empties the queue.
 void playCues(CueQueue& cues);

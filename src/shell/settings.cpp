@@ -118,54 +118,31 @@ bool isComment(const std::string& line) {
 bool isHeader(const std::string& line, bool* keys) {
     const std::string t = trim(line);
     if (t.empty() || t[0] != '[') return false;
-    std::string name =
-        trim(t.substr(1, t.find(']') == std::string::npos ? std::string::npos : t.find(']') - 1));
+    const size_t close = t.find(']');
+    std::string name = trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
     for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
     *keys = name == "keys";
     return true;
 }
 
-// For each line, whether it lies in the [keys] section (its header not counted).
-std::vector<bool> keysSection(const std::vector<std::string>& lines) {
-    std::vector<bool> inKeys(lines.size(), false);
-    bool keys = false;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        bool header = false;
-        if (isHeader(lines[i], &header))
-            keys = header;
-        else
-            inKeys[i] = keys;
-    }
-    return inKeys;
-}
-
 // Which known setting a line sets, whether or not its value is good: its index in KNOWN_SETTINGS, or -1.
-// A line of the [keys] section names an action, never a setting.
-int knownKeyOf(const std::string& line, bool inKeys) {
+int knownKeyOf(const std::string& line) {
     std::string key, value;
-    if (inKeys || isComment(line) || !splitLine(line, &key, &value)) return -1;
+    if (isComment(line) || !splitLine(line, &key, &value)) return -1;
     for (int k = 0; k < KNOWN_SETTING_COUNT; ++k)
         if (key == KNOWN_SETTINGS[k]) return k;
     return -1;
-}
-
-// Whether no line outside [keys] sets known setting k.
-bool knownKeyAbsent(const std::vector<std::string>& lines, const std::vector<bool>& inKeys, int k) {
-    for (size_t i = 0; i < lines.size(); ++i)
-        if (knownKeyOf(lines[i], inKeys[i]) == k) return false;
-    return true;
 }
 
 // Applies `lines` over the defaults in `out`; `good[k]` tells whether known key k had a line it took.
 void applyLines(const std::vector<std::string>& lines, Settings* out, bool good[KNOWN_SETTING_COUNT],
                 std::vector<int32_t>* skipped) {
     for (int k = 0; k < KNOWN_SETTING_COUNT; ++k) good[k] = false;
-    const std::vector<bool> inKeys = keysSection(lines);
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (inKeys[i] || isComment(lines[i])) continue;
+        if (isComment(lines[i])) continue;
         std::string key, value;
         if (splitLine(lines[i], &key, &value) && applyKey(key, value, out)) {
-            const int k = knownKeyOf(lines[i], false);
+            const int k = knownKeyOf(lines[i]);
             if (k >= 0) good[k] = true;
         } else if (skipped) {
             skipped->push_back(int32_t(i + 1));
@@ -206,10 +183,19 @@ Settings parseSettings(const std::string& fileText, std::vector<int32_t>* skippe
     }
     bool good[KNOWN_SETTING_COUNT];
     applyLines(read.lines, &read, good, skipped);
+    // The bindings: the "name = value" lines of the [keys] section that set no known setting (those
+    // count wherever they stand, and a line that is no "name = value" was skipped above).
     std::vector<BindingLine> keyLines;
-    const std::vector<bool> inKeys = keysSection(read.lines);
-    for (size_t i = 0; i < read.lines.size(); ++i)
-        if (inKeys[i] && !isComment(read.lines[i])) keyLines.push_back({int32_t(i + 1), trim(read.lines[i])});
+    bool inKeys = false;
+    for (size_t i = 0; i < read.lines.size(); ++i) {
+        bool keysHeader = false;
+        std::string key, value;
+        if (isHeader(read.lines[i], &keysHeader))
+            inKeys = keysHeader;
+        else if (inKeys && !isComment(read.lines[i]) && knownKeyOf(read.lines[i]) < 0 &&
+                 splitLine(read.lines[i], &key, &value))
+            keyLines.push_back({int32_t(i + 1), trim(read.lines[i])});
+    }
     read.keys = readBindings(keyLines, keyProblems);
     return read;
 }
@@ -223,28 +209,9 @@ std::string renderSettings(const Settings& s) {
     for (int k = 0; k < KNOWN_SETTING_COUNT; ++k)
         keep[k] = good[k] && valueOf(KNOWN_SETTINGS[k], inFile) == valueOf(KNOWN_SETTINGS[k], s);
 
-    // Keys the file lacks go at its end, unless that is inside [keys]: then before that section's header.
-    const std::vector<bool> inKeys = keysSection(s.lines);
-    size_t addAt = s.lines.size();
-    bool keysHeader = false;
-    for (size_t i = s.lines.size(); i-- > 0;)
-        if (isHeader(s.lines[i], &keysHeader)) {
-            if (keysHeader) addAt = i;
-            break;
-        }
-    std::string added;
-    const Settings defaults;
-    for (int k = 0; k < KNOWN_SETTING_COUNT; ++k)
-        if (!keep[k] && knownKeyAbsent(s.lines, inKeys, k) &&
-            (k < ALWAYS_WRITTEN_COUNT ||
-             valueOf(KNOWN_SETTINGS[k], s) != valueOf(KNOWN_SETTINGS[k], defaults)))
-            added += std::string(KNOWN_SETTINGS[k]) + " = " + valueOf(KNOWN_SETTINGS[k], s) + "\n";
-
     std::string text = s.byteOrderMark ? BYTE_ORDER_MARK : "";
-    for (size_t i = 0; i < s.lines.size(); ++i) {
-        if (i == addAt) text += added;
-        const std::string& line = s.lines[i];
-        const int k = knownKeyOf(line, inKeys[i]);
+    for (const std::string& line : s.lines) {
+        const int k = knownKeyOf(line);
         if (k < 0 || keep[k]) {
             text += line + "\n";
         } else if (!written[k]) {
@@ -255,7 +222,12 @@ std::string renderSettings(const Settings& s) {
             written[k] = true;
         }
     }
-    if (addAt == s.lines.size()) text += added;
+    const Settings defaults;
+    for (int k = 0; k < KNOWN_SETTING_COUNT; ++k)
+        if (!keep[k] && !written[k] &&
+            (k < ALWAYS_WRITTEN_COUNT ||
+             valueOf(KNOWN_SETTINGS[k], s) != valueOf(KNOWN_SETTINGS[k], defaults)))
+            text += std::string(KNOWN_SETTINGS[k]) + " = " + valueOf(KNOWN_SETTINGS[k], s) + "\n";
     return text;
 }
 

@@ -40,14 +40,14 @@ std::string settingsPath();
 
 // What a settings file's text says. A line it cannot use (a known key with a value it does not take,
 // or a line that is no "key = value") is skipped, and its number, counted from 1, goes to `skipped`.
-// The lines after a [keys] header, up to the next header, are bindings (readBindings); the ones the
-// table cannot take go to `keyProblems`.
+// The "name = value" lines after a [keys] header, up to the next header, that set no known key are
+// bindings (readBindings); the ones the table cannot take go to `keyProblems`.
 Settings parseSettings(const std::string& text, std::vector<int32_t>* skipped,
                        std::vector<BindingProblem>* keyProblems = nullptr);
 // The text of the file for `settings`: every line kept byte for byte, except that a known key whose
 // value changed is written as "key = value" in place of its first line (its other lines go), and a key
-// the file lacks is added at the end (vsync only when it is off), or before the [keys] header when that
-// section ends the file.
+// the file lacks is added at the end (vsync only when it is off). A known key counts in any section,
+// [keys] too.
 std::string renderSettings(const Settings& settings);
 
 // Reads the file into `out` (a regular file of a settings file's size only; never waits on a pipe);

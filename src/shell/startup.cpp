@@ -10,11 +10,7 @@
 #include "input/input_devices.h"
 #include "platform/gl_window.h"
 #include "platform/platform.h"
-#include "race/checkpoints.h"
-#include "race/mines.h"
-#include "race/opponents.h"
-#include "race/race_clock.h"
-#include "race/taxi.h"
+#include "race/race_world.h"
 #include "render/render.h"
 #include "scene/camera.h"
 #include "screens/high_score.h"
@@ -72,18 +68,14 @@ bool startUp(int32_t width, int32_t height) {
     if (!openGameWindow(width, height, "Araba Model Test", "GLWOY pencere")) return false;
     loadMultitexture();
     loadAssets();
-    initMines();
-    setupTaxi(playerTaxi);
-    setupOpponents();
+    startRaceWorld(raceWorld);
     camera.setup({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
     inputDevices.create();
     inputDevices.setMouseRect(0, 0, width - 10, height - 5);
     setupLighting();
     // The glyph lists are made before their texture exists.
     bitmapFont.build();
-    bitmapFont.fontTexture = loadMipmappedTexture("doku/font.bmp");
-    initCheckpoints();
-    initRaceClock();
+    bitmapFont.fontTexture = loadPicture(PICTURE_FONT);
     menuPanel = MENU_PANEL_INFO;
     nameEntry.init();
     nameEntryActive = 0;

@@ -50,8 +50,8 @@ TEST_P(SoundNoDevice, ShowsOneBoxThenStaysSilentAndQuiet) {
     for (int n = 0; n < 60; ++n) {
         inputDevices.advanceKey(KEY_K, true);
         soundSystem.serviceFrame(readControls(inputDevices).horn);
-        soundSystem.playSwish();
-        soundSystem.playBoing();
+        soundSystem.play(CUE_SWISH);
+        soundSystem.play(CUE_BOING);
     }
     EXPECT_EQ(soundSystem.effectsStarted, 0u);
     EXPECT_EQ(Mix_Playing(-1), 0);

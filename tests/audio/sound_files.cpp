@@ -13,6 +13,8 @@
 #include <fstream>
 #include <vector>
 
+#include "audio/sound_table.h"
+
 namespace {
 
 constexpr double TONE_HZ = 440.0;
@@ -127,8 +129,8 @@ std::string SoundFolder::path(const std::string& relative) const {
 }
 
 bool SoundFolder::writeAll(double musicSeconds, double effectSeconds) {
-    return writeMp3(path("doku/ses/czetekno.mp3"), musicSeconds, 0.5) &&
-           writeWav(path("doku/ses/korna.wav"), effectSeconds, 0.5) &&
-           writeWav(path("doku/ses/swish.wav"), effectSeconds, 0.5) &&
-           writeWav(path("doku/ses/boing.wav"), effectSeconds, 0.5);
+    if (!writeMp3(path(MUSIC_PATH), musicSeconds, 0.5)) return false;
+    for (const SoundFile& file : SOUND_TABLE)
+        if (!writeWav(path(file.path), effectSeconds, 0.5)) return false;
+    return true;
 }

@@ -53,9 +53,9 @@ TEST_P(SoundOutput, TheLoudSoundReachesTheDevice) {
     double level[5] = {0, 0, 0, 0, 0};
     level[c.loud] = 0.5;
     ASSERT_TRUE(writeMp3(folder.path(MUSIC_PATH), 1.0, level[LOUD_MUSIC]));
-    ASSERT_TRUE(writeWav(folder.path(HORN_PATH), 0.3, level[LOUD_HORN]));
-    ASSERT_TRUE(writeWav(folder.path(SWISH_PATH), 0.3, level[LOUD_SWISH]));
-    ASSERT_TRUE(writeWav(folder.path(BOING_PATH), 0.3, level[LOUD_BOING]));
+    ASSERT_TRUE(writeWav(folder.path(SOUND_TABLE[CUE_HORN].path), 0.3, level[LOUD_HORN]));
+    ASSERT_TRUE(writeWav(folder.path(SOUND_TABLE[CUE_SWISH].path), 0.3, level[LOUD_SWISH]));
+    ASSERT_TRUE(writeWav(folder.path(SOUND_TABLE[CUE_BOING].path), 0.3, level[LOUD_BOING]));
     std::string output = folder.path("out.raw");
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
@@ -67,8 +67,8 @@ TEST_P(SoundOutput, TheLoudSoundReachesTheDevice) {
     // One frame with K pressed and both race effects, then half a second of quiet frames.
     inputDevices.advanceKey(KEY_K, true);
     soundSystem.serviceFrame(readControls(inputDevices).horn);
-    soundSystem.playSwish();
-    soundSystem.playBoing();
+    soundSystem.play(CUE_SWISH);
+    soundSystem.play(CUE_BOING);
     uint32_t start = SDL_GetTicks();
     while (SDL_GetTicks() - start < 500) {
         inputDevices.advanceKey(KEY_K, false);

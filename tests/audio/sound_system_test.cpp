@@ -85,7 +85,7 @@ TEST_P(SoundHorn, StartsOneHornInEveryFrameKIsNotUp) {
     EXPECT_EQ(soundSystem.effectsStarted, GetParam().horns);
     EXPECT_EQ(uint32_t(Mix_Playing(-1)), GetParam().horns);
     for (int channel = 0; channel < int(GetParam().horns); ++channel) {
-        EXPECT_EQ(Mix_GetChunk(channel), chunkOf(soundSystem.horn)) << "channel " << channel;
+        EXPECT_EQ(Mix_GetChunk(channel), chunkOf(soundSystem.effects[CUE_HORN])) << "channel " << channel;
     }
     EXPECT_TRUE(scriptMessages().empty());
 }
@@ -119,8 +119,8 @@ TEST(SoundHorn, PastAllChannelsTheOldestIsTakenOverWithoutABox) {
 
 struct EffectCase {
     const char* name;
-    std::vector<void (SoundSystem::*)()> plays;
-    std::vector<EffectSound * SoundSystem::*> chunks;  // the sound expected on channels 0, 1, ...
+    std::vector<SoundCue> plays;
+    std::vector<SoundCue> chunks;  // the sound expected on channels 0, 1, ...
 };
 
 void PrintTo(const EffectCase& c, std::ostream* out) {
@@ -134,10 +134,10 @@ TEST_P(SoundEffect, EveryPlayStartsItsOwnSoundOnAFreeChannel) {
     ASSERT_TRUE(folder.writeAll(1.0, 2.0));
     soundSystem.init();
     frame(false);
-    for (auto play : GetParam().plays) (soundSystem.*play)();
+    for (SoundCue play : GetParam().plays) soundSystem.play(play);
     ASSERT_EQ(Mix_Playing(-1), int(GetParam().chunks.size()));
     for (size_t channel = 0; channel < GetParam().chunks.size(); ++channel) {
-        EXPECT_EQ(Mix_GetChunk(int(channel)), chunkOf(soundSystem.*(GetParam().chunks[channel])))
+        EXPECT_EQ(Mix_GetChunk(int(channel)), chunkOf(soundSystem.effects[GetParam().chunks[channel]]))
             << "channel " << channel;
     }
     EXPECT_TRUE(scriptMessages().empty());
@@ -145,13 +145,10 @@ TEST_P(SoundEffect, EveryPlayStartsItsOwnSoundOnAFreeChannel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Plays, SoundEffect,
-    ::testing::Values(EffectCase{"SwishOnArrival", {&SoundSystem::playSwish}, {&SoundSystem::swish}},
-                      EffectCase{"TwoCarsOnMinesInOneFrame",
-                                 {&SoundSystem::playBoing, &SoundSystem::playBoing},
-                                 {&SoundSystem::boing, &SoundSystem::boing}},
-                      EffectCase{"MixedWithTheHorn",
-                                 {&SoundSystem::playHorn, &SoundSystem::playSwish, &SoundSystem::playBoing},
-                                 {&SoundSystem::horn, &SoundSystem::swish, &SoundSystem::boing}}),
+    ::testing::Values(
+        EffectCase{"SwishOnArrival", {CUE_SWISH}, {CUE_SWISH}},
+        EffectCase{"TwoCarsOnMinesInOneFrame", {CUE_BOING, CUE_BOING}, {CUE_BOING, CUE_BOING}},
+        EffectCase{"MixedWithTheHorn", {CUE_HORN, CUE_SWISH, CUE_BOING}, {CUE_HORN, CUE_SWISH, CUE_BOING}}),
     [](const ::testing::TestParamInfo<EffectCase>& info) { return std::string(info.param.name); });
 
 struct BrokenFileCase {
@@ -184,16 +181,15 @@ TEST_P(SoundBrokenFile, ShowsOneBoxAtStartUpAndTheRestPlays) {
 
     bool musicMissing = std::string(c.file) == MUSIC_PATH;
     EXPECT_EQ(soundSystem.music == nullptr, musicMissing);
-    EXPECT_EQ(soundSystem.horn == nullptr, std::string(c.file) == HORN_PATH);
-    EXPECT_EQ(soundSystem.swish == nullptr, std::string(c.file) == SWISH_PATH);
-    EXPECT_EQ(soundSystem.boing == nullptr, std::string(c.file) == BOING_PATH);
+    for (const SoundFile& file : SOUND_TABLE)
+        EXPECT_EQ(soundSystem.effects[file.cue] == nullptr, std::string(c.file) == file.path) << file.path;
     EXPECT_EQ(Mix_PlayingMusic() != 0, !musicMissing);
 
     // Every sound is asked for in many frames; only the broken one stays silent, and silently.
     for (int n = 0; n < 10; ++n) {
         frame(true);
-        soundSystem.playSwish();
-        soundSystem.playBoing();
+        soundSystem.play(CUE_SWISH);
+        soundSystem.play(CUE_BOING);
     }
     int expected = 10 * (c.code == SOUND_ERR_EFFECT_LOAD ? 2 : 3);
     EXPECT_EQ(soundSystem.effectsStarted, uint32_t(expected));
@@ -203,12 +199,13 @@ TEST_P(SoundBrokenFile, ShowsOneBoxAtStartUpAndTheRestPlays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SoundBrokenFile,
-    ::testing::Values(BrokenFileCase{"MusicMissing", MUSIC_PATH, false, SOUND_ERR_MUSIC_LOAD},
-                      BrokenFileCase{"MusicDamaged", MUSIC_PATH, true, SOUND_ERR_MUSIC_LOAD},
-                      BrokenFileCase{"HornMissing", HORN_PATH, false, SOUND_ERR_EFFECT_LOAD},
-                      BrokenFileCase{"HornDamaged", HORN_PATH, true, SOUND_ERR_EFFECT_LOAD},
-                      BrokenFileCase{"SwishMissing", SWISH_PATH, false, SOUND_ERR_EFFECT_LOAD},
-                      BrokenFileCase{"BoingMissing", BOING_PATH, false, SOUND_ERR_EFFECT_LOAD}),
+    ::testing::Values(
+        BrokenFileCase{"MusicMissing", MUSIC_PATH, false, SOUND_ERR_MUSIC_LOAD},
+        BrokenFileCase{"MusicDamaged", MUSIC_PATH, true, SOUND_ERR_MUSIC_LOAD},
+        BrokenFileCase{"HornMissing", SOUND_TABLE[CUE_HORN].path, false, SOUND_ERR_EFFECT_LOAD},
+        BrokenFileCase{"HornDamaged", SOUND_TABLE[CUE_HORN].path, true, SOUND_ERR_EFFECT_LOAD},
+        BrokenFileCase{"SwishMissing", SOUND_TABLE[CUE_SWISH].path, false, SOUND_ERR_EFFECT_LOAD},
+        BrokenFileCase{"BoingMissing", SOUND_TABLE[CUE_BOING].path, false, SOUND_ERR_EFFECT_LOAD}),
     [](const ::testing::TestParamInfo<BrokenFileCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,45 +3,30 @@
 
 #include <cstdio>
 
+#include "assets/asset_files.h"
+#include "audio/sound_table.h"
 #include "content_scene.h"
 
-const std::vector<std::string> MANIFEST_PICTURES = {
-    "harita/yol/yol.bmp",     "harita/yol/cim.bmp",     "harita/harita.bmp",
-    "harita/yol/logo.bmp",    "gui/dugmeb.bmp",         "gui/dugmec.bmp",
-    "gui/mouse.bmp",          "gui/mousem.bmp",         "gui/arka.bmp",
-    "araba/taksi/taksi.bmp",  "araba/taksi/taksi1.bmp", "araba/taksi/taksi2.bmp",
-    "araba/taksi/taksi3.bmp", "araba/taksi/taksi4.bmp", "araba/taksi/taksi5.bmp",
-    "araba/taksi/taksi6.bmp", "araba/taksi/stop.bmp",   "efek/spec.bmp",
-    "araba/extra/yon.bmp",    "araba/extra/topla.bmp",  "font.bmp",
-};
+namespace {
 
-const std::vector<std::string> MANIFEST_MESHES = {
-    "harita/yol/yol.bin",
-    "harita/yol/cim.bin",
-    "harita/yol/logo.bin",
-    "harita/yol/cit.bin",
-    "harita/yol/mayin.bin",
-    "araba/taksi/taksi_body.bin",
-    "araba/taksi/sagteker.bin",
-    "araba/taksi/solteker.bin",
-    "araba/taksi/parca/yazi.bin",
-    "araba/taksi/parca/stopsol.bin",
-    "araba/taksi/parca/stopsag.bin",
-    "araba/taksi/parca/bstopsol.bin",
-    "araba/taksi/parca/bstopsag.bin",
-    "araba/taksi/parca/tampon.bin",
-    "araba/taksi/parca/cam.bin",
-    "araba/taksi/parca/ystopsol.bin",
-    "araba/taksi/parca/ystopsag.bin",
-    "araba/extra/yon.bin",
-    "araba/extra/topla.bin",
-    "araba/extra/ibre.bin",
-    "araba/extra/iyuv.bin",
-};
+template <typename Row, size_t N>
+std::vector<std::string> pathsOf(const Row (&rows)[N]) {
+    std::vector<std::string> paths;
+    for (const Row& row : rows) paths.push_back(underAssetFolder(row.path));
+    return paths;
+}
 
-const std::vector<std::string> OTHER_FILES = {
-    "harita/check.p", "ses/czetekno.mp3", "ses/korna.wav", "ses/swish.wav", "ses/boing.wav",
-};
+std::vector<std::string> otherFiles() {
+    std::vector<std::string> paths = {underAssetFolder(CHECKPOINT_PATH), underAssetFolder(MUSIC_PATH)};
+    for (const std::string& sound : pathsOf(SOUND_TABLE)) paths.push_back(sound);
+    return paths;
+}
+
+}  // namespace
+
+const std::vector<std::string> MANIFEST_PICTURES = pathsOf(PICTURE_FILES);
+const std::vector<std::string> MANIFEST_MESHES = pathsOf(MESH_FILES);
+const std::vector<std::string> OTHER_FILES = otherFiles();
 
 std::vector<uint8_t> readAssetBytes(const std::string& relative) {
     std::vector<uint8_t> bytes;

@@ -8,7 +8,8 @@
 #include "assets/bmp_decoder.h"
 #include "assets/mesh_file.h"
 
-// Every file the game reads from doku/, by its path under doku/.
+// Every file the game reads from doku/, by its path under doku/, as the manifest and the sound table
+// list them.
 extern const std::vector<std::string> MANIFEST_PICTURES;
 extern const std::vector<std::string> MANIFEST_MESHES;
 extern const std::vector<std::string> OTHER_FILES;  // font, sounds, music, checkpoints

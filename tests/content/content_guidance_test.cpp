@@ -17,6 +17,7 @@
 #include "content_scene.h"
 #include "platform/gl_window.h"
 #include "race/opponents.h"
+#include "race/race_world.h"
 #include "race/taxi.h"
 #include "render/render.h"
 #include "scene/scene_draw.h"
@@ -70,10 +71,11 @@ int topChangedRow(const Picture& a, const Picture& b, int x0, int x1) {
 // Where every HUD line lies on the screen, with the most lines a race shows (six opponents, slow motion):
 // each line printed alone, its glyph cells filled, and the box round what it lit.
 std::vector<Box> hudLineBoxes() {
-    setupOpponents();
+    RaceWorld world;
+    setupOpponents(world);
     glWindow.clock.slowMotion = 1;
     HudLine lines[HUD_MAX_LINES];
-    const int count = formatHudLines(lines);
+    const int count = formatHudLines(world, lines);
     glWindow.clock.slowMotion = 0;
     std::vector<Box> boxes;
     for (int i = 0; i < count; ++i) {
@@ -153,14 +155,16 @@ protected:
 void drawCarsWithArrow(float x, float z, bool field, float bearing) {
     drawTown();
     enableColourMaterial();
+    RaceWorld world;
     Taxi player;
-    setupTaxi(player);
+    setupTaxi(world, player);
     player.x = x;
     player.z = z;
     drawTaxi(player, 0);
     for (int car = 1; field && car < 7; ++car) {
+        RaceWorld world;
         Taxi taxi;
-        setupTaxi(taxi);
+        setupTaxi(world, taxi);
         taxi.x = x + 60.0f * car;
         taxi.z = z;
         drawTaxi(taxi, car);
@@ -192,8 +196,9 @@ TEST_F(ContentGuidance, ArrowShowsItsBearingInEveryViewWithoutHidingTheRoadOrThe
                 Picture empty = renderDrawing(view, [] {});
                 Picture car = renderDrawing(view, [&] {
                     enableColourMaterial();
+                    RaceWorld world;
                     Taxi taxi;
-                    setupTaxi(taxi);
+                    setupTaxi(world, taxi);
                     taxi.x = place.x;
                     taxi.z = place.z;
                     drawTaxi(taxi, 0);
@@ -294,9 +299,10 @@ TEST_F(ContentGuidance, MinesStandOutByColourAloneOnEverySurfaceInEveryView) {
             auto scene = [&] {
                 drawTown();
                 enableColourMaterial();
+                RaceWorld world;
                 Taxi player, other;
-                setupTaxi(player);
-                setupTaxi(other);
+                setupTaxi(world, player);
+                setupTaxi(world, other);
                 player.x = s.x;
                 player.z = mineZ + 300;
                 other.x = s.x + 45;
@@ -385,8 +391,9 @@ TEST_F(ContentGuidance, MarkerLeavesTheRoadAheadClearAtArrival) {
                 auto scene = [&] {
                     drawTown();
                     enableColourMaterial();
+                    RaceWorld world;
                     Taxi taxi;
-                    setupTaxi(taxi);
+                    setupTaxi(world, taxi);
                     taxi.x = carX;
                     taxi.z = carZ;
                     drawTaxi(taxi, 0);
@@ -433,8 +440,9 @@ TEST_F(ContentGuidance, MarkerFloatsClearAboveTheCarsThatCollectIt) {
     Picture empty = renderDrawing(side, [] {});
     Picture car = renderDrawing(side, [] {
         enableColourMaterial();
+        RaceWorld world;
         Taxi taxi;
-        setupTaxi(taxi);
+        setupTaxi(world, taxi);
         drawTaxi(taxi, 0);
     });
     keepPicture(car, "car-side");

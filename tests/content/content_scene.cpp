@@ -15,6 +15,7 @@
 #include "content_files.h"
 #include "platform/gl_window.h"
 #include "race/mines.h"
+#include "race/race_world.h"
 #include "race/taxi.h"
 #include "scene/scene_draw.h"
 #include "shell/lighting.h"
@@ -63,13 +64,15 @@ void drawRaceScene() {
     drawCheckpointMarker(35, 180, markerHeight(), -240);
     enableColourMaterial();
     for (int car = 0; car < 7; ++car) {
+        RaceWorld world;
         Taxi taxi;
-        setupTaxi(taxi);
+        setupTaxi(world, taxi);
         taxi.x = 60.0f * car;
         drawTaxi(taxi, car);
     }
+    RaceWorld world;
     Taxi player;
-    setupTaxi(player);
+    setupTaxi(world, player);
     drawGuideArrow(player, 0);
 }
 

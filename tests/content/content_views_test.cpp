@@ -13,6 +13,7 @@
 #include "content_scene.h"
 #include "race/taxi.h"
 #include "scene/scene_draw.h"
+#include "shell/game_state.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ TEST_F(ContentViews, RearLampsLightUpWhenBrakingAndOnTheHandbrake) {
         drawTown();
         enableColourMaterial();
         Taxi taxi;
-        setupTaxi(taxi);
+        setupTaxi(raceWorld, taxi);
         taxi.pitchDownArmed = braking ? 0 : 1;
         taxi.handbrake = handbrake ? 1 : 0;
         drawTaxi(taxi, 0);

@@ -11,6 +11,7 @@
 #include "race/opponents.h"
 #include "race/race_clock.h"
 #include "race/taxi.h"
+#include "shell/game_state.h"
 #include "support/race_drivers.h"
 
 namespace {
@@ -46,9 +47,11 @@ TEST_F(PersonDriver, SteppingOnlyTheSimulationPlaysTheRaceExactlyAsTheWholeGameL
     struct Trace {
         std::vector<float> values;
         void record() {
-            values.insert(values.end(), {playerTaxi.x, playerTaxi.z, playerTaxi.heading, playerTaxi.y,
-                                         float(playerTaxi.checkpoints), raceClock.remaining});
-            for (const Opponent& o : opponentTable.entries)
+            values.insert(values.end(),
+                          {raceWorld.playerTaxi.x, raceWorld.playerTaxi.z, raceWorld.playerTaxi.heading,
+                           raceWorld.playerTaxi.y, float(raceWorld.playerTaxi.checkpoints),
+                           raceWorld.raceClock.remaining});
+            for (const Opponent& o : raceWorld.opponentTable.entries)
                 values.insert(values.end(), {o.taxi.x, o.taxi.z, float(o.taxi.checkpoints)});
         }
     };

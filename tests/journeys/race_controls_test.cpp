@@ -22,7 +22,7 @@ class ControlsJourney : public JourneyTest {};
 
 // The followed car: the player, or opponent entry viewTarget - 1.
 const Taxi& followed() {
-    return viewTarget == 0 ? playerTaxi : opponentTable.entries[viewTarget - 1].taxi;
+    return viewTarget == 0 ? raceWorld.playerTaxi : raceWorld.opponentTable.entries[viewTarget - 1].taxi;
 }
 
 struct CarPlace {
@@ -64,8 +64,8 @@ TEST_F(ControlsJourney, PauseHoldsTheRaceAndBothEscapeAndResumeGoBackToIt) {
     std::vector<CarPlace> places;        // the player's car as each frame began
     std::vector<float> remainingBefore;  // the race clock as each frame began
     JourneyRun run = runJourney(j, {pausedFirst, resumeLit}, [&](int) {
-        places.push_back(placeOf(playerTaxi));
-        remainingBefore.push_back(raceClock.remaining);
+        places.push_back(placeOf(raceWorld.playerTaxi));
+        remainingBefore.push_back(raceWorld.raceClock.remaining);
     });
 
     EXPECT_EQ(withoutRepeats(run.statesBeforeFrame),
@@ -134,8 +134,9 @@ TEST_F(ControlsJourney, CCyclesTheSixCameraModesAndVTheSevenFollowedCars) {
         [&](int frame) {
             startOfFrame[frame] = placeOf(followed());
             if (frame == opponentC) {
-                modesAtOpponentC.push_back(playerTaxi.cameraMode);
-                for (const Opponent& o : opponentTable.entries) modesAtOpponentC.push_back(o.taxi.cameraMode);
+                modesAtOpponentC.push_back(raceWorld.playerTaxi.cameraMode);
+                for (const Opponent& o : raceWorld.opponentTable.entries)
+                    modesAtOpponentC.push_back(o.taxi.cameraMode);
             }
         },
         [&](int frame) {
@@ -171,18 +172,19 @@ TEST_F(ControlsJourney, CCyclesTheSixCameraModesAndVTheSevenFollowedCars) {
         const uint32_t target = uint32_t((k + 1) % 7);
         EXPECT_EQ(s.target, target) << "press " << k;
         EXPECT_NEAR(s.eyeToCar, s.followedDistance, 0.05f) << "press " << k;
-        const std::string name = target == 0 ? "OYUNCU" : opponentTable.entries[target - 1].name;
+        const std::string name = target == 0 ? "OYUNCU" : raceWorld.opponentTable.entries[target - 1].name;
         ASSERT_EQ(run.pictures.count(afterV[k]), 1u);
         EXPECT_GE(font.inkShown(run.pictures[afterV[k]], 15, 300, HUD_LARGE_SCALE, name), 0.97) << name;
     }
-    EXPECT_NE(std::string(opponentTable.entries[0].name), opponentTable.entries[1].name);
+    EXPECT_NE(std::string(raceWorld.opponentTable.entries[0].name), raceWorld.opponentTable.entries[1].name);
 
     // Following entry 2 (three V presses), C stepped that car from its start mode 3 to 4.
     ASSERT_EQ(modesAtOpponentC.size(), 7u);
     EXPECT_EQ(viewTarget, 3u);
-    EXPECT_EQ(opponentTable.entries[2].taxi.cameraMode, 4);
-    EXPECT_EQ(playerTaxi.cameraMode, modesAtOpponentC[0]) << "the player's mode is left alone";
-    for (int i : {0, 1, 3, 4, 5}) EXPECT_EQ(opponentTable.entries[i].taxi.cameraMode, 3) << "entry " << i;
+    EXPECT_EQ(raceWorld.opponentTable.entries[2].taxi.cameraMode, 4);
+    EXPECT_EQ(raceWorld.playerTaxi.cameraMode, modesAtOpponentC[0]) << "the player's mode is left alone";
+    for (int i : {0, 1, 3, 4, 5})
+        EXPECT_EQ(raceWorld.opponentTable.entries[i].taxi.cameraMode, 3) << "entry " << i;
 }
 
 TEST_F(ControlsJourney, LeftCtrlSlowsTheCarsAndTheRaceClockAndTheHudSaysSo) {
@@ -198,8 +200,8 @@ TEST_F(ControlsJourney, LeftCtrlSlowsTheCarsAndTheRaceClockAndTheHudSaysSo) {
     std::vector<CarPlace> places;
     std::vector<float> remainingBefore;
     JourneyRun run = runJourney(j, {normalFrame, slowFrame}, [&](int) {
-        places.push_back(placeOf(playerTaxi));
-        remainingBefore.push_back(raceClock.remaining);
+        places.push_back(placeOf(raceWorld.playerTaxi));
+        remainingBefore.push_back(raceWorld.raceClock.remaining);
     });
     ASSERT_EQ(int(places.size()), j.frameCount());
     EXPECT_EQ(withoutRepeats(run.statesBeforeFrame), (std::vector<int32_t>{MENU, NEW_RACE, RACING}));
@@ -217,7 +219,7 @@ TEST_F(ControlsJourney, LeftCtrlSlowsTheCarsAndTheRaceClockAndTheHudSaysSo) {
 
     // The clock, read every two seconds: slowed, a second comes off every fifth frame (ten seconds);
     // at full speed in every frame.
-    remainingBefore.push_back(raceClock.remaining);
+    remainingBefore.push_back(raceWorld.raceClock.remaining);
     std::vector<int> ticks;
     for (int f = slowClockEnd - 20; f < slowClockEnd; ++f) {
         const float drop = remainingBefore[size_t(f)] - remainingBefore[size_t(f) + 1];
@@ -259,7 +261,7 @@ TEST_F(ControlsJourney, TheHornSoundsInEveryStateWhileKIsDown) {
     for (const JournalFrame& frame : j.journal().frames) kDown.push_back(frame.keyboard[SCAN_K] != 0);
     JourneyRun run = runJourney(j, {});
     ASSERT_TRUE(soundSystem.system) << "the dummy audio device did not open";
-    ASSERT_NE(soundSystem.horn, nullptr);
+    ASSERT_NE(soundSystem.effects[CUE_HORN], nullptr);
     ASSERT_EQ(int(run.effectsBefore.size()), j.frameCount());
     run.effectsBefore.push_back(soundSystem.effectsStarted);
 

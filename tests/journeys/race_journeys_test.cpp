@@ -25,9 +25,9 @@ struct Standings {
 
 void noteStandings(Standings* standings) {
     if (gameState != RACE_END) return;
-    standings->player = playerTaxi.checkpoints;
+    standings->player = raceWorld.playerTaxi.checkpoints;
     for (int i = 0; i < OPPONENT_SLOTS; ++i)
-        standings->opponents[i] = opponentTable.entries[i].taxi.checkpoints;
+        standings->opponents[i] = raceWorld.opponentTable.entries[i].taxi.checkpoints;
 }
 
 // The hot button texture is blue, the one at rest grey: a point of the button away from its label.
@@ -96,7 +96,7 @@ TEST_F(RaceJourney, AWonRaceGoesThroughTheNameEntryToASavedRecordShownOnTheMenu)
     // The player took the checkpoint straight ahead; nobody else scored.
     EXPECT_EQ(standings.player, 1);
     for (int i = 0; i < OPPONENT_SLOTS; ++i)
-        EXPECT_EQ(standings.opponents[i], 0) << opponentTable.entries[i].name;
+        EXPECT_EQ(standings.opponents[i], 0) << raceWorld.opponentTable.entries[i].name;
 
     // The menu showed the record of the previous session.
     ASSERT_EQ(run.pictures.count(oldRecordShown), 1u);
@@ -141,8 +141,8 @@ TEST_F(RaceJourney, AWonRaceGoesThroughTheNameEntryToASavedRecordShownOnTheMenu)
     EXPECT_GE(font.inkShown(run.pictures[backAtMenu], 60 + 130, 300, 1, "Zarvola 7"), 0.97);
     EXPECT_LT(font.inkShown(run.pictures[backAtMenu], 60 + 130, 300, 1, "Previous champion!!"), 0.9);
     EXPECT_GE(font.inkShown(run.pictures[backAtMenu], 60, 330, 1, "Check Point : 0   Cash :  0"), 0.97);
-    EXPECT_EQ(playerTaxi.checkpoints, 0);
-    EXPECT_EQ(raceClock.remaining, 350.0f);
+    EXPECT_EQ(raceWorld.playerTaxi.checkpoints, 0);
+    EXPECT_EQ(raceWorld.raceClock.remaining, 350.0f);
 
     // The last race frame still ran its HUD: no time left, the player's one checkpoint.
     ASSERT_GT(timeUp.width, 0);
@@ -178,7 +178,7 @@ TEST_F(RaceJourney, ALostRaceEndsOnTheGameOverScreenAndItsButtonLeadsBackToTheMe
     EXPECT_EQ(standings.player, 0);
     EXPECT_EQ(standings.opponents[0], 1) << "Zambilo took the first checkpoint";
     for (int i = 1; i < OPPONENT_SLOTS; ++i)
-        EXPECT_EQ(standings.opponents[i], 0) << opponentTable.entries[i].name;
+        EXPECT_EQ(standings.opponents[i], 0) << raceWorld.opponentTable.entries[i].name;
 
     ASSERT_EQ(run.pictures.count(gameOver), 1u);
     ASSERT_EQ(run.statesBeforeFrame[size_t(gameOver)], GAME_OVER);
@@ -203,7 +203,7 @@ TEST_F(RaceJourney, ClosingTheWindowInTheMiddleOfARaceEndsTheProgramThere) {
     JournalBuilder j(1000, 20);
     j.tap(SCAN_ENTER).hold(SCAN_UP).frames(40).close().frames(30);
     float zAtClose = 0;
-    JourneyRun run = runJourney(j, {}, [&](int) { zAtClose = playerTaxi.z; });
+    JourneyRun run = runJourney(j, {}, [&](int) { zAtClose = raceWorld.playerTaxi.z; });
     // The close arrives before frame 42, which never runs, nor does any later one.
     ASSERT_EQ(run.statesBeforeFrame.size(), 42u);
     EXPECT_EQ(run.statesBeforeFrame.back(), RACING);

@@ -41,8 +41,9 @@ Trace traceRace(uint32_t offset) {
         Trace trace;
         scriptOnSwap([&trace](int) {
             if (gameState != RACING) return;
-            trace.insert(trace.end(), {glWindow.clock.frameTime, raceClock.remaining, playerTaxi.x,
-                                       playerTaxi.z, playerTaxi.heading, playerTaxi.speed});
+            trace.insert(trace.end(),
+                         {glWindow.clock.frameTime, raceWorld.raceClock.remaining, raceWorld.playerTaxi.x,
+                          raceWorld.playerTaxi.z, raceWorld.playerTaxi.heading, raceWorld.playerTaxi.speed});
         });
         runGame(raceJournal(offset));
         const ssize_t bytes = ssize_t(trace.size() * sizeof(float));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/script.h"
+#include "race/race_world.h"
 
 namespace {
 
@@ -16,19 +17,21 @@ void setClock(uint32_t ms) {
 }
 
 TEST(RaceClock, StartValues) {
-    raceClock.remaining = 12.0f;
-    raceClock.lastTick = 99.0f;
-    raceClock.cash = 7;
-    resetRaceClock();
-    EXPECT_EQ(raceClock.remaining, 350.0f);
-    EXPECT_EQ(raceClock.lastTick, 0.0f);
-    EXPECT_EQ(raceClock.now, 0.0f);
-    EXPECT_EQ(raceClock.cash, 0);
-    EXPECT_EQ(raceClock.checkpointTally, 0);
+    RaceWorld world;
+    world.raceClock.remaining = 12.0f;
+    world.raceClock.lastTick = 99.0f;
+    world.raceClock.cash = 7;
+    resetRaceClock(world.raceClock);
+    EXPECT_EQ(world.raceClock.remaining, 350.0f);
+    EXPECT_EQ(world.raceClock.lastTick, 0.0f);
+    EXPECT_EQ(world.raceClock.now, 0.0f);
+    EXPECT_EQ(world.raceClock.cash, 0);
+    EXPECT_EQ(world.raceClock.checkpointTally, 0);
 }
 
 TEST(RaceClock, TicksOncePerSecondOfRealTimeAndOncePerTenInSlowMotion) {
-    initRaceClock();
+    RaceWorld world;
+    initRaceClock(world.raceClock);
     struct Step {
         uint32_t ms;
         bool slow;
@@ -45,23 +48,24 @@ TEST(RaceClock, TicksOncePerSecondOfRealTimeAndOncePerTenInSlowMotion) {
     };
     for (const Step& s : steps) {
         setClock(s.ms);
-        tickRaceClock(s.slow);
-        EXPECT_EQ(raceClock.remaining, s.remaining) << "at " << s.ms << (s.slow ? " slow" : "");
-        EXPECT_EQ(raceClock.now, float(s.ms));
+        tickRaceClock(world.raceClock, s.slow);
+        EXPECT_EQ(world.raceClock.remaining, s.remaining) << "at " << s.ms << (s.slow ? " slow" : "");
+        EXPECT_EQ(world.raceClock.now, float(s.ms));
     }
 }
 
 TEST(RaceClock, SecondElapsedMovesTheLastTickOnlyWhenItFires) {
-    initRaceClock();
+    RaceWorld world;
+    initRaceClock(world.raceClock);
     setClock(2500);
-    EXPECT_TRUE(secondElapsed(false));
-    EXPECT_EQ(raceClock.lastTick, 2500.0f);
+    EXPECT_TRUE(secondElapsed(world.raceClock, false));
+    EXPECT_EQ(world.raceClock.lastTick, 2500.0f);
     setClock(3000);
-    EXPECT_FALSE(secondElapsed(false));
-    EXPECT_EQ(raceClock.lastTick, 2500.0f);
+    EXPECT_FALSE(secondElapsed(world.raceClock, false));
+    EXPECT_EQ(world.raceClock.lastTick, 2500.0f);
     setClock(3500);
-    EXPECT_TRUE(secondElapsed(false));
-    EXPECT_EQ(raceClock.lastTick, 3500.0f);
+    EXPECT_TRUE(secondElapsed(world.raceClock, false));
+    EXPECT_EQ(world.raceClock.lastTick, 3500.0f);
 }
 
 }  // namespace

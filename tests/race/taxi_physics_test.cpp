@@ -6,6 +6,7 @@
 
 #include "input/controls.h"
 #include "input/input_devices.h"
+#include "race/race_world.h"
 #include "race/taxi.h"
 
 namespace {
@@ -15,8 +16,11 @@ constexpr float DT = 1.0f / 64.0f;
 
 class PlayerTaxi : public ::testing::Test {
 protected:
+    RaceWorld world;
     void SetUp() override {
-        setupTaxi(taxi);
+        // The key states are the devices' own global: no key is down when a case starts.
+        releaseAll();
+        setupTaxi(world, taxi);
         // Far from the -z edge, so long straight runs stay on the map.
         taxi.z = 7000.0f;
     }
@@ -120,7 +124,7 @@ TEST_F(PlayerTaxi, SteeringReturnsWithADeadBandOnlyWhileMoving) {
     const float back = 500.0f * DT;
     for (const Case& c : {Case{30.0f, 30.0f - back}, Case{-30.0f, -30.0f + back}, Case{3.0f, 0.0f},
                           Case{-3.0f, 0.0f}, Case{3.5f, 3.5f - back}}) {
-        setupTaxi(taxi);
+        setupTaxi(world, taxi);
         taxi.speedX = taxi.speedZ = -1.0f;
         taxi.steer = c.steer;
         // Friction stops the car in this step, but the return runs before it.
@@ -138,7 +142,7 @@ TEST_F(PlayerTaxi, TurnRateGrowsWithSpeedUpToEightHundred) {
     for (const Case& c :
          {Case{400.0f, -1.0f, 60.0f}, Case{799.0f, -1.0f, 119.85f}, Case{800.0f, -1.0f, 120.0f},
           Case{1500.0f, -1.0f, 120.0f}, Case{400.0f, 1.0f, -60.0f}, Case{400.0f, 0.0f, 0.0f}}) {
-        setupTaxi(taxi);
+        setupTaxi(world, taxi);
         taxi.heading = 100.0f;
         taxi.steer = 60.0f;
         taxi.speed = c.speed;
@@ -169,7 +173,7 @@ TEST_F(PlayerTaxi, HandbrakeDeadBand) {
          {Case{-100.0f, -100.0f, -84.375f}, Case{-4.6875f, -4.6875f, 0.0f},
           Case{-4.6875f, -4.6876f, 10.9375f}, Case{4.6875f, 4.6875f, 0.0f}, Case{20.0f, 20.0f, 4.375f},
           Case{100.0f, -100.0f, 115.625f}, Case{100.0f, 2.0f, 0.0f}}) {
-        setupTaxi(taxi);
+        setupTaxi(world, taxi);
         taxi.y = 100.0f;
         taxi.speedX = c.speedX;
         taxi.speedZ = c.speedZ;
@@ -294,6 +298,7 @@ TEST_F(PlayerTaxi, EachFrameAtTheEdgeCostsFourHundredTimesDt) {
 }
 
 TEST(PushSigns, ZeroDifferenceKeepsTheLastSign) {
+    RaceWorld world;
     struct Case {
         float dx, dz;
         float x, z;
@@ -302,23 +307,24 @@ TEST(PushSigns, ZeroDifferenceKeepsTheLastSign) {
     for (const Case& c :
          {Case{0.0f, 0.0f, 0.0f, 0.0f}, Case{5.0f, -2.0f, 1.0f, -1.0f}, Case{0.0f, 0.0f, 1.0f, -1.0f},
           Case{-0.5f, 0.0f, -1.0f, -1.0f}, Case{0.0f, 3.0f, -1.0f, 1.0f}}) {
-        updatePushSigns(c.dx, c.dz);
-        EXPECT_EQ(pushSigns.x, c.x) << c.dx << ", " << c.dz;
-        EXPECT_EQ(pushSigns.z, c.z) << c.dx << ", " << c.dz;
+        updatePushSigns(world, c.dx, c.dz);
+        EXPECT_EQ(world.pushSigns.x, c.x) << c.dx << ", " << c.dz;
+        EXPECT_EQ(world.pushSigns.z, c.z) << c.dx << ", " << c.dz;
     }
 }
 
 TEST(PushAway, TheMoverIsPushedByItsOwnSpeedAwayFromTheOther) {
+    RaceWorld world;
     Taxi mover{}, other{};
-    setupTaxi(mover);
-    setupTaxi(other);
+    setupTaxi(world, mover);
+    setupTaxi(world, other);
     mover.x = 10.0f;
     mover.z = 20.0f;
     other.x = 20.0f;
     other.z = 10.0f;
     mover.speedX = mover.speedZ = -64.0f;
     other.speedX = other.speedZ = -6400.0f;  // the other car's speed plays no part
-    pushAway(mover, other, DT);
+    pushAway(world, mover, other, DT);
     EXPECT_EQ(mover.x, 9.0f);
     EXPECT_EQ(mover.z, 21.0f);
     EXPECT_EQ(mover.speedX, -64.0f);
@@ -326,6 +332,7 @@ TEST(PushAway, TheMoverIsPushedByItsOwnSpeedAwayFromTheOther) {
 }
 
 TEST(WheelSpin, AFrontWheelLandingExactlyOnZeroStopsACarWithoutThrottle) {
+    RaceWorld world;
     // speed 64 at dt 1/64 rolls the wheels by exactly 3 per frame.
     struct Case {
         float speed;  // both axes, reverse
@@ -336,7 +343,7 @@ TEST(WheelSpin, AFrontWheelLandingExactlyOnZeroStopsACarWithoutThrottle) {
     for (const Case& c : {Case{100.0f, -3.0f, 0, true}, Case{100.0f, -3.0f, 1, false},
                           Case{100.0f, -2.0f, 0, false}, Case{5.0f, 0.0f, 0, false}}) {
         Taxi taxi{};
-        setupTaxi(taxi);
+        setupTaxi(world, taxi);
         taxi.speed = 64.0f;
         taxi.speedX = taxi.speedZ = c.speed;
         taxi.frontWheelSpin = c.frontWheelSpin;

@@ -93,7 +93,7 @@ std::string framePath(const std::string& folder, const std::string& backEnd, int
     scriptLoad(w.journal);
     scriptOnFrameStart([](int) {
         if (gameState == RACE_END)
-            for (Opponent& o : opponentTable.entries) o.taxi.checkpoints = 0;
+            for (Opponent& o : raceWorld.opponentTable.entries) o.taxi.checkpoints = 0;
     });
     scriptOnSwap([&](int frame) {
         if (!wanted.count(frame)) return;

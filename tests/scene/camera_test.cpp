@@ -9,6 +9,7 @@
 #include "input/input_devices.h"
 #include "platform/gl_window.h"
 #include "race/opponents.h"
+#include "race/race_world.h"
 #include "race/taxi.h"
 
 namespace {
@@ -52,9 +53,10 @@ TEST(CameraUpdate, TargetIsOneUnitAlongYawAndPitch) {
 
 class ChaseView : public ::testing::Test {
 protected:
+    RaceWorld world;
     void SetUp() override {
-        setupTaxi(playerTaxi);
-        setupOpponents();
+        setupTaxi(world, world.playerTaxi);
+        setupOpponents(world);
         viewTarget = 0;
         releaseAll();
     }
@@ -65,7 +67,7 @@ protected:
     void viewFrame(KeyCode key = 0, uint8_t state = KEY_STATE_UP) {
         releaseAll();
         if (key) inputDevices.keyStates[key] = state;
-        updateView(readControls(inputDevices));
+        updateView(world, readControls(inputDevices));
         camera.update();
     }
 };
@@ -79,17 +81,17 @@ TEST_F(ChaseView, ModeTableSetsHeightDistanceAndPitch) {
          {Case{0, 0.0f, 150.0f, 0.0f}, Case{1, 400.0f, 150.0f, -60.0f}, Case{2, 500.0f, 1.0f, -89.0f},
           Case{3, 0.0f, 100.0f, -15.0f}, Case{4, -5.0f, 70.0f, -15.0f}, Case{5, -20.0f, 25.0f, 0.0f},
           Case{9, 0.0f, 150.0f, 0.0f}, Case{-1, 0.0f, 150.0f, 0.0f}}) {
-        playerTaxi.cameraMode = c.mode;
+        world.playerTaxi.cameraMode = c.mode;
         viewFrame();
-        EXPECT_EQ(playerTaxi.cameraHeight, c.height) << "mode " << c.mode;
-        EXPECT_EQ(playerTaxi.cameraDistance, c.distance) << "mode " << c.mode;
+        EXPECT_EQ(world.playerTaxi.cameraHeight, c.height) << "mode " << c.mode;
+        EXPECT_EQ(world.playerTaxi.cameraDistance, c.distance) << "mode " << c.mode;
         // Mode 2's -90 is clamped by update, never reaching straight down.
         EXPECT_EQ(camera.pitch, c.pitch) << "mode " << c.mode;
     }
 }
 
 TEST_F(ChaseView, ModeZeroBehindACarAtTheStartLooksAlongMinusZ) {
-    playerTaxi.cameraMode = 0;
+    world.playerTaxi.cameraMode = 0;
     viewFrame();  // writes the mode's distance 150 and height 0
     viewFrame();
     EXPECT_NEAR(camera.eye.x, 0.0f, 1e-4f);
@@ -100,9 +102,9 @@ TEST_F(ChaseView, ModeZeroBehindACarAtTheStartLooksAlongMinusZ) {
 }
 
 TEST_F(ChaseView, TheEyeStandsBehindTheCarFacingItsHeading) {
-    playerTaxi.heading = 90.0f;  // faces -x
-    playerTaxi.x = 100.0f;
-    playerTaxi.y = 8.0f;
+    world.playerTaxi.heading = 90.0f;  // faces -x
+    world.playerTaxi.x = 100.0f;
+    world.playerTaxi.y = 8.0f;
     viewFrame();  // mode 3: distance 100, height 0
     viewFrame();
     EXPECT_NEAR(camera.eye.x, 200.0f, 1e-3f);
@@ -116,10 +118,10 @@ TEST_F(ChaseView, CCyclesTheFollowedCarsModeOnPressOnly) {
     const int32_t expected[] = {4, 5, 0, 1, 2, 3};
     for (int32_t mode : expected) {
         viewFrame(KEY_C, KEY_STATE_PRESSED);
-        EXPECT_EQ(playerTaxi.cameraMode, mode);
+        EXPECT_EQ(world.playerTaxi.cameraMode, mode);
         viewFrame(KEY_C, KEY_STATE_HELD);
         viewFrame(KEY_C, KEY_STATE_RELEASED);
-        EXPECT_EQ(playerTaxi.cameraMode, mode);
+        EXPECT_EQ(world.playerTaxi.cameraMode, mode);
     }
 }
 
@@ -137,8 +139,8 @@ TEST_F(ChaseView, APressOfCChangesThePitchAtOnceButMovesTheEyeOnlyNextFrame) {
 }
 
 TEST_F(ChaseView, VStepsThroughTheSevenCarsFromTheNextFrame) {
-    opponentTable.entries[1].taxi.speed = 777.0f;
-    opponentTable.entries[1].taxi.cameraMode = 5;
+    world.opponentTable.entries[1].taxi.speed = 777.0f;
+    world.opponentTable.entries[1].taxi.cameraMode = 5;
     viewFrame(KEY_V, KEY_STATE_PRESSED);
     EXPECT_EQ(viewTarget, 1u);
     EXPECT_EQ(speedometerValue, 0.0f);  // still the player's frame

@@ -12,6 +12,7 @@
 #include "screens/name_entry.h"
 #include "screens/pointer_path.h"
 #include "screens/screen_run.h"
+#include "shell/game_state.h"
 
 namespace {
 
@@ -85,9 +86,10 @@ TEST(GameFlow, ALostRaceEndsOnTheGameOverScreenAndItsButtonLeadsBackToTheMenu) {
 
     ScreenRun r = runScreens(j, {gameOver}, [](int frame) {
         // The race starts with three seconds left, and frames 3, 4 and 5 take one each.
-        if (frame == 3) raceClock.remaining = 3.0f;
+        if (frame == 3) raceWorld.raceClock.remaining = 3.0f;
         // An opponent one checkpoint ahead of the player when the race is judged.
-        if (gameState == RACE_END) opponentTable.entries[3].taxi.checkpoints = playerTaxi.checkpoints + 1;
+        if (gameState == RACE_END)
+            raceWorld.opponentTable.entries[3].taxi.checkpoints = raceWorld.playerTaxi.checkpoints + 1;
     });
     EXPECT_EQ(withoutRepeats(r.statesBeforeFrame),
               (std::vector<int32_t>{MENU, NEW_RACE, RACING, RACE_END, GAME_OVER, BACK_TO_MENU, MENU}));
@@ -98,5 +100,5 @@ TEST(GameFlow, ALostRaceEndsOnTheGameOverScreenAndItsButtonLeadsBackToTheMenu) {
     EXPECT_EQ(pixelAt(p, 430 + 190, 490 + 5), BUTTON_COLOUR);
     // " LOST :  G A M E  O V E R ." at (150, 150): 27 glyphs.
     EXPECT_EQ(barEnd(p, 150, 145), 150 + 26 * 10 + 16);
-    EXPECT_EQ(raceClock.remaining, 350.0f) << "the way back to the menu set up a new race";
+    EXPECT_EQ(raceWorld.raceClock.remaining, 350.0f) << "the way back to the menu set up a new race";
 }

@@ -127,7 +127,7 @@ TEST(HudContrast, EveryLineReadsInEveryCameraViewAtTheStartAndMidRace) {
         shot.name = wanted->second;
         shot.picture = scriptReadPicture();
         HudLine lines[HUD_MAX_LINES];
-        const int32_t count = formatHudLines(lines);
+        const int32_t count = formatHudLines(raceWorld, lines);
         shot.lines.assign(lines, lines + count);
         // The same lines alone over black, in this frame's back buffer: the next frame clears it anyway.
         GLfloat clearColour[4];

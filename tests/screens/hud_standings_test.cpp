@@ -14,23 +14,26 @@
 #include "screens/hud.h"
 #include "screens/pointer_path.h"
 #include "screens/screen_run.h"
+#include "shell/game_state.h"
 
 namespace {
 
 void nameOpponents() {
-    opponentTable.count = OPPONENT_SLOTS;
+    raceWorld.opponentTable.count = OPPONENT_SLOTS;
     const char* names[OPPONENT_SLOTS] = {"Ada", "Bora", "Cem", "Deniz", "Ece", "Filiz"};
-    for (int32_t i = 0; i < OPPONENT_SLOTS; ++i) std::strcpy(opponentTable.entries[i].name, names[i]);
+    for (int32_t i = 0; i < OPPONENT_SLOTS; ++i)
+        std::strcpy(raceWorld.opponentTable.entries[i].name, names[i]);
 }
 
 void setCounts(int32_t player, const std::vector<int32_t>& opponents) {
-    playerTaxi.checkpoints = player;
-    for (size_t i = 0; i < opponents.size(); ++i) opponentTable.entries[i].taxi.checkpoints = opponents[i];
+    raceWorld.playerTaxi.checkpoints = player;
+    for (size_t i = 0; i < opponents.size(); ++i)
+        raceWorld.opponentTable.entries[i].taxi.checkpoints = opponents[i];
 }
 
 std::vector<std::string> standingsTexts() {
     HudLine lines[STANDINGS_LINES];
-    const int32_t count = formatFinalStandings(lines, 150, 200);
+    const int32_t count = formatFinalStandings(raceWorld, lines, 150, 200);
     std::vector<std::string> texts;
     for (int32_t i = 0; i < count; ++i) {
         EXPECT_EQ(lines[i].x, 150.0f);
@@ -85,9 +88,10 @@ TEST(FinalStandings, MostCheckpointsFirstTiesShareARankAndThePlayerIsMarked) {
 
 TEST(FinalStandings, NamesAreCutAtTheirFieldAndPrintedLiterally) {
     nameOpponents();
-    opponentTable.count = 2;
-    std::memset(opponentTable.entries[0].name, 'Z', OPPONENT_NAME_SIZE);  // no terminator in the field
-    std::strcpy(opponentTable.entries[1].name, "100%s%d");
+    raceWorld.opponentTable.count = 2;
+    std::memset(raceWorld.opponentTable.entries[0].name, 'Z',
+                OPPONENT_NAME_SIZE);  // no terminator in the field
+    std::strcpy(raceWorld.opponentTable.entries[1].name, "100%s%d");
     setCounts(1, {2, 0});
     EXPECT_EQ(standingsTexts(),
               (std::vector<std::string>{"  1. " + std::string(OPPONENT_NAME_SIZE, 'Z') + " : 2",
@@ -113,12 +117,12 @@ void checkStandingsOn(const AfterRace& c) {
     const int shown = j.frameCount() - 1;
     std::vector<std::string> expected;
     ScreenRun r = runScreens(j, {shown}, [&](int frame) {
-        if (frame == 3) raceClock.remaining = 3.0f;
+        if (frame == 3) raceWorld.raceClock.remaining = 3.0f;
         if (gameState == RACE_END) {
             nameOpponents();
             setCounts(2, {1, c.lost ? 3 : 2, 0, 2, 0, 1});
             HudLine lines[STANDINGS_LINES];
-            const int32_t count = formatFinalStandings(lines, 150, c.listY);
+            const int32_t count = formatFinalStandings(raceWorld, lines, 150, c.listY);
             expected.clear();
             for (int32_t i = 0; i < count; ++i) expected.push_back(lines[i].text);
         }

@@ -16,6 +16,7 @@
 #include "race/taxi.h"
 #include "render/render.h"
 #include "scene/camera.h"
+#include "shell/game_state.h"
 #include "support/test_art.h"
 
 namespace {
@@ -24,25 +25,25 @@ namespace {
 class Hud : public testing::Test {
 protected:
     void SetUp() override {
-        playerTaxi = {};
-        playerTaxi.checkpoints = 3;
-        opponentTable.count = OPPONENT_SLOTS;
+        raceWorld.playerTaxi = {};
+        raceWorld.playerTaxi.checkpoints = 3;
+        raceWorld.opponentTable.count = OPPONENT_SLOTS;
         const char* names[OPPONENT_SLOTS] = {"Ada", "Bora", "Cem", "Deniz", "Ece", "Filiz"};
         for (int32_t i = 0; i < OPPONENT_SLOTS; ++i) {
-            std::strcpy(opponentTable.entries[i].name, names[i]);
-            opponentTable.entries[i].taxi = {};
-            opponentTable.entries[i].taxi.checkpoints = i;
+            std::strcpy(raceWorld.opponentTable.entries[i].name, names[i]);
+            raceWorld.opponentTable.entries[i].taxi = {};
+            raceWorld.opponentTable.entries[i].taxi.checkpoints = i;
         }
         viewTarget = 0;
         glWindow.clock.fps = 61.4f;
         glWindow.clock.slowMotion = 0;
         speedometerValue = 754.0f;
-        raceClock.remaining = 349.0f;
+        raceWorld.raceClock.remaining = 349.0f;
     }
 
     std::vector<HudLine> lines() {
         HudLine out[HUD_MAX_LINES];
-        const int32_t count = formatHudLines(out);
+        const int32_t count = formatHudLines(raceWorld, out);
         return std::vector<HudLine>(out, out + count);
     }
 
@@ -123,7 +124,7 @@ TEST_F(Hud, NumbersRoundAsPrintfRoundsThem) {
     for (const Case& c : cases) {
         speedometerValue = c.speed;
         glWindow.clock.fps = c.fps;
-        raceClock.remaining = c.remaining;
+        raceWorld.raceClock.remaining = c.remaining;
         EXPECT_EQ(textAt(870, 700), c.speedText) << "speed " << c.speed;
         EXPECT_EQ(textAt(15, 15), c.fpsText) << "fps " << c.fps;
         EXPECT_EQ(textAt(470, 15), c.timeText) << "time " << c.remaining;
@@ -145,16 +146,16 @@ TEST_F(Hud, TheLargeLinesFollowTheWatchedCar) {
 }
 
 TEST_F(Hud, StandingsFollowTheTableCountAndNamesPrintLiterally) {
-    opponentTable.count = 0;
+    raceWorld.opponentTable.count = 0;
     std::vector<HudLine> all = lines();
     for (const HudLine& line : all) EXPECT_FALSE(line.x == 15 && line.y >= 95 && line.y <= 195) << line.text;
     EXPECT_NE(find(all, 15, 300), nullptr) << "the other lines keep their places";
     EXPECT_NE(find(all, 470, 15), nullptr);
 
-    opponentTable.count = 2;
-    std::memset(opponentTable.entries[1].name, 'Z', OPPONENT_NAME_SIZE - 1);
-    opponentTable.entries[1].name[OPPONENT_NAME_SIZE - 1] = 0;
-    std::strcpy(opponentTable.entries[0].name, "100%s%d");
+    raceWorld.opponentTable.count = 2;
+    std::memset(raceWorld.opponentTable.entries[1].name, 'Z', OPPONENT_NAME_SIZE - 1);
+    raceWorld.opponentTable.entries[1].name[OPPONENT_NAME_SIZE - 1] = 0;
+    std::strcpy(raceWorld.opponentTable.entries[0].name, "100%s%d");
     viewTarget = 1;
     EXPECT_EQ(textAt(15, 95), "100%s%d : 0");
     EXPECT_EQ(textAt(15, 115), std::string(OPPONENT_NAME_SIZE - 1, 'Z') + " : 1");
@@ -193,7 +194,7 @@ TEST_F(Hud, DrawsEveryLineAtItsPlace) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         renderOverlay(true);
-        drawHud();
+        drawHud(raceWorld);
         renderOverlay(false);
         const Picture p = scriptReadPicture();
         ASSERT_EQ(p.width, 1024);
@@ -233,7 +234,7 @@ TEST_F(Hud, EachLineAsOneVertexArrayDrawsThePixelsOfTheGlyphLists) {
     ASSERT_TRUE(scriptMessages().empty()) << "the game's font is needed";
     glWindow.clock.slowMotion = 1;
     viewTarget = 3;
-    std::strcpy(opponentTable.entries[4].name, "\xDE\xFE\xD0\xF0\xDD\xFD %");
+    std::strcpy(raceWorld.opponentTable.entries[4].name, "\xDE\xFE\xD0\xF0\xDD\xFD %");
     speedometerValue = 1234.0f;
 
     auto render = [](bool glyphLists) {
@@ -242,11 +243,11 @@ TEST_F(Hud, EachLineAsOneVertexArrayDrawsThePixelsOfTheGlyphLists) {
         renderOverlay(true);
         if (glyphLists) {
             HudLine all[HUD_MAX_LINES];
-            const int32_t count = formatHudLines(all);
+            const int32_t count = formatHudLines(raceWorld, all);
             for (int32_t i = 0; i < count; ++i)
                 bitmapFont.print(glWindow.height, all[i].x, all[i].y, all[i].style, 0.0f, all[i].text);
         } else {
-            drawHud();
+            drawHud(raceWorld);
         }
         renderOverlay(false);
         return scriptReadPicture();
@@ -270,7 +271,7 @@ TEST_F(Hud, EachLineAsOneVertexArrayDrawsThePixelsOfTheGlyphLists) {
     // The comparison means something only where text was drawn: every line shows in its own box.
     const Rgb background = pixelAt(reference, 1000, 760);
     HudLine all[HUD_MAX_LINES];
-    const int32_t count = formatHudLines(all);
+    const int32_t count = formatHudLines(raceWorld, all);
     for (int32_t i = 0; i < count; ++i) {
         const float scale = all[i].style == 1 ? 1.8f : 1.0f;
         const int right = int(all[i].x + (std::strlen(all[i].text) * 10 + 6) * scale);
@@ -290,11 +291,11 @@ TEST_F(Hud, TheRaceHudDarkensAStripBehindEachLineAndTheMenuHudNone) {
     glWindow.height = 768;
     bitmapFont.build();
     useSolidFont();
-    auto render = [](void (*draw)()) {
+    auto render = [](void (*draw)(const RaceWorld&)) {
         glClearColor(1, 1, 1, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         renderOverlay(true);
-        draw();
+        draw(raceWorld);
         renderOverlay(false);
         return scriptReadPicture();
     };

@@ -12,6 +12,7 @@
 #include "screens/high_score.h"
 #include "screens/menu_screens.h"
 #include "screens/screen_run.h"
+#include "shell/game_state.h"
 
 namespace {
 
@@ -74,8 +75,8 @@ TEST(NameEntryScreen, CopiesTheFiguresAndOnlyTheNameWithItsTerminator) {
     j.frames(1);
     runScreens(j, {}, [](int) {
         gameState = NAME_ENTRY;
-        raceClock.checkpointTally = 12;
-        raceClock.cash = 34;
+        raceWorld.raceClock.checkpointTally = 12;
+        raceWorld.raceClock.cash = 34;
         std::memcpy(highScore.playerName, "ABCDEFGHIJ", 11);
         nameEntry.init();
         for (char c : std::string("XY")) nameEntry.append(uint8_t(c));

@@ -122,8 +122,8 @@ TEST(Screenshots, EveryScreenWithTheGeneratedAssets) {
     scriptOnFrameStart([&](int) {
         // The first race is won, the second lost, whatever the cars did.
         if (gameState == RACE_END) {
-            for (Opponent& o : opponentTable.entries)
-                o.taxi.checkpoints = racesJudged == 0 ? 0 : playerTaxi.checkpoints + 1;
+            for (Opponent& o : raceWorld.opponentTable.entries)
+                o.taxi.checkpoints = racesJudged == 0 ? 0 : raceWorld.playerTaxi.checkpoints + 1;
             ++racesJudged;
         }
         states.push_back(gameState);

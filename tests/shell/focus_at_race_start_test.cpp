@@ -21,8 +21,8 @@ void expectPausedStart(bool focusBack) {
     const int32_t M = MENU, N = NEW_RACE, P = PAUSED;
     EXPECT_EQ(run.statesBeforeFrame, (std::vector<int32_t>{M, M, N, P, P, P, P, P}));
     // The race was set up and has not run: the clock is full and the taxi stands.
-    EXPECT_EQ(raceClock.remaining, RACE_SECONDS);
-    EXPECT_EQ(playerTaxi.speed, 0.0f);
+    EXPECT_EQ(raceWorld.raceClock.remaining, RACE_SECONDS);
+    EXPECT_EQ(raceWorld.playerTaxi.speed, 0.0f);
 }
 }  // namespace
 
@@ -41,6 +41,6 @@ TEST(FocusAtRaceStart, APausedStartResumesIntoTheRace) {
     j.frames(40);
     GameRun run = runGame(j.journal());
     EXPECT_EQ(withoutRepeats(run.statesBeforeFrame), (std::vector<int32_t>{MENU, NEW_RACE, PAUSED, RACING}));
-    EXPECT_LT(raceClock.remaining, RACE_SECONDS);
-    EXPECT_GT(playerTaxi.speed, 0.0f);
+    EXPECT_LT(raceWorld.raceClock.remaining, RACE_SECONDS);
+    EXPECT_GT(raceWorld.playerTaxi.speed, 0.0f);
 }

@@ -68,10 +68,10 @@ TEST_P(RaceEnd, TimeUpInTheFrameOfAnEscapeReleaseEndsTheRaceInsteadOfPausing) {
     EXPECT_EQ(run.statesBeforeFrame[releaseFrame], RACING);
     if (releaseRaceFrame == 350) {
         EXPECT_EQ(run.statesBeforeFrame[releaseFrame + 1], RACE_END);
-        EXPECT_EQ(raceClock.remaining, 0.0f);
+        EXPECT_EQ(raceWorld.raceClock.remaining, 0.0f);
     } else {
         EXPECT_EQ(run.statesBeforeFrame[releaseFrame + 1], PAUSED);
-        EXPECT_EQ(raceClock.remaining, float(350 - releaseRaceFrame));
+        EXPECT_EQ(raceWorld.raceClock.remaining, float(350 - releaseRaceFrame));
     }
 }
 
@@ -82,18 +82,19 @@ TEST_F(RaceFolder, HoldingUpThroughTheLoopDrivesThePlayerAndTheClockReadsThreeFo
     j.tap(SCAN_ENTER).frames(1).hold(SCAN_UP).frames(50);
     GameRun run = runGame(j.journal());
     EXPECT_EQ(withoutRepeats(run.statesBeforeFrame), (std::vector<int32_t>{MENU, NEW_RACE, RACING}));
-    EXPECT_EQ(raceClock.remaining, 349.0f);  // 50 frames of 20 ms: only the first frame's tick
-    EXPECT_LT(playerTaxi.speedX, -200.0f);
-    EXPECT_LT(playerTaxi.z, 0.0f);
+    EXPECT_EQ(raceWorld.raceClock.remaining, 349.0f);  // 50 frames of 20 ms: only the first frame's tick
+    EXPECT_LT(raceWorld.playerTaxi.speedX, -200.0f);
+    EXPECT_LT(raceWorld.playerTaxi.z, 0.0f);
     // The opponents chase the first checkpoint of the file: they have left their places.
-    for (const Opponent& entry : opponentTable.entries) EXPECT_NE(entry.taxi.speedX, 0.0f) << entry.name;
+    for (const Opponent& entry : raceWorld.opponentTable.entries)
+        EXPECT_NE(entry.taxi.speedX, 0.0f) << entry.name;
 }
 
 TEST_F(RaceFolder, LeftCtrlSlowsTheCarsFromTheFrameAfterItGoesDown) {
     JournalBuilder j(1000, FRAME_MS);
     j.tap(SCAN_ENTER).frames(1).hold(SCAN_UP).frames(10).hold(SCAN_LEFT_CTRL).frames(5);
     std::vector<float> speeds;  // the player's speedX after each drawn frame's physics
-    scriptOnSwap([&speeds](int) { speeds.push_back(playerTaxi.speedX); });
+    scriptOnSwap([&speeds](int) { speeds.push_back(raceWorld.playerTaxi.speedX); });
     GameRun run = runGame(j.journal());
     scriptOnSwap(nullptr);
     // Swaps: two menu frames, then race frames 1 to 15 (Ctrl down from race frame 11).
@@ -119,7 +120,7 @@ TEST_F(RaceFolder, TheFrameThatReleasesEscapeStillStepsTheCarsThenThePauseHoldsT
         .lift(SCAN_ESCAPE)
         .frames(4);
     std::vector<float> speeds;  // after each drawn frame
-    scriptOnSwap([&speeds](int) { speeds.push_back(playerTaxi.speedX); });
+    scriptOnSwap([&speeds](int) { speeds.push_back(raceWorld.playerTaxi.speedX); });
     GameRun run = runGame(j.journal());
     scriptOnSwap(nullptr);
     // Frames 3-7 race with Up, 8-9 also hold Escape, 10 releases it, 11-13 are paused.
@@ -153,8 +154,9 @@ struct RaceResult {
 
 RaceResult currentResult(const std::vector<int32_t>& statesBeforeFrame) {
     RaceResult result;
-    result.player = playerTaxi.checkpoints;
-    for (int i = 0; i < OPPONENT_SLOTS; ++i) result.opponents[i] = opponentTable.entries[i].taxi.checkpoints;
+    result.player = raceWorld.playerTaxi.checkpoints;
+    for (int i = 0; i < OPPONENT_SLOTS; ++i)
+        result.opponents[i] = raceWorld.opponentTable.entries[i].taxi.checkpoints;
     result.finalState = gameState;
     for (int32_t s : statesBeforeFrame) result.racingFrames += s == RACING;
     return result;
@@ -204,11 +206,11 @@ FrameStart frameStartNow() {
     FrameStart f;
     f.state = gameState;
     for (int car = 0; car < CARS; ++car) {
-        const Taxi& taxi = car == 0 ? playerTaxi : opponentTable.entries[car - 1].taxi;
+        const Taxi& taxi = car == 0 ? raceWorld.playerTaxi : raceWorld.opponentTable.entries[car - 1].taxi;
         f.x[car] = taxi.x, f.y[car] = taxi.y, f.z[car] = taxi.z, f.radius[car] = taxi.radius;
         f.checkpoints[car] = taxi.checkpoints;
     }
-    f.active = activeCheckpoint();
+    f.active = activeCheckpoint(raceWorld);
     return f;
 }
 
@@ -302,7 +304,7 @@ TEST_F(RaceFolder, AWholeRaceSteeredTowardTheCheckpointsEndsByTheClockAndIsJudge
 
     // Whole seconds: the first race frame ticks, then every tenth frame, so 1 + 349 · 10 race frames.
     EXPECT_EQ(replayed.racingFrames, 3491);
-    EXPECT_EQ(raceClock.remaining, 0.0f);
+    EXPECT_EQ(raceWorld.raceClock.remaining, 0.0f);
     const std::vector<int32_t> flow = withoutRepeats(run.statesBeforeFrame);
     ASSERT_GE(flow.size(), 5u);
     EXPECT_EQ(std::vector<int32_t>(flow.begin(), flow.begin() + 4),
@@ -310,7 +312,7 @@ TEST_F(RaceFolder, AWholeRaceSteeredTowardTheCheckpointsEndsByTheClockAndIsJudge
     bool playerWins = true;
     for (int32_t count : replayed.opponents) playerWins = playerWins && count <= replayed.player;
     EXPECT_EQ(flow[4], playerWins ? NAME_ENTRY : GAME_OVER);
-    EXPECT_EQ(checkpointTracker.playerWins, playerWins ? 1 : 0);
+    EXPECT_EQ(raceWorld.checkpointTracker.playerWins, playerWins ? 1 : 0);
 
     // The replay is the drive, frame for frame.
     EXPECT_EQ(describe(replayed), describe(driven));

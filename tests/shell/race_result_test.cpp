@@ -24,15 +24,15 @@ TEST(DecideRace, OnlyAnOpponentWithStrictlyMoreCheckpointsWins) {
         {3, {4, 0, 0, 0, 0, 0}, GAME_OVER},  {0, {}, NAME_ENTRY},  // no opponents at all
     };
     for (const Row& row : rows) {
-        checkpointTracker.playerWins = 1;
-        playerTaxi.checkpoints = row.player;
-        opponentTable.count = int32_t(row.opponents.size());
+        raceWorld.checkpointTracker.playerWins = 1;
+        raceWorld.playerTaxi.checkpoints = row.player;
+        raceWorld.opponentTable.count = int32_t(row.opponents.size());
         for (size_t i = 0; i < row.opponents.size(); ++i)
-            opponentTable.entries[i].taxi.checkpoints = row.opponents[i];
+            raceWorld.opponentTable.entries[i].taxi.checkpoints = row.opponents[i];
         gameState = RACE_END;
-        decideRace();
+        decideRace(raceWorld);
         EXPECT_EQ(gameState, row.expectedState) << "player " << row.player;
-        EXPECT_EQ(checkpointTracker.playerWins, row.expectedState == NAME_ENTRY ? 1 : 0);
+        EXPECT_EQ(raceWorld.checkpointTracker.playerWins, row.expectedState == NAME_ENTRY ? 1 : 0);
     }
 }
 

@@ -59,8 +59,8 @@ TEST(SettingsKeys, TheKeysSectionRebindsAndRefusesWhatItCannotTake) {
         {"[Keys]\n  Slow_Motion=RIGHTCTRL ,left ctrl\r\nhorn =   h\n",
          {{ACT_SLOW_MOTION, codes({"RightCtrl", "LeftCtrl"})}, {ACT_HORN, codes({"H"})}},
          {}},
-        {"[ keys ]\n# mine\n; also mine\n\nvolume_up = Plus, KeypadPlus, F12, Joy3, PadRightTrigger\n",
-         {{ACT_VOLUME_UP, codes({"Equals", "KeypadPlus", "F12", "Joy3", "PadRightTrigger"})}},
+        {"[ keys ]\n# mine\n; also mine\n\nvolume_up = Plus, KeypadPlus, F12, Joy3, PadDown\n",
+         {{ACT_VOLUME_UP, codes({"Equals", "KeypadPlus", "F12", "Joy3", "PadDown"})}},
          {}},
         // The same lines outside [keys] are settings the game does not know, kept and ignored.
         {"accelerate = Q\n[other]\nbrake = Q\n",
@@ -80,7 +80,8 @@ TEST(SettingsKeys, TheKeysSectionRebindsAndRefusesWhatItCannotTake) {
          {{ACT_ACCELERATE, defaultAccelerate}, {ACT_BRAKE, defaultBrake}},
          {{2, "missing"}, {3, "missing"}}},
         {"[keys]\nhorn = H\nhorn = F13\n", {{ACT_HORN, defaultHorn}}, {{3, "\"F13\" is not a key"}}},
-        {"[keys]\njust words\n", {}, {{2, "not \"action = keys\""}}},
+        // A setting the game knows is a setting in any section, and no action.
+        {"[keys]\nmusic_volume = 3\nhorn = H\n", {{ACT_HORN, codes({"H"})}}, {}},
         // Two actions of the race on one key: the later line gives way, the earlier one stands.
         {"[keys]\nhorn = Q\naccelerate = Q, W\n",
          {{ACT_HORN, codes({"Q"})}, {ACT_ACCELERATE, defaultAccelerate}},
@@ -124,26 +125,21 @@ TEST(SettingsKeys, TheKeysSectionRebindsAndRefusesWhatItCannotTake) {
     }
 }
 
-// The game never writes [keys]: its lines stay byte for byte, and a setting the file lacks goes before
-// the section rather than into it, where it would read as an action.
-TEST(SettingsKeys, WritingKeepsTheKeysSectionAndAddsSettingsBeforeIt) {
+// The game never writes [keys]: its lines stay byte for byte. A setting the file lacks is added at the
+// end as always, where it is read as the setting, not as an action.
+TEST(SettingsKeys, WritingKeepsTheKeysSectionByteForByte) {
     const std::string text = "# mine\n[keys]\r\naccelerate = Q\r\nfly = F\n";
     Settings s = parseSettings(text, nullptr);
     s.musicVolume = 4;
     const std::string written = renderSettings(s);
     EXPECT_EQ(written,
-              "# mine\nwindow = fullscreen\nmusic_volume = 4\neffects_volume = 10\nmusic_muted = no\n"
-              "[keys]\r\naccelerate = Q\r\nfly = F\n");
-    const Settings again = parseSettings(written, nullptr);
+              text + "window = fullscreen\nmusic_volume = 4\neffects_volume = 10\nmusic_muted = no\n");
+    std::vector<BindingProblem> problems;
+    const Settings again = parseSettings(written, nullptr, &problems);
     EXPECT_EQ(again.musicVolume, 4);
     EXPECT_EQ(boundTo(again.keys, ACT_ACCELERATE), codes({"Q"}));
-
-    // A [keys] section followed by another: the settings go at the end, as always.
-    Settings t = parseSettings("[keys]\nhorn = H\n[mine]\n", nullptr);
-    t.musicMuted = true;
-    EXPECT_EQ(renderSettings(t),
-              "[keys]\nhorn = H\n[mine]\nwindow = fullscreen\nmusic_volume = 10\neffects_volume = 10\n"
-              "music_muted = yes\n");
+    ASSERT_EQ(problems.size(), 1u);  // fly, and no more
+    EXPECT_EQ(problems[0].line, 4);
 }
 
 TEST(SettingsKeys, EachRefusedLineGetsOneLineOnStderrWithItsNumber) {
@@ -176,9 +172,9 @@ TEST(SettingsKeys, ARebindingTakesEffectInARace) {
     scriptLoad(j.journal());
     scriptOnFrameStart([&](int frame) {
         states.push_back(gameState);
-        speed[frame] = playerTaxi.speedX;
-        x[frame] = playerTaxi.x;
-        z[frame] = playerTaxi.z;
+        speed[frame] = raceWorld.playerTaxi.speedX;
+        x[frame] = raceWorld.playerTaxi.x;
+        z[frame] = raceWorld.playerTaxi.z;
     });
     gameMain();
     scriptOnFrameStart(nullptr);

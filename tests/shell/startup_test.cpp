@@ -58,21 +58,21 @@ TEST(StartUp, RunsEveryStepInItsOrder) {
     for (int32_t i = 0; i < MINE_COUNT; ++i) {
         const float x = float(draw() % 7000 - 2100);
         const float z = float(draw() % 9000 - 1000);
-        EXPECT_EQ(mines[i].x, x) << "mine " << i;
-        EXPECT_EQ(mines[i].z, z) << "mine " << i;
-        EXPECT_EQ(mines[i].radius, 5.0f);
+        EXPECT_EQ(raceWorld.mines[i].x, x) << "mine " << i;
+        EXPECT_EQ(raceWorld.mines[i].z, z) << "mine " << i;
+        EXPECT_EQ(raceWorld.mines[i].radius, 5.0f);
     }
 
     Taxi fresh = {};
-    setupTaxi(fresh);
-    EXPECT_EQ(std::memcmp(&playerTaxi, &fresh, sizeof fresh), 0) << "the player's car at its start";
-    EXPECT_EQ(opponentTable.count, OPPONENT_SLOTS);
-    EXPECT_STREQ(opponentTable.entries[0].name, "Zambilo");
+    setupTaxi(raceWorld, fresh);
+    EXPECT_EQ(std::memcmp(&raceWorld.playerTaxi, &fresh, sizeof fresh), 0) << "the player's car at its start";
+    EXPECT_EQ(raceWorld.opponentTable.count, OPPONENT_SLOTS);
+    EXPECT_STREQ(raceWorld.opponentTable.entries[0].name, "Zambilo");
     EXPECT_EQ(camera.eye.x, 0.0f);
     EXPECT_EQ(camera.eye.z, 0.0f);
-    EXPECT_EQ(raceClock.remaining, 350.0f);
-    EXPECT_EQ(checkpointTracker.playerWins, 1);
-    EXPECT_EQ(checkpointTracker.current, 0);
+    EXPECT_EQ(raceWorld.raceClock.remaining, 350.0f);
+    EXPECT_EQ(raceWorld.checkpointTracker.playerWins, 1);
+    EXPECT_EQ(raceWorld.checkpointTracker.current, 0);
 
     // The font's lists exist, and its picture was looked for after every asset of the manifest.
     EXPECT_NE(bitmapFont.glyphs, 0u);
@@ -131,7 +131,7 @@ TEST(StartUp, FifosInPlaceOfTheAssetsAreTakenAsMissingFilesWithoutWaiting) {
     EXPECT_EQ(reported, named);
     EXPECT_NE(messageIndex("Couldn't open 'doku/ses/czetekno.mp3'"), SIZE_MAX)
         << "the music, as when missing";
-    EXPECT_EQ(checkpointTracker.count, 0) << "no checkpoint is taken from a FIFO";
+    EXPECT_EQ(raceWorld.checkpointTracker.count, 0) << "no checkpoint is taken from a FIFO";
     const HighScoreRecord zero = {};
     EXPECT_EQ(std::memcmp(&highScore, &zero, sizeof zero), 0) << "no record is read from a FIFO";
 }

@@ -47,17 +47,17 @@ void press(JournalFrame* keys, int scan) {
 RaceView lookAtRace(uint32_t clockMs) {
     RaceView view;
     view.clockMs = clockMs;
-    view.x = playerTaxi.x;
-    view.y = playerTaxi.y;
-    view.z = playerTaxi.z;
-    view.heading = playerTaxi.heading;
-    view.speedX = playerTaxi.speedX;
-    view.steer = playerTaxi.steer;
-    view.targetX = activeCheckpoint().x;
-    view.targetZ = activeCheckpoint().z;
+    view.x = raceWorld.playerTaxi.x;
+    view.y = raceWorld.playerTaxi.y;
+    view.z = raceWorld.playerTaxi.z;
+    view.heading = raceWorld.playerTaxi.heading;
+    view.speedX = raceWorld.playerTaxi.speedX;
+    view.steer = raceWorld.playerTaxi.steer;
+    view.targetX = activeCheckpoint(raceWorld).x;
+    view.targetZ = activeCheckpoint(raceWorld).z;
     for (int i = 0; i < MINE_COUNT; ++i) {
-        view.mineX[i] = mines[i].x;
-        view.mineZ[i] = mines[i].z;
+        view.mineX[i] = raceWorld.mines[i].x;
+        view.mineZ[i] = raceWorld.mines[i].z;
     }
     return view;
 }
@@ -220,29 +220,31 @@ namespace {
 RaceCounts judgedCounts(int thrown) {
     RaceCounts counts;
     counts.playerThrown = thrown;
-    counts.player = playerTaxi.checkpoints;
-    for (int i = 0; i < OPPONENT_SLOTS; ++i) counts.opponents[i] = opponentTable.entries[i].taxi.checkpoints;
+    counts.player = raceWorld.playerTaxi.checkpoints;
+    for (int i = 0; i < OPPONENT_SLOTS; ++i)
+        counts.opponents[i] = raceWorld.opponentTable.entries[i].taxi.checkpoints;
     return counts;
 }
 
 // One race frame's simulation, in the race frame's order, without its drawing and its camera keys.
 void simulateRaceFrame(float dt) {
-    for (Mine& mine : mines) spinMine(mine, dt);
+    for (Mine& mine : raceWorld.mines) spinMine(mine, dt);
     CueQueue cues;  // the sounds are not played: nobody listens to these races
-    checkMineHits(cues);
-    tickRaceClock(glWindow.clock.slowMotion != 0);
-    if (raceClock.remaining < 0.0f) {
-        raceClock.remaining = 0.0f;
+    checkMineHits(raceWorld, cues);
+    tickRaceClock(raceWorld.raceClock, glWindow.clock.slowMotion != 0);
+    if (raceWorld.raceClock.remaining < 0.0f) {
+        raceWorld.raceClock.remaining = 0.0f;
         gameState = RACE_END;
-    } else if (raceClock.remaining == 0.0f) {
+    } else if (raceWorld.raceClock.remaining == 0.0f) {
         gameState = RACE_END;
     }
-    stepCheckpoints(cues);
-    const CheckpointPoint& point = activeCheckpoint();
-    spinMarker(dt);
-    bearingTo(point.x, point.z, playerTaxi.x, playerTaxi.z);  // the arrow's bearing, shared with the AI
-    stepPlayerTaxi(playerTaxi, readControls(inputDevices), dt);
-    for (int32_t i = 0; i < opponentTable.count; ++i) stepOpponent(i, dt);
+    stepCheckpoints(raceWorld, cues);
+    const CheckpointPoint& point = activeCheckpoint(raceWorld);
+    spinMarker(raceWorld, dt);
+    bearingTo(raceWorld, point.x, point.z, raceWorld.playerTaxi.x,
+              raceWorld.playerTaxi.z);  // the arrow's bearing, shared with the AI
+    stepPlayerTaxi(raceWorld.playerTaxi, readControls(inputDevices), dt);
+    for (int32_t i = 0; i < raceWorld.opponentTable.count; ++i) stepOpponent(raceWorld, i, dt);
 }
 
 }  // namespace
@@ -334,16 +336,16 @@ std::vector<RaceCounts> playRaces(const SessionOptions& options, const RaceDrive
                 // Judged, then reset on the way back to the menu and again for the next race.
                 results.push_back(judgedCounts(thrown));
                 thrown = 0;
-                decideRace();
-                resetRace();
+                decideRace(raceWorld);
+                resetRace(raceWorld);
                 gameState = MENU;
             }
         } else if (gameState == MENU || gameState == NEW_RACE) {
             runFrame();  // the menu only reads Enter; NEW_RACE resets the race
         }
         if (racing) {
-            thrown += playerTaxi.y > 0.0f && !inTheAir;
-            inTheAir = playerTaxi.y > 0.0f;
+            thrown += raceWorld.playerTaxi.y > 0.0f && !inTheAir;
+            inTheAir = raceWorld.playerTaxi.y > 0.0f;
             ++raceFrames;
             if (options.afterRaceFrame) options.afterRaceFrame(raceFrames);
         }

@@ -37,10 +37,40 @@ async function shot(page, name) {
   return decodePng(png);
 }
 
-// A left click at a point of the game's 1024x768 picture.
-async function clickAt(page, x, y) {
-  const box = await pictureBox(page);
-  await page.mouse.click(box.x + x * box.scale, box.y + y * box.scale);
+// The tip of the game's own pointer (its orange arrow) on a screen of panels; null when none shows.
+function pointerTip(picture) {
+  let tipX = -1, tipY = -1;
+  for (let y = 0; y < picture.height && tipY < 0; ++y)
+    for (let x = 0; x < picture.width; ++x) {
+      const i = (y * picture.width + x) * 3;
+      const r = picture.rgb[i], g = picture.rgb[i + 1], b = picture.rgb[i + 2];
+      if (r > 200 && g > 100 && g < 210 && b < 90) {
+        tipX = x;
+        tipY = y;
+        break;
+      }
+    }
+  return tipY < 0 ? null : {x: tipX, y: tipY};
+}
+
+// The game moves its pointer by the mouse's movement, as on the desktop, so the mouse is moved in
+// steps, looking at where the pointer went, until the pointer's tip is on the point; then a left click.
+const mouseAt = {x: 512, y: 384};
+async function clickAt(page, x, y, name) {
+  for (let step = 0; step < 12; ++step) {
+    const tip = pointerTip(await shot(page, name));
+    if (!tip) throw new Error(`no pointer on the ${name} screen`);
+    const dx = x - tip.x, dy = y - tip.y;
+    if (Math.abs(dx) <= 2 && Math.abs(dy) <= 2) break;
+    mouseAt.x += dx / 2;
+    mouseAt.y += dy / 2;
+    await page.mouse.move(mouseAt.x, mouseAt.y, {steps: 4});
+    await waitFrames(page, 3);
+  }
+  await page.mouse.down();
+  await waitFrames(page, 3);
+  await page.mouse.up();
+  await waitFrames(page, 3);
 }
 
 // Frames drawn by the game since the page started, for waiting on the game rather than on the clock.
@@ -51,7 +81,8 @@ async function waitFrames(page, n) {
 
 async function openGame(browser, url, errors) {
   const page = await browser.newPage();
-  page.on('console', m => { if (m.type() === 'error') errors.push(m.text()); });
+  // Chromium reports a WebGL error (INVALID_ENUM and the like) as a console warning naming WebGL.
+    page.on('console', m => { if (m.type() === 'error' || /WebGL/.test(m.text())) errors.push(m.text()); });
   page.on('pageerror', e => errors.push(String(e)));
   // Counts the page's animation frames, which pace the game's own.
   await page.evaluateOnNewDocument(() => {
@@ -77,6 +108,7 @@ async function openGame(browser, url, errors) {
     check(await page.$eval('#play', b => !b.hidden), '"Click to play" shows once the game is up');
     const box = await page.$eval('#play', b => { const r = b.getBoundingClientRect(); return {x: r.x + r.width / 2, y: r.y + r.height / 2}; });
     await page.mouse.click(box.x, box.y);
+    Object.assign(mouseAt, box);
     check(await page.$eval('#cover', c => c.hidden), 'the click uncovers the game');
     await waitFrames(page, 10);
     const menu = await shot(page, '1-menu');
@@ -112,10 +144,26 @@ async function openGame(browser, url, errors) {
     check(changedShare(views[5], paused, 16) > 0.02, 'Escape shows the pause screen');
     check(changedShare(paused, stillPaused, 0) === 0, 'the race stands still while paused');
 
-    await clickAt(page, 500, 350);  // "Back Menu"
+    await clickAt(page, 500, 350, '5-pointing');  // "Back Menu": the race is judged
+    await waitFrames(page, 10);
+    const over = await shot(page, '6-game-over');
+    check(changedShare(paused, over, 16) > 0.02, '"Back Menu" ends the race and shows how it went');
+    // That race was lost to an opponent's checkpoints, shown on the game-over screen. The next one is
+    // left at once, before anyone scores: a race no one has beaten the player in is won (the game's own
+    // rule, a tie at the top goes to the player), and the name entry follows.
+    await clickAt(page, 500, 450, '6-pointing');  // "Back Menu" of the game-over screen
+    await waitFrames(page, 10);
+    const menuAgain = await shot(page, '6-menu-again');
+    // The menu's "New Game" button, in front of whatever the camera shows.
+    check(changedShare(menu, menuAgain, 16, {x0: 712, y0: 182, x1: 908, y1: 228}) < 0.01,
+          '"Back Menu" of the game-over screen leads to the menu');
+    await page.keyboard.press('Enter');
+    await waitFrames(page, 4);
+    await page.keyboard.press('Escape');
+    await waitFrames(page, 4);
+    await clickAt(page, 500, 350, '6-pointing-again');  // "Back Menu"
     await waitFrames(page, 10);
     const entry = await shot(page, '6-name-entry');
-    check(changedShare(paused, entry, 16) > 0.05, '"Back Menu" leaves the pause screen');
     const client = await page.target().createCDPSession();
     // "Ayşe" as a Turkish keyboard types it: ş is the key right of L.
     for (const [key, code, vk] of [['A', 'KeyA', 65], ['y', 'KeyY', 89], ['ş', 'Semicolon', 186], ['e', 'KeyE', 69]]) {
@@ -128,12 +176,12 @@ async function openGame(browser, url, errors) {
       await waitFrames(page, 3);
     }
     const typed = await shot(page, '7-name-typed');
-    check(changedShare(entry, typed, 16) > 0.001, 'the typed name shows');
-    await clickAt(page, 800, 670);  // "OK"
+    check(changedShare(entry, typed, 16, {x0: 222, y0: 172, x1: 518, y1: 218}) > 0.01, 'the typed name shows in its box');
+    await clickAt(page, 800, 670, '7-pointing');  // "OK"
     await waitFrames(page, 10);
     await page.evaluate(() => window.zarvola.persisted());
     const record = await page.evaluate(() => {
-      try { return Array.from(Module.FS.readFile('/save/doku/skor.ytl')); } catch (e) { return []; }
+      try { return Array.from(Module.FS.readFile('/doku/skor.ytl')); } catch (e) { return []; }
     });
     check(record.length === 36, `the record file holds one record (${record.length} bytes)`);
     check(Buffer.from(record.slice(0, 5)).equals(Buffer.from([0x41, 0x79, 0xfe, 0x65, 0])),
@@ -143,16 +191,21 @@ async function openGame(browser, url, errors) {
     await page.close();
 
     const again = await openGame(browser, server.url, errors);
+    const kept = await again.evaluate(() => {
+      try { return Array.from(Module.FS.readFile('/doku/skor.ytl')); } catch (e) { return []; }
+    });
+    check(Buffer.from(kept).equals(Buffer.from(record)), `the record survives the reload (${Buffer.from(kept).toString('hex')})`);
     await again.click('#play');
     await waitFrames(again, 10);
     const reloaded = await shot(again, '9-menu-after-reload');
-    check(changedShare(menu, reloaded, 16) > 0.001, 'after a reload the menu shows the new record');
-    void afterSave;
+    // The reloaded game is up and drawing its menu over the kept record.
+    check(changedShare(menu, reloaded, 16, {x0: 712, y0: 182, x1: 908, y1: 228}) < 0.01,
+          'after a reload the game starts again at the menu');
     await again.close();
   } finally {
     await browser.close();
     server.close();
   }
-  check(errors.length === 0, `no console errors (${errors.join(' | ')})`);
+  check(errors.length === 0, `no console or WebGL errors (${errors.join(' | ')})`);
   process.exit(failures.length ? 1 : 0);
 })().catch(e => { console.error(e); process.exit(1); });

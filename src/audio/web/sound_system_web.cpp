@@ -188,9 +188,7 @@ void SoundSystem::init() {
     } else {
         pageSoundNote("The music file is missing: the game plays without it.");
     }
-    horn = loadEffect(HORN_PATH);
-    swish = loadEffect(SWISH_PATH);
-    boing = loadEffect(BOING_PATH);
+    loadEffects();
 }
 
 EffectSound* SoundSystem::loadEffect(const char* path) {
@@ -230,7 +228,7 @@ void SoundSystem::applyVolumes() {
 
 void SoundSystem::serviceFrame(bool hornDown) {
     if (!system) return;
-    if (hornDown) playHorn();
+    if (hornDown) play(CUE_HORN);
     if (musicChannel) pollMusic();
 }
 

@@ -135,9 +135,7 @@ void SoundSystem::init() {
         delete stream;
         checkResult(SOUND_ERR_MUSIC_LOAD);
     }
-    horn = loadEffect(HORN_PATH);
-    swish = loadEffect(SWISH_PATH);
-    boing = loadEffect(BOING_PATH);
+    loadEffects();
 
     // The music starts with the first blocks, queued before the thread that keeps them coming.
     o->music = decoder;
@@ -211,7 +209,7 @@ void SoundSystem::applyVolumes() {
 
 void SoundSystem::serviceFrame(bool hornDown) {
     if (!system) return;
-    if (hornDown) playHorn();
+    if (hornDown) play(CUE_HORN);
     // The output thread mixes and streams the music on its own: there is no update call to make.
     if (musicChannel) pollMusic();
 }

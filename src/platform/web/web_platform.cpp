@@ -50,6 +50,7 @@ EM_JS(int, pageDialogOpen, (), {
     var d = document.getElementById('dialog');
     return d && d.open ? 1 : 0;
 });
+EM_JS(int, pageKeepsPointer, (), { return Module.zarvolaNoLock ? 1 : 0; });
 EM_JS(void, pageFirstFrame, (), {
     if (Module.zarvolaFirstFrame) Module.zarvolaFirstFrame();
 });
@@ -109,12 +110,14 @@ EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
     if (pageDialogOpen()) return EM_FALSE;
     const int dik = dikFromKeyCode(e->code);
     const bool enter = dik == 28 || dik == 156;
+    // The game decides what the window keys do (they are rebindable); the page still counts as touched
+    // by the player when the game asks for full screen in the frame that follows.
     if (enter && e->altKey) {
-        if (!e->repeat) pageFullScreen(!pageIsFullScreen());
+        if (!e->repeat) queueEvent(WINDOW_EVENT_TOGGLE_FULL_SCREEN);
         swallowed[dik] = true;
         return EM_TRUE;
     }
-    if (dik == 87 && !e->repeat) pageFullScreen(!pageIsFullScreen());  // F11
+    if (dik == 87 && !e->repeat) queueEvent(WINDOW_EVENT_TOGGLE_FULL_SCREEN);  // F11
     if (dik > 0) {
         keyDown[dik] = true;
         tapped[dik] = true;
@@ -162,20 +165,42 @@ EM_BOOL onMouseButton(int type, const EmscriptenMouseEvent* e, void*) {
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
         pageFocusCanvas();
         // The pointer is the game's while it plays: locked on a click, let go by Escape.
-        if (!pointerLocked) emscripten_request_pointerlock(CANVAS, EM_FALSE);
+        if (!pointerLocked && !pageKeepsPointer()) emscripten_request_pointerlock(CANVAS, EM_FALSE);
     }
     return EM_TRUE;
 }
 
+// Where the pointer last was over the canvas (page pixels), while it is not locked.
+bool pointerSeen = false;
+long lastClientX = 0, lastClientY = 0;
+
 EM_BOOL onMouseMove(int, const EmscriptenMouseEvent* e, void*) {
-    mouseDx += e->movementX;
-    mouseDy += e->movementY;
+    if (pointerLocked) {
+        mouseDx += e->movementX;
+        mouseDy += e->movementY;
+        return EM_FALSE;
+    }
+    // Unlocked, the movement is the pointer's own way across the page: the same counts, and exact
+    // under headless browsers, whose movement fields are not.
+    if (pointerSeen) {
+        mouseDx += int32_t(e->clientX - lastClientX);
+        mouseDy += int32_t(e->clientY - lastClientY);
+    }
+    pointerSeen = true;
+    lastClientX = e->clientX;
+    lastClientY = e->clientY;
+    return EM_FALSE;
+}
+
+EM_BOOL onMouseLeave(int, const EmscriptenMouseEvent*, void*) {
+    pointerSeen = false;  // it comes back wherever it comes back
     return EM_FALSE;
 }
 
 EM_BOOL onPointerLock(int, const EmscriptenPointerlockChangeEvent* e, void*) {
     const bool wasLocked = pointerLocked;
     pointerLocked = e->isActive;
+    pointerSeen = false;
     // The browser took the pointer back (Escape, or a switch away): as when the window loses the
     // player, a race pauses; the page keeps its focus.
     // Escape itself is the game's pause key: then the key does the pausing (a pause and a second
@@ -207,6 +232,7 @@ void listen() {
     emscripten_set_mouseup_callback(win, nullptr, EM_TRUE, onMouseButton);
     // Movement over the canvas, or anywhere while it holds the pointer locked (the events then go to it).
     emscripten_set_mousemove_callback(CANVAS, nullptr, EM_TRUE, onMouseMove);
+    emscripten_set_mouseleave_callback(CANVAS, nullptr, EM_TRUE, onMouseLeave);
     emscripten_set_pointerlockchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE,
                                               onPointerLock);
     emscripten_set_blur_callback(win, nullptr, EM_TRUE, onFocusChange);
@@ -243,8 +269,9 @@ bool platformEnterFullScreen(int32_t, int32_t) {
 
 void platformSetFullScreen(bool fullScreen) {
     fullScreenWanted = fullScreen;
-    // A page may not take the screen on its own: the wish of the settings file waits for the player's
-    // key or button. Once running, the browser grants it only inside an input event.
+    // A page may not take the screen on its own: the settings file's wish at start-up is left for the
+    // player's key or button. Later the browser grants it only just after the player's input (a key's
+    // frame is well within that).
     if (windowOpen && fullScreen != bool(pageIsFullScreen())) pageFullScreen(fullScreen);
 }
 
