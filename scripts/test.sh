@@ -73,9 +73,11 @@ echo "== Browser"
 # tests/web/package-lock.json), GoogleTest's sources. The browser build itself installs what building it needs
 # (scripts/web.sh). The logic tests run under Node; the page tests drive the site in Chromium and replay
 # its journal on Linux with the Release stage's zarvola_replay.
-BROWSER_TEST_PACKAGES=(chromium npm googletest python3)
+BROWSER_TEST_PACKAGES=(chromium googletest python3)
 . "$root/scripts/install_missing.sh"
 install_missing "${BROWSER_TEST_PACKAGES[@]}"
+# Where Node.js came with its own npm (not Debian's packages), Debian's npm would conflict with it.
+command -v npm >/dev/null || install_missing npm
 browser_start=$(date +%s)
 (cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
 bash "$root/scripts/web.sh" -DZARVOLA_TESTS=ON -DZARVOLA_LINUX_BUILD="$root/build"

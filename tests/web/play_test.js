@@ -96,12 +96,14 @@ async function openGame(browser, url, errors) {
   return page;
 }
 
+// ?nolock: the game's pointer follows the mouse over the canvas; headless Chromium reports locked
+// movement unreliably.
 (async () => {
   const server = await serve(site);
   const browser = await launch();
   const errors = [];
   try {
-    const page = await openGame(browser, server.url, errors);
+    const page = await openGame(browser, `${server.url}?nolock`, errors);
     check(await page.evaluate(() => window.zarvola.status) === 'running', 'the game starts and draws its first frame');
     const firstFrameMs = await page.evaluate(() => window.zarvola.timings.firstFrame);
     console.log(`first frame ${firstFrameMs.toFixed(0)} ms after the page began loading`);
@@ -190,7 +192,7 @@ async function openGame(browser, url, errors) {
     fs.writeFileSync(path.join(out, 'play.journal'), Buffer.from(await page.evaluate(() => Array.from(window.zarvola.journalBytes()))));
     await page.close();
 
-    const again = await openGame(browser, server.url, errors);
+    const again = await openGame(browser, `${server.url}?nolock`, errors);
     const kept = await again.evaluate(() => {
       try { return Array.from(Module.FS.readFile('/doku/skor.ytl')); } catch (e) { return []; }
     });
