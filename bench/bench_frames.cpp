@@ -1,9 +1,16 @@
 // The frame benchmark: replays fixed journals through the game's own frame on the scripted backend and
 // prints the time of a bare frame, menu and race frames (with the game thread's CPU time in them), one
-// textured pass over the screen for reference, and start-up, with their targets.
+// textured pass over the screen for reference, and start-up, with their targets. --renderer=gles2 runs it
+// on the GLES 2 back end. Built for a page (bench_frames_web), it draws with WebGL and takes the start-ups
+// the page measured, since a page cannot start itself again.
+#ifdef __EMSCRIPTEN__
+#include <GLES2/gl2.h>
+#include <emscripten/emscripten.h>
+#else
 #include <GL/gl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +24,7 @@
 
 #include "assets/manifest.h"
 #include "platform/gl_window.h"
+#include "platform/platform.h"
 #include "platform/script.h"
 #include "race/taxi.h"
 #include "render/render.h"
@@ -24,7 +32,9 @@
 #include "shell/startup.h"
 #include "support/journal_builder.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -46,10 +56,35 @@ double secondsSince(Clock::time_point t0) {
 
 // CPU time of the calling thread: the game's own work and the driver's on the game's thread, without
 // the rasterizer threads and without time the machine gave to others.
+// A page has no such clock: there it reads -1, and the rows built from it stay empty.
 double threadSeconds() {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0) return -1.0;
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The GL 1 frames below draw with the desktop's GL directly; any other back end draws them through the
+// game's drawing layer, which holds that back end's own GL entry points.
+bool gl1Frames = true;
+
+void finishDrawing() {
+#ifdef __EMSCRIPTEN__
+    // WebGL's finish returns at once; reading a pixel back waits until the drawing is done.
+    uint8_t pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+#else
+    if (gl1Frames)
+        glFinish();
+    else
+        renderFinish();
+#endif
+}
+
+const char* glText(GLenum name) {
+    using GetString = const GLubyte* (*)(GLenum);
+    GetString get = gl1Frames ? nullptr : reinterpret_cast<GetString>(platformGlProcAddress("glGetString"));
+    const GLubyte* text = get ? get(name) : glGetString(name);
+    return text ? reinterpret_cast<const char*>(text) : "?";
 }
 
 struct Figures {
@@ -113,8 +148,8 @@ Script benchScript(int samples) {
 
 // A frame that only clears and swaps, as every game frame does around its own drawing.
 void floorFrame() {
-    glFinish();
-    glClearColor(0.5f, 0.6f, 0.8f, 1.0f);
+    finishDrawing();
+    renderClearColour(0.5f, 0.6f, 0.8f, 1.0f);
     renderClear(false, true);
     glWindow.swap();
 }
@@ -122,6 +157,7 @@ void floorFrame() {
 // The floor plus one lit, mipmapped, depth-tested quad over the whole screen, textured as the road is:
 // what one layer of the town over the whole picture costs this GL to fill.
 void onePassFrame() {
+#ifndef __EMSCRIPTEN__
     glFinish();
     glClearColor(0.5f, 0.6f, 0.8f, 1.0f);
     renderClear(false, true);
@@ -152,6 +188,28 @@ void onePassFrame() {
     glPopMatrix();
     glPopAttrib();
     glWindow.swap();
+#endif
+}
+
+// The same pass through the drawing layer: the overlay's window-pixel projection with depth testing,
+// lighting and the road's mipmaps switched back on.
+void onePassFrameLayered() {
+    renderFinish();
+    renderClearColour(0.5f, 0.6f, 0.8f, 1.0f);
+    renderClear(false, true);
+    renderSaveState();
+    renderOverlay(true);
+    renderDepthTest(true);
+    renderLighting(true);
+    renderTexturing(true);
+    renderBindTexture(roadTexture);
+    const float w = float(WIDTH), h = float(HEIGHT);
+    const float positions[] = {0, 0, 0.5f, w, 0, 0.5f, w, h, 0.5f, 0, h, 0.5f};
+    const float texCoords[] = {0, 0, 16, 0, 16, 16, 0, 16};
+    renderDrawQuads(positions, texCoords, 4);
+    renderOverlay(false);
+    renderRestoreState();
+    glWindow.swap();
 }
 
 // Hands the next journal frame's events to the game; false when the journal is used up.
@@ -164,6 +222,7 @@ bool enterNextFrame() {
     return true;
 }
 
+#ifndef __EMSCRIPTEN__
 // The child side of a start-up run: the whole game up to its first finished frame, whose end it
 // reports on `fd` as steady-clock nanoseconds.
 int startupChild(int fd) {
@@ -187,7 +246,13 @@ bool measureStartup(const char* self, double* seconds) {
     int fds[2];
     if (pipe(fds) != 0) return false;
     std::string fdText = std::to_string(fds[1]);
-    char* argv[] = {const_cast<char*>(self), const_cast<char*>("--startup-child"), fdText.data(), nullptr};
+    char renderer[] = "--renderer=gles2";
+    char* argv[] = {const_cast<char*>(self), const_cast<char*>("--startup-child"), fdText.data(), nullptr,
+                    nullptr};
+    if (!gl1Frames) {  // the child draws with the same back end
+        for (int i = 3; i > 0; --i) argv[i] = argv[i - 1];
+        argv[1] = renderer;
+    }
     Clock::time_point t0 = Clock::now();
     pid_t pid = 0;
     if (posix_spawn(&pid, self, nullptr, nullptr, argv, environ) != 0) {
@@ -206,9 +271,32 @@ bool measureStartup(const char* self, double* seconds) {
     *seconds = std::chrono::duration<double>(end - t0).count();
     return true;
 }
+#else
+// A page's start-up run: the whole game up to its first finished frame, whose end it prints as
+// milliseconds since the page began to load.
+int startupChild() {
+    JournalBuilder journal;
+    journal.frames(2);
+    scriptLoad(journal.journal());
+    bool told = false;
+    scriptOnFrameStart([&told](int frame) {
+        if (frame != 1 || told) return;
+        finishDrawing();
+        std::printf("first frame at %.3f ms\n", emscripten_get_now());
+        std::fflush(stdout);
+        told = true;
+    });
+    gameMain();
+    return told ? 0 : 1;
+}
+#endif
 
 // One row of milliseconds; the ratios of its median to the floor's and to the one pass's, where given.
 void printRow(const char* name, const Figures& f, double floorMedian, double passMedian) {
+    if (f.seconds.empty()) {
+        std::printf("%-30s %9s\n", name, "n/a");
+        return;
+    }
     std::printf("%-30s %9.3f %9.3f %9.3f %9.3f %9.3f", name, f.at(0.0) * 1e3, f.at(0.1) * 1e3,
                 f.median() * 1e3, f.at(0.9) * 1e3, f.at(1.0) * 1e3);
     if (floorMedian > 0.0) std::printf("  %8.2fx", f.median() / floorMedian);
@@ -225,13 +313,45 @@ int main(int argc, char** argv) {
     // Off screen and silent unless the caller chose otherwise; start-up children inherit this.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (argc == 3 && std::strcmp(argv[1], "--startup-child") == 0) return startupChild(std::atoi(argv[2]));
+    // Where the renderer is chosen, it comes first, so that start-up children inherit it.
+    int first = 1;
+    bool gles2 = false;
+#ifdef __EMSCRIPTEN__
+    gles2 = true;  // WebGL has no other
+#endif
+    if (argc > 1 && std::strcmp(argv[1], "--renderer=gles2") == 0) {
+        gles2 = true;
+        first = 2;
+    } else if (argc > 1 && std::strcmp(argv[1], "--renderer=gl1") == 0) {
+        first = 2;
+    }
+    if (gles2 && !renderUseBackend(RENDER_BACKEND_GLES2)) {
+        std::fprintf(stderr, "bench_frames: this build has no gles2 back end\n");
+        return 1;
+    }
+    gl1Frames = !gles2;
+#ifdef __EMSCRIPTEN__
+    if (argc == first + 1 && std::strcmp(argv[first], "--startup-child") == 0) return startupChild();
+#else
+    if (argc == first + 2 && std::strcmp(argv[first], "--startup-child") == 0)
+        return startupChild(std::atoi(argv[first + 1]));
+#endif
 
     int samples = DEFAULT_SAMPLES;
     int startups = DEFAULT_STARTUPS;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    // A page's start-ups in milliseconds, measured by the page around runs of --startup-child.
+    Figures pageStartups;
+    for (int i = first; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--frames") == 0) samples = std::max(1, std::atoi(argv[i + 1]));
         if (std::strcmp(argv[i], "--startups") == 0) startups = std::max(1, std::atoi(argv[i + 1]));
+        if (std::strcmp(argv[i], "--startup-ms") == 0)
+            for (const char* p = argv[i + 1]; *p;) {
+                char* end = nullptr;
+                const double ms = std::strtod(p, &end);
+                if (end == p) break;
+                pageStartups.seconds.push_back(ms * 1e-3);
+                p = *end == ',' ? end + 1 : end;
+            }
     }
     if (access("doku", R_OK) != 0) {
         std::fprintf(stderr,
@@ -239,6 +359,10 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+#ifdef __EMSCRIPTEN__
+    Figures startup = pageStartups;
+    (void)startups;
+#else
     // Start-up first, while this process holds no context or audio thread to fork with.
     Figures startup;
     double ignored = 0.0;
@@ -247,6 +371,7 @@ int main(int argc, char** argv) {
         double s = 0.0;
         if (measureStartup("/proc/self/exe", &s)) startup.seconds.push_back(s);
     }
+#endif
 
     Script script = benchScript(samples);
     scriptLoad(script.journal.journal());
@@ -270,23 +395,25 @@ int main(int argc, char** argv) {
         if ((role == ROLE_RACE_CLOSE || role == ROLE_RACE_HIGH) && gameState != RACING) stateRight = false;
         // The game's frame starts with a glFinish too; this one keeps the last frame's drawing out of
         // this frame's time, and the one after it keeps this frame's drawing in.
-        glFinish();
+        finishDrawing();
         Clock::time_point t0 = Clock::now();
         double cpu0 = threadSeconds();
         if (role == ROLE_FLOOR)
             floorFrame();
-        else if (role == ROLE_ONE_PASS)
+        else if (role == ROLE_ONE_PASS && gl1Frames)
             onePassFrame();
+        else if (role == ROLE_ONE_PASS)
+            onePassFrameLayered();
         else
             runFrame();
-        glFinish();
+        finishDrawing();
         double s = secondsSince(t0);
         double cpu = threadSeconds() - cpu0;
         if (role == ROLE_FLOOR)
             floors[current].seconds.push_back(s);
         else if (role != ROLE_PLAIN) {
             frames[current].seconds.push_back(s);
-            gameThread[current].seconds.push_back(cpu);
+            if (cpu0 >= 0.0) gameThread[current].seconds.push_back(cpu);
             modeSeen[current] = raceWorld.playerTaxi.cameraMode;
         }
     }
@@ -296,8 +423,7 @@ int main(int argc, char** argv) {
         allFloors.seconds.insert(allFloors.seconds.end(), f.seconds.begin(), f.seconds.end());
     std::printf(
         "Frames at %dx%d on %s (%s), %d timed frames of each kind, each followed by a timed bare frame\n",
-        WIDTH, HEIGHT, reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-        reinterpret_cast<const char*>(glGetString(GL_VERSION)), samples);
+        WIDTH, HEIGHT, glText(GL_RENDERER), glText(GL_VERSION), samples);
     std::printf("%-30s %9s %9s %9s %9s %9s  %9s  %9s\n", "milliseconds", "min", "p10", "median", "p90", "max",
                 "/floor", "/one pass");
     printRow("floor: clear and swap", allFloors, 0.0, 0.0);
@@ -333,7 +459,10 @@ int main(int argc, char** argv) {
         char what[64];
         std::snprintf(what, sizeof what, "game thread's share, camera mode %d",
                       race == KIND_RACE_CLOSE ? 3 : 1);
-        printTarget(what, share <= GAME_THREAD_SHARE, share, "<= 0.2");
+        if (gameThread[race].seconds.empty())
+            std::printf("  %-4s %-44s (no thread CPU clock here)\n", "n/a", what);
+        else
+            printTarget(what, share <= GAME_THREAD_SHARE, share, "<= 0.2");
     }
     printTarget("start-up median, seconds", !startup.seconds.empty() && startup.median() < STARTUP_SECONDS,
                 startup.median(), "< 0.5");
