@@ -2,6 +2,13 @@
 #include "shell/startup.h"
 
 #include <malloc.h>
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#endif
 
 #include "assets/bitmap_font.h"
 #include "assets/manifest.h"
@@ -57,6 +64,28 @@ bool openGameWindow(int32_t width, int32_t height, const char* title, const char
     return true;
 }
 
+namespace {
+
+// The driver zeroes every texture's storage as it makes it (about 25 MB here), and reading and decoding
+// the pictures touches as much again: in 4 KB pages the faults for that fresh memory cost more than the
+// rest of the loading. So blocks of up to 32 MB come from the heap rather than from mappings of their
+// own, and the heap, grown once by a block and the top pad, is asked for 2 MB pages.
+void heapInLargePages() {
+#if defined(__linux__) && defined(M_MMAP_THRESHOLD) && defined(MADV_HUGEPAGE)
+    constexpr size_t BLOCK = size_t(16) << 20;
+    constexpr uintptr_t LARGE_PAGE = uintptr_t(2) << 20;
+    if (mallopt(M_MMAP_THRESHOLD, 32 << 20) == 0) return;
+    void* block = std::malloc(BLOCK);
+    if (!block) return;
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(block) + LARGE_PAGE - 1) & ~(LARGE_PAGE - 1);
+    const uintptr_t to = reinterpret_cast<uintptr_t>(sbrk(0)) & ~(LARGE_PAGE - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    std::free(block);
+#endif
+}
+
+}  // namespace
+
 bool startUp(int32_t width, int32_t height) {
     // The software GL driver allocates and frees large buffers every frame; without this the heap
     // shrinks after each frame and the next one pays page faults to grow it again.
@@ -64,6 +93,7 @@ bool startUp(int32_t width, int32_t height) {
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
     mallopt(M_TOP_PAD, 64 << 20);
 #endif
+    heapInLargePages();
     beginPlayerSettings();
     if (!openGameWindow(width, height, "Araba Model Test", "GLWOY pencere")) return false;
     loadMultitexture();
