@@ -1,6 +1,7 @@
 // The frame benchmark: replays fixed journals through the game's own frame on the scripted backend and
-// prints the time of a bare frame, menu and race frames (with the game thread's CPU time in them), one
-// textured pass over the screen for reference, and start-up, with their targets. --renderer=gles2 runs it
+// prints the time of a bare frame, menu and race frames in all six camera modes (with the CPU time of
+// the game's thread and of the whole process in them), one textured pass over the screen for
+// reference, and start-up, with their targets. --renderer=gles2 runs it
 // on the GLES 2 back end. Built for a page (bench_frames_web), it draws with WebGL and takes the start-ups
 // the page measured, since a page cannot start itself again.
 #ifdef __EMSCRIPTEN__
@@ -44,11 +45,12 @@ constexpr int HEIGHT = 768;
 constexpr int WARM_FRAMES = 10;
 constexpr int DEFAULT_SAMPLES = 100;  // timed frames per kind (each paired with a timed bare frame)
 constexpr int DEFAULT_STARTUPS = 9;
-// Targets, each a ratio of two figures measured in the same run.
-constexpr double RACE_OVER_ONE_PASS = 1.5;  // a race frame against one textured screen pass
-constexpr double MENU_OVER_ONE_PASS = 1.8;  // a menu frame against one textured screen pass
-constexpr double GAME_THREAD_SHARE = 0.2;   // the game thread's CPU time within a race frame
-constexpr double STARTUP_SECONDS = 0.5;
+// Targets, each but start-up a ratio of two figures measured in the same run.
+constexpr double RACE_OVER_ONE_PASS = 1.3;  // a race frame against one textured screen pass
+constexpr double MENU_OVER_ONE_PASS = 1.5;  // a menu frame against one textured screen pass
+constexpr double GAME_THREAD_SHARE = 0.1;   // the game thread's CPU time within a race frame
+constexpr double P90_OVER_MEDIAN = 1.2;     // the steadiness of every kind of frame
+constexpr double STARTUP_SECONDS = 0.25;    // median
 
 double secondsSince(Clock::time_point t0) {
     return std::chrono::duration<double>(Clock::now() - t0).count();
@@ -57,10 +59,25 @@ double secondsSince(Clock::time_point t0) {
 // CPU time of the calling thread: the game's own work and the driver's on the game's thread, without
 // the rasterizer threads and without time the machine gave to others.
 // A page has no such clock: there it reads -1, and the rows built from it stay empty.
-double threadSeconds() {
+double cpuSeconds(clockid_t clock) {
+#ifdef __EMSCRIPTEN__
+    (void)clock;
+    return -1.0;
+#else
     timespec t{};
-    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0) return -1.0;
+    if (clock_gettime(clock, &t) != 0) return -1.0;
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+#endif
+}
+
+double threadSeconds() {
+    return cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+}
+
+// CPU time of every thread of the process (the rasterizer threads too): the work a frame costs the
+// machine, which a loaded machine stretches less than the wall clock.
+double processSeconds() {
+    return cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 // The GL 1 frames below draw with the desktop's GL directly; any other back end draws them through the
@@ -100,19 +117,42 @@ struct Figures {
     double median() const { return at(0.5); }
 };
 
-// What the driver does with one journal frame.
-enum Role { ROLE_PLAIN, ROLE_FLOOR, ROLE_MENU, ROLE_RACE_CLOSE, ROLE_RACE_HIGH, ROLE_ONE_PASS };
-// Each timed kind is paired with the bare frames run between its own frames, so load drift hits both.
+// The timed kinds of frame. Each is paired with the bare frames run between its own frames, so load
+// drift hits both. The race frames come in the order C cycles the camera modes from the start mode (3).
 // The last kind is no game frame: it shows what one textured pass over the screen costs on this GL.
-enum Kind { KIND_MENU, KIND_RACE_CLOSE, KIND_RACE_HIGH, KIND_ONE_PASS, KIND_COUNT };
-const char* const KIND_NAMES[KIND_COUNT] = {"menu frame", "race frame, camera mode 3",
-                                            "race frame, camera mode 1", "one textured screen pass"};
+enum Kind {
+    KIND_MENU,
+    KIND_RACE_FIRST,
+    KIND_RACE_LAST = KIND_RACE_FIRST + 5,
+    KIND_ONE_PASS,
+    KIND_COUNT,
+};
+const int32_t CAMERA_MODES[6] = {3, 4, 5, 0, 1, 2};
+const char* const KIND_NAMES[KIND_COUNT] = {
+    "menu frame",
+    "race frame, camera mode 3",
+    "race frame, camera mode 4",
+    "race frame, camera mode 5",
+    "race frame, camera mode 0",
+    "race frame, camera mode 1",
+    "race frame, camera mode 2",
+    "one textured screen pass",
+};
+
+bool isRace(int kind) {
+    return kind >= KIND_RACE_FIRST && kind <= KIND_RACE_LAST;
+}
+
+// What the driver does with one journal frame: a timed frame of a kind, a timed bare frame, or an
+// untimed frame.
+constexpr int ROLE_PLAIN = -1;
+constexpr int ROLE_FLOOR = -2;
 
 struct Script {
     JournalBuilder journal{1000, 20};
-    std::vector<Role> roles;
+    std::vector<int> roles;
 
-    void add(Role role, int n = 1) {
+    void add(int role, int n = 1) {
         journal.frames(n);
         roles.insert(roles.end(), size_t(n), role);
     }
@@ -121,28 +161,28 @@ struct Script {
         roles.insert(roles.end(), 2, ROLE_PLAIN);
     }
     // Timed frames of one kind, each followed by a timed bare frame.
-    void timed(Role role, int samples) {
+    void timed(int kind, int samples) {
         add(ROLE_PLAIN, WARM_FRAMES);
         for (int i = 0; i < samples; ++i) {
-            add(role);
+            add(kind);
             add(ROLE_FLOOR);
         }
     }
 };
 
-// Menu, then a race from the start grid in the start camera mode (3) and in the high view (1). The
-// race frames have a still clock, so every one shows the start grid: all seven taxis and the mines.
+// Menu, then a race from the start grid in each camera mode, C pressed between them. The race frames
+// have a still clock, so every one shows the start grid: all seven taxis and the mines.
 Script benchScript(int samples) {
     Script s;
-    s.timed(ROLE_ONE_PASS, samples);
-    s.timed(ROLE_MENU, samples);
+    s.timed(KIND_ONE_PASS, samples);
+    s.timed(KIND_MENU, samples);
     s.tap(SCAN_ENTER);
     s.journal.step(0);
     s.add(ROLE_PLAIN);  // NEW_RACE
-    s.timed(ROLE_RACE_CLOSE, samples);
-    // C cycles 3, 4, 5, 0, 1.
-    for (int i = 0; i < 4; ++i) s.tap(SCAN_C);
-    s.timed(ROLE_RACE_HIGH, samples);
+    for (int kind = KIND_RACE_FIRST; kind <= KIND_RACE_LAST; ++kind) {
+        if (kind != KIND_RACE_FIRST) s.tap(SCAN_C);
+        s.timed(kind, samples);
+    }
     return s;
 }
 
@@ -305,7 +345,12 @@ void printRow(const char* name, const Figures& f, double floorMedian, double pas
 }
 
 void printTarget(const char* what, bool met, double value, const char* limit) {
-    std::printf("  %-4s %-44s %-14.4g (target %s)\n", met ? "PASS" : "MISS", what, value, limit);
+    std::printf("  %-4s %-48s %-14.4g (target %s)\n", met ? "PASS" : "MISS", what, value, limit);
+}
+
+// A target that the figures of this run cannot give: no thread clock, or no frame of the kind.
+void printNoTarget(const char* what, const char* why) {
+    std::printf("  %-4s %-48s (%s)\n", "n/a", what, why);
 }
 }  // namespace
 
@@ -382,38 +427,40 @@ int main(int argc, char** argv) {
     Figures floors[KIND_COUNT];
     Figures frames[KIND_COUNT];
     Figures gameThread[KIND_COUNT];
-    int32_t modeSeen[KIND_COUNT] = {-1, -1, -1, -1};
+    Figures process[KIND_COUNT];
+    int32_t modeSeen[KIND_COUNT];
+    std::fill(modeSeen, modeSeen + KIND_COUNT, -1);
     bool stateRight = true;
-    Kind current = KIND_MENU;
-    for (Role role : script.roles) {
+    int current = KIND_MENU;
+    for (int role : script.roles) {
         if (!enterNextFrame()) break;
-        if (role == ROLE_ONE_PASS) current = KIND_ONE_PASS;
-        if (role == ROLE_MENU) current = KIND_MENU;
-        if (role == ROLE_RACE_CLOSE) current = KIND_RACE_CLOSE;
-        if (role == ROLE_RACE_HIGH) current = KIND_RACE_HIGH;
-        if (role == ROLE_MENU && gameState != MENU) stateRight = false;
-        if ((role == ROLE_RACE_CLOSE || role == ROLE_RACE_HIGH) && gameState != RACING) stateRight = false;
+        if (role >= 0) current = role;
+        if (role == KIND_MENU && gameState != MENU) stateRight = false;
+        if (isRace(role) && gameState != RACING) stateRight = false;
         // The game's frame starts with a glFinish too; this one keeps the last frame's drawing out of
         // this frame's time, and the one after it keeps this frame's drawing in.
         finishDrawing();
         Clock::time_point t0 = Clock::now();
         double cpu0 = threadSeconds();
+        double all0 = processSeconds();
         if (role == ROLE_FLOOR)
             floorFrame();
-        else if (role == ROLE_ONE_PASS && gl1Frames)
+        else if (role == KIND_ONE_PASS && gl1Frames)
             onePassFrame();
-        else if (role == ROLE_ONE_PASS)
+        else if (role == KIND_ONE_PASS)
             onePassFrameLayered();
         else
             runFrame();
         finishDrawing();
         double s = secondsSince(t0);
         double cpu = threadSeconds() - cpu0;
+        double all = processSeconds() - all0;
         if (role == ROLE_FLOOR)
             floors[current].seconds.push_back(s);
-        else if (role != ROLE_PLAIN) {
+        else if (role >= 0) {
             frames[current].seconds.push_back(s);
             if (cpu0 >= 0.0) gameThread[current].seconds.push_back(cpu);
+            if (all0 >= 0.0) process[current].seconds.push_back(all);
             modeSeen[current] = raceWorld.playerTaxi.cameraMode;
         }
     }
@@ -431,6 +478,7 @@ int main(int argc, char** argv) {
     for (int k = 0; k < KIND_COUNT; ++k) {
         printRow(KIND_NAMES[k], frames[k], floors[k].median(), k == KIND_ONE_PASS ? 0.0 : passMedian);
         printRow("  CPU time on the game thread", gameThread[k], 0.0, 0.0);
+        printRow("  CPU time, all threads", process[k], 0.0, 0.0);
     }
     std::printf("%-30s %9.1f %9.1f %9.1f %9.1f %9.1f   (%zu runs)\n", "start-up to first swap",
                 startup.at(0.0) * 1e3, startup.at(0.1) * 1e3, startup.median() * 1e3, startup.at(0.9) * 1e3,
@@ -438,34 +486,56 @@ int main(int argc, char** argv) {
     std::printf(
         "(/floor: median over the median of the bare frames run between that kind's frames; /one pass:\n"
         " median over the median of the one textured screen pass)\n");
-    if (!stateRight || modeSeen[KIND_RACE_CLOSE] != 3 || modeSeen[KIND_RACE_HIGH] != 1)
-        std::printf("WARNING: the replay did not reach the expected screens (camera modes seen %d and %d)\n",
-                    modeSeen[KIND_RACE_CLOSE], modeSeen[KIND_RACE_HIGH]);
+    bool modesRight = true;
+    for (int k = KIND_RACE_FIRST; k <= KIND_RACE_LAST; ++k)
+        modesRight = modesRight && modeSeen[k] == CAMERA_MODES[k - KIND_RACE_FIRST];
+    if (!stateRight || !modesRight) {
+        std::printf("WARNING: the replay did not reach the expected screens (camera modes seen");
+        for (int k = KIND_RACE_FIRST; k <= KIND_RACE_LAST; ++k) std::printf(" %d", modeSeen[k]);
+        std::printf(")\n");
+    }
     if (!scriptMessages().empty())
         std::printf("WARNING: the game showed %zu message boxes, the first: %s\n", scriptMessages().size(),
                     scriptMessages().front().text.c_str());
 
+    char limit[32];
+    char what[80];
     std::printf("Targets:\n");
-    for (Kind race : {KIND_RACE_CLOSE, KIND_RACE_HIGH}) {
+    std::snprintf(limit, sizeof limit, "<= %g", RACE_OVER_ONE_PASS);
+    for (int race = KIND_RACE_FIRST; race <= KIND_RACE_LAST; ++race) {
         const double overPass = frames[race].median() / passMedian;
-        char what[64];
         std::snprintf(what, sizeof what, "%s over one pass", KIND_NAMES[race]);
-        printTarget(what, overPass <= RACE_OVER_ONE_PASS, overPass, "<= 1.5");
+        printTarget(what, overPass <= RACE_OVER_ONE_PASS, overPass, limit);
     }
     const double menuOverPass = frames[KIND_MENU].median() / passMedian;
-    printTarget("menu frame over one pass", menuOverPass <= MENU_OVER_ONE_PASS, menuOverPass, "<= 1.8");
-    for (Kind race : {KIND_RACE_CLOSE, KIND_RACE_HIGH}) {
-        const double share = gameThread[race].median() / frames[race].median();
-        char what[64];
+    std::snprintf(limit, sizeof limit, "<= %g", MENU_OVER_ONE_PASS);
+    printTarget("menu frame over one pass", menuOverPass <= MENU_OVER_ONE_PASS, menuOverPass, limit);
+    std::snprintf(limit, sizeof limit, "<= %g", GAME_THREAD_SHARE);
+    for (int race = KIND_RACE_FIRST; race <= KIND_RACE_LAST; ++race) {
         std::snprintf(what, sizeof what, "game thread's share, camera mode %d",
-                      race == KIND_RACE_CLOSE ? 3 : 1);
-        if (gameThread[race].seconds.empty())
-            std::printf("  %-4s %-44s (no thread CPU clock here)\n", "n/a", what);
-        else
-            printTarget(what, share <= GAME_THREAD_SHARE, share, "<= 0.2");
+                      CAMERA_MODES[race - KIND_RACE_FIRST]);
+        if (gameThread[race].seconds.empty()) {
+            printNoTarget(what, "no thread CPU clock here");
+            continue;
+        }
+        const double share = gameThread[race].median() / frames[race].median();
+        printTarget(what, share <= GAME_THREAD_SHARE, share, limit);
     }
-    printTarget("start-up median, seconds", !startup.seconds.empty() && startup.median() < STARTUP_SECONDS,
-                startup.median(), "< 0.5");
+    // The bare frames between all kinds count as one kind of frame.
+    std::snprintf(limit, sizeof limit, "<= %g", P90_OVER_MEDIAN);
+    for (int k = -1; k < KIND_COUNT; ++k) {
+        const Figures& f = k < 0 ? allFloors : frames[k];
+        std::snprintf(what, sizeof what, "p90 over median, %s", k < 0 ? "floor" : KIND_NAMES[k]);
+        if (f.seconds.empty()) {
+            printNoTarget(what, "no frames");
+            continue;
+        }
+        const double spread = f.at(0.9) / f.median();
+        printTarget(what, spread <= P90_OVER_MEDIAN, spread, limit);
+    }
+    std::snprintf(limit, sizeof limit, "<= %g", STARTUP_SECONDS);
+    printTarget("start-up median, seconds", !startup.seconds.empty() && startup.median() <= STARTUP_SECONDS,
+                startup.median(), limit);
     std::fflush(stdout);
     glWindow.destroy();
     return 0;

@@ -33,6 +33,7 @@ RENDER_CALLS(RENDER_DECLARE)
     X(PFNGLDISABLEPROC, Disable, "glDisable")                                                    \
     X(PFNGLDISABLEVERTEXATTRIBARRAYPROC, DisableVertexAttribArray, "glDisableVertexAttribArray") \
     X(PFNGLDRAWARRAYSPROC, DrawArrays, "glDrawArrays")                                           \
+    X(PFNGLDRAWELEMENTSPROC, DrawElements, "glDrawElements")                                     \
     X(PFNGLENABLEPROC, Enable, "glEnable")                                                       \
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray, "glEnableVertexAttribArray")    \
     X(PFNGLFINISHPROC, Finish, "glFinish")                                                       \
@@ -81,6 +82,13 @@ constexpr int32_t MESH_VERTEX_FLOATS = 8;
 // (when `withTexCoords`), `stride` floats a vertex. The attributes not given take the current ones.
 void drawVertices(const float* base, int32_t stride, int32_t positionSize, bool withNormals,
                   bool withTexCoords, int32_t first, int32_t count);
+// Draws `count` indices of a mesh's index buffer over its vertex buffer (interleaved mesh vertices).
+void drawIndexed(GLuint vertexBuffer, GLuint indexBuffer, GLenum indexType, int32_t count);
+// Binds buffers through the back end's record of what is bound (0 for none); a deleted buffer or
+// texture is forgotten, as GL unbinds it.
+void useBuffers(GLuint arrayBuffer, GLuint elementBuffer);
+void forgetBuffer(GLuint buffer);
+void forgetTexture(TextureId texture);
 // The current normal (unless null) and texture coordinate, as the last vertex of a mesh leaves them.
 void setCurrentAttributes(const float normal[3], const float texCoord[2]);
 // Model-view matrix multiplications used by the text.

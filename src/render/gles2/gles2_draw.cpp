@@ -1,7 +1,9 @@
 // The GLSL ES 1.00 back end: textures (mipmaps built as GLU builds them), meshes and glyphs in vertex
 // buffers, quads and text lines as triangles.
 #include <algorithm>
+#include <cstring>
 #include <set>
+#include <unordered_map>
 
 #include "render/gles2/gles2.h"
 
@@ -11,6 +13,7 @@ namespace {
 
 struct GpuMesh {
     GLuint buffer = 0;
+    GLuint indexBuffer = 0;   // each distinct vertex once in `buffer`, drawn through these indices
     int32_t vertexCount = 0;  // whole triangles only
     float lastNormal[3] = {0, 0, 1};
     float lastTexCoord[2] = {0, 0};
@@ -116,6 +119,49 @@ std::vector<float> interleave(const MeshArrays* groups, int32_t groupCount, bool
     return out;
 }
 
+// One interleaved vertex, compared and hashed by its bits.
+struct VertexKey {
+    const float* v;
+    bool operator==(const VertexKey& o) const {
+        return std::memcmp(v, o.v, MESH_VERTEX_FLOATS * sizeof(float)) == 0;
+    }
+};
+struct VertexHash {
+    size_t operator()(const VertexKey& k) const {
+        uint32_t bits[MESH_VERTEX_FLOATS];
+        std::memcpy(bits, k.v, sizeof bits);
+        size_t h = 0;
+        for (uint32_t b : bits) h = h * 0x9E3779B97F4A7C15ull + b;
+        return h;
+    }
+};
+
+// Each distinct vertex once, in the order first met, and the triangles as indices into them; false
+// when there are too many for 16-bit indices (which every ES 2 context takes).
+bool shareVertices(const std::vector<float>& vertices, std::vector<float>* distinct,
+                   std::vector<uint16_t>* indices) {
+    const size_t count = vertices.size() / MESH_VERTEX_FLOATS;
+    std::unordered_map<VertexKey, uint16_t, VertexHash> seen;
+    seen.reserve(count);
+    std::vector<size_t> firsts;
+    indices->reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        const VertexKey key = {vertices.data() + i * MESH_VERTEX_FLOATS};
+        auto found = seen.find(key);
+        if (found == seen.end()) {
+            if (firsts.size() > 0xFFFF) return false;
+            found = seen.emplace(key, uint16_t(firsts.size())).first;
+            firsts.push_back(i);
+        }
+        indices->push_back(found->second);
+    }
+    distinct->reserve(firsts.size() * MESH_VERTEX_FLOATS);
+    for (size_t i : firsts)
+        distinct->insert(distinct->end(), vertices.begin() + i * MESH_VERTEX_FLOATS,
+                         vertices.begin() + (i + 1) * MESH_VERTEX_FLOATS);
+    return true;
+}
+
 // What a mesh's last vertex leaves current, leftovers included.
 bool lastAttributes(const MeshArrays* groups, int32_t groupCount, float normal[3], float texCoord[2]) {
     for (int32_t g = groupCount - 1; g >= 0; --g) {
@@ -166,21 +212,31 @@ TextureId renderUploadClamped(int32_t width, int32_t height, const uint8_t* rgb)
 void renderDeleteTexture(TextureId texture) {
     if (texture == NO_TEXTURE) return;
     withImage.erase(texture);
+    forgetTexture(texture);
     GLuint name = texture;
     es.DeleteTextures(1, &name);
 }
 
+// Vertices shared between triangles are sent once and shaded once: the vertex stage runs on the
+// game's thread, and a town's grid of quads shares about a third of its vertices.
 MeshHandle renderBuildMesh(const MeshArrays* groups, int32_t groupCount) {
     GpuMesh mesh;
     const std::vector<float> vertices = interleave(groups, groupCount, true);
     mesh.vertexCount = int32_t(vertices.size() / MESH_VERTEX_FLOATS);
     mesh.leavesAttributes = lastAttributes(groups, groupCount, mesh.lastNormal, mesh.lastTexCoord);
+    std::vector<float> distinct;
+    std::vector<uint16_t> indices;
+    const bool shared = shareVertices(vertices, &distinct, &indices);
     es.GenBuffers(1, &mesh.buffer);
     if (mesh.buffer == 0) return 0;
-    es.BindBuffer(GL_ARRAY_BUFFER, mesh.buffer);
-    es.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(),
+    if (shared) es.GenBuffers(1, &mesh.indexBuffer);
+    useBuffers(mesh.buffer, mesh.indexBuffer);
+    const std::vector<float>& uploaded = mesh.indexBuffer != 0 ? distinct : vertices;
+    es.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(uploaded.size() * sizeof(float)), uploaded.data(),
                   GL_STATIC_DRAW);
-    es.BindBuffer(GL_ARRAY_BUFFER, 0);
+    if (mesh.indexBuffer != 0)
+        es.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(),
+                      GL_STATIC_DRAW);
     meshes.push_back(mesh);
     return MeshHandle(meshes.size());
 }
@@ -189,15 +245,23 @@ void renderDrawMesh(MeshHandle handle) {
     if (handle == 0 || handle > meshes.size()) return;
     const GpuMesh& mesh = meshes[handle - 1];
     if (mesh.buffer == 0) return;
-    es.BindBuffer(GL_ARRAY_BUFFER, mesh.buffer);
-    drawVertices(nullptr, MESH_VERTEX_FLOATS, 3, true, true, 0, mesh.vertexCount);
+    if (mesh.indexBuffer != 0) {
+        drawIndexed(mesh.buffer, mesh.indexBuffer, GL_UNSIGNED_SHORT, mesh.vertexCount);
+    } else {
+        useBuffers(mesh.buffer, 0);
+        drawVertices(nullptr, MESH_VERTEX_FLOATS, 3, true, true, 0, mesh.vertexCount);
+    }
     if (mesh.leavesAttributes) setCurrentAttributes(mesh.lastNormal, mesh.lastTexCoord);
 }
 
 void renderDeleteMesh(MeshHandle handle) {
     if (handle == 0 || handle > meshes.size()) return;
     GpuMesh& mesh = meshes[handle - 1];
-    if (mesh.buffer != 0) es.DeleteBuffers(1, &mesh.buffer);
+    for (GLuint* buffer : {&mesh.buffer, &mesh.indexBuffer})
+        if (*buffer != 0) {
+            forgetBuffer(*buffer);
+            es.DeleteBuffers(1, buffer);
+        }
     mesh = GpuMesh();
 }
 
@@ -236,10 +300,9 @@ GlyphSetHandle renderBuildGlyphs(const float* positions, const float* texCoords,
     set.advance = advance;
     es.GenBuffers(1, &set.buffer);
     if (set.buffer == 0) return 0;
-    es.BindBuffer(GL_ARRAY_BUFFER, set.buffer);
+    useBuffers(set.buffer, 0);
     es.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(triangles.size() * sizeof(float)), triangles.data(),
                   GL_STATIC_DRAW);
-    es.BindBuffer(GL_ARRAY_BUFFER, 0);
     glyphSets.push_back(set);
     return GlyphSetHandle(glyphSets.size());
 }
@@ -249,7 +312,7 @@ void renderDrawGlyphs(GlyphSetHandle handle, const TextPlacement& at, const char
     const GlyphSet& set = glyphSets[handle - 1];
     beginText(at);
     for (int32_t i = 0; i < length; ++i) {
-        es.BindBuffer(GL_ARRAY_BUFFER, set.buffer);
+        useBuffers(set.buffer, 0);
         drawVertices(nullptr, 4, 2, false, true, 6 * int32_t(uint8_t(text[i])), 6);
         translateModelView(set.advance, 0, 0);
     }

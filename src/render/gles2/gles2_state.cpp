@@ -95,9 +95,29 @@ struct Uniforms {
     GLint materialAmbient, materialDiffuse, materialSpecular, materialEmission, shininess;
 };
 
+// What the context holds now, as last sent: a draw sends only what differs. Switches and the blend
+// take effect at the next draw, the only thing they act on here.
+struct Sent {
+    bool valid = false;  // false: nothing is known, everything is sent at the next draw
+    Mat4 modelView;
+    Mat4 projection;
+    float normals[9];
+    float colour[4];
+    GLint lighting, sphereMap, texturing;
+    Lighting lights;
+    bool depthTest, culling, blending;
+    BlendMode blendFunction;
+    bool normalArray, texCoordArray;
+    float normal[3];
+    float texCoord[2];
+    GLuint arrayBuffer, elementBuffer;
+    GLuint texture;
+};
+
 State state;
 State saved;
 Lighting lights;
+Sent sent;
 Mat4 modelView = identity();
 Mat4 projection = identity();
 std::vector<Mat4> modelViewStack;
@@ -238,6 +258,8 @@ bool buildProgram() {
          at("uMaterialSpecular"), at("uMaterialEmission"),
          at("uShininess")};
     es.Uniform1i(u.sampler, 0);
+    const float sceneAmbient[4] = {0.2f, 0.2f, 0.2f, 1};
+    es.Uniform4fv(u.sceneAmbient, 1, sceneAmbient);
     return true;
 }
 
@@ -259,13 +281,23 @@ void normalMatrix(const Mat4& a, float out[9]) {
         for (int c = 0; c < 3; ++c) out[c * 3 + r] = inv[r * 3 + c];
 }
 
-void applyBlend() {
-    if (!state.blending) {
-        es.Disable(GL_BLEND);
-        return;
-    }
-    es.Enable(GL_BLEND);
-    switch (state.blendFunction) {
+// Whether `now` differs from what was sent (or nothing was), taking it as sent.
+template <typename T>
+bool changed(T* last, const T& now) {
+    if (sent.valid && std::memcmp(last, &now, sizeof now) == 0) return false;
+    std::memcpy(last, &now, sizeof now);
+    return true;
+}
+
+void setEnabled(GLenum capability, bool on) {
+    if (on)
+        es.Enable(capability);
+    else
+        es.Disable(capability);
+}
+
+void sendBlendFunction(BlendMode mode) {
+    switch (mode) {
         case BLEND_OFF:
         case BLEND_ADD:
             es.BlendFunc(GL_ONE, GL_ONE);
@@ -282,11 +314,13 @@ void applyBlend() {
     }
 }
 
-void setEnabled(GLenum capability, bool on) {
-    if (on)
-        es.Enable(capability);
-    else
-        es.Disable(capability);
+// The switches and the blend as the state holds them.
+void sendSwitches() {
+    if (changed(&sent.depthTest, state.depthTest)) setEnabled(GL_DEPTH_TEST, state.depthTest);
+    if (changed(&sent.culling, state.culling)) setEnabled(GL_CULL_FACE, state.culling);
+    if (changed(&sent.blending, state.blending)) setEnabled(GL_BLEND, state.blending);
+    if (state.blending && changed(&sent.blendFunction, state.blendFunction))
+        sendBlendFunction(state.blendFunction);
 }
 
 // Colour material copies the current colour into the material as it is set, and keeps it afterwards.
@@ -311,61 +345,110 @@ TextureId boundTexture() {
     return state.texture;
 }
 
+void bindArrayBuffer(GLuint buffer) {
+    if (changed(&sent.arrayBuffer, buffer)) es.BindBuffer(GL_ARRAY_BUFFER, buffer);
+}
+
+// Sends the uniforms, switches and vertex inputs that differ from what the context holds; each draw's
+// own vertex layout is set by the caller after this.
+void sendState(bool withNormals, bool withTexCoords) {
+    sendSwitches();
+    // The normal matrix follows the model-view matrix; most draws in a row share it.
+    if (changed(&sent.modelView, modelView)) {
+        es.UniformMatrix4fv(u.modelView, 1, GL_FALSE, modelView.m);
+        float normals[9];
+        normalMatrix(modelView, normals);
+        if (changed(&sent.normals, normals)) es.UniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, normals);
+    }
+    if (changed(&sent.projection, projection)) es.UniformMatrix4fv(u.projection, 1, GL_FALSE, projection.m);
+    if (changed(&sent.colour, state.colour)) es.Uniform4fv(u.colour, 1, state.colour);
+    if (changed(&sent.lighting, GLint(state.lighting))) es.Uniform1i(u.lighting, state.lighting);
+    if (changed(&sent.sphereMap, GLint(state.sphereMap))) es.Uniform1i(u.sphereMap, state.sphereMap);
+    const GLint texturing = state.texturing && textureComplete(state.texture);
+    if (changed(&sent.texturing, texturing)) es.Uniform1i(u.texturing, texturing);
+    const Lighting& l = lights;
+    Lighting& last = sent.lights;
+    for (int i = 0; i < 2; ++i)
+        if (changed(&last.on[i], l.on[i])) es.Uniform1i(u.lightOn[i], l.on[i]);
+    if (changed(&last.ambient, l.ambient)) es.Uniform4fv(u.lightAmbient, 2, &l.ambient[0][0]);
+    if (changed(&last.diffuse, l.diffuse)) es.Uniform4fv(u.lightDiffuse, 2, &l.diffuse[0][0]);
+    if (changed(&last.specular, l.specular)) es.Uniform4fv(u.lightSpecular, 2, &l.specular[0][0]);
+    if (changed(&last.direction, l.direction)) es.Uniform3fv(u.lightDirection, 2, &l.direction[0][0]);
+    if (changed(&last.materialAmbient, l.materialAmbient))
+        es.Uniform4fv(u.materialAmbient, 1, l.materialAmbient);
+    if (changed(&last.materialDiffuse, l.materialDiffuse))
+        es.Uniform4fv(u.materialDiffuse, 1, l.materialDiffuse);
+    if (changed(&last.materialSpecular, l.materialSpecular))
+        es.Uniform4fv(u.materialSpecular, 1, l.materialSpecular);
+    if (changed(&last.materialEmission, l.materialEmission))
+        es.Uniform4fv(u.materialEmission, 1, l.materialEmission);
+    if (changed(&last.shininess, l.shininess)) es.Uniform1f(u.shininess, l.shininess);
+
+    // An attribute without an array takes its current value, as the fixed pipeline's current normal
+    // and texture coordinate.
+    if (changed(&sent.normalArray, withNormals)) {
+        if (withNormals)
+            es.EnableVertexAttribArray(ATTRIBUTE_NORMAL);
+        else
+            es.DisableVertexAttribArray(ATTRIBUTE_NORMAL);
+    }
+    if (!withNormals && changed(&sent.normal, state.normal))
+        es.VertexAttrib3f(ATTRIBUTE_NORMAL, state.normal[0], state.normal[1], state.normal[2]);
+    if (changed(&sent.texCoordArray, withTexCoords)) {
+        if (withTexCoords)
+            es.EnableVertexAttribArray(ATTRIBUTE_TEX_COORD);
+        else
+            es.DisableVertexAttribArray(ATTRIBUTE_TEX_COORD);
+    }
+    if (!withTexCoords && changed(&sent.texCoord, state.texCoord))
+        es.VertexAttrib2f(ATTRIBUTE_TEX_COORD, state.texCoord[0], state.texCoord[1]);
+    sent.valid = true;
+}
+
+// Points the inputs at the bound array buffer: the position, then the normal and the texture
+// coordinate where given, `stride` floats a vertex.
+void pointAttributes(int32_t stride, int32_t positionSize, bool withNormals, bool withTexCoords) {
+    const GLsizei bytes = GLsizei(sizeof(float)) * stride;
+    auto at = [](int32_t floats) { return reinterpret_cast<const void*>(sizeof(float) * size_t(floats)); };
+    es.VertexAttribPointer(ATTRIBUTE_POSITION, positionSize, GL_FLOAT, GL_FALSE, bytes, at(0));
+    int32_t next = positionSize;
+    if (withNormals) {
+        es.VertexAttribPointer(ATTRIBUTE_NORMAL, 3, GL_FLOAT, GL_FALSE, bytes, at(next));
+        next += 3;
+    }
+    if (withTexCoords) es.VertexAttribPointer(ATTRIBUTE_TEX_COORD, 2, GL_FLOAT, GL_FALSE, bytes, at(next));
+}
+
 void drawVertices(const float* base, int32_t stride, int32_t positionSize, bool withNormals,
                   bool withTexCoords, int32_t first, int32_t count) {
     if (count <= 0) return;
-    float normals[9];
-    normalMatrix(modelView, normals);
-    const float sceneAmbient[4] = {0.2f, 0.2f, 0.2f, 1};
-    const GLint lightOn[2] = {lights.on[0], lights.on[1]};
-    es.UniformMatrix4fv(u.modelView, 1, GL_FALSE, modelView.m);
-    es.UniformMatrix4fv(u.projection, 1, GL_FALSE, projection.m);
-    es.UniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, normals);
-    es.Uniform4fv(u.colour, 1, state.colour);
-    es.Uniform1i(u.lighting, state.lighting);
-    es.Uniform1i(u.sphereMap, state.sphereMap);
-    es.Uniform1i(u.texturing, state.texturing && textureComplete(state.texture));
-    es.Uniform4fv(u.sceneAmbient, 1, sceneAmbient);
-    for (int i = 0; i < 2; ++i) es.Uniform1i(u.lightOn[i], lightOn[i]);
-    es.Uniform4fv(u.lightAmbient, 2, &lights.ambient[0][0]);
-    es.Uniform4fv(u.lightDiffuse, 2, &lights.diffuse[0][0]);
-    es.Uniform4fv(u.lightSpecular, 2, &lights.specular[0][0]);
-    es.Uniform3fv(u.lightDirection, 2, &lights.direction[0][0]);
-    es.Uniform4fv(u.materialAmbient, 1, lights.materialAmbient);
-    es.Uniform4fv(u.materialDiffuse, 1, lights.materialDiffuse);
-    es.Uniform4fv(u.materialSpecular, 1, lights.materialSpecular);
-    es.Uniform4fv(u.materialEmission, 1, lights.materialEmission);
-    es.Uniform1f(u.shininess, lights.shininess);
-
+    sendState(withNormals, withTexCoords);
     if (base) {
-        es.BindBuffer(GL_ARRAY_BUFFER, streamBuffer);
+        bindArrayBuffer(streamBuffer);
         es.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof(float)) * stride * (first + count), base,
                       GL_STREAM_DRAW);
     }
-    const GLsizei bytes = GLsizei(sizeof(float)) * stride;
-    auto offset = [](int32_t floats) {
-        return reinterpret_cast<const void*>(sizeof(float) * size_t(floats));
-    };
-    es.EnableVertexAttribArray(ATTRIBUTE_POSITION);
-    es.VertexAttribPointer(ATTRIBUTE_POSITION, positionSize, GL_FLOAT, GL_FALSE, bytes, offset(0));
-    int32_t next = positionSize;
-    if (withNormals) {
-        es.EnableVertexAttribArray(ATTRIBUTE_NORMAL);
-        es.VertexAttribPointer(ATTRIBUTE_NORMAL, 3, GL_FLOAT, GL_FALSE, bytes, offset(next));
-        next += 3;
-    } else {
-        es.DisableVertexAttribArray(ATTRIBUTE_NORMAL);
-        es.VertexAttrib3f(ATTRIBUTE_NORMAL, state.normal[0], state.normal[1], state.normal[2]);
-    }
-    if (withTexCoords) {
-        es.EnableVertexAttribArray(ATTRIBUTE_TEX_COORD);
-        es.VertexAttribPointer(ATTRIBUTE_TEX_COORD, 2, GL_FLOAT, GL_FALSE, bytes, offset(next));
-    } else {
-        es.DisableVertexAttribArray(ATTRIBUTE_TEX_COORD);
-        es.VertexAttrib2f(ATTRIBUTE_TEX_COORD, state.texCoord[0], state.texCoord[1]);
-    }
+    pointAttributes(stride, positionSize, withNormals, withTexCoords);
     es.DrawArrays(GL_TRIANGLES, first, count);
-    es.BindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void drawIndexed(GLuint vertexBuffer, GLuint indexBuffer, GLenum indexType, int32_t count) {
+    if (count <= 0) return;
+    sendState(true, true);
+    bindArrayBuffer(vertexBuffer);
+    if (changed(&sent.elementBuffer, indexBuffer)) es.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    pointAttributes(MESH_VERTEX_FLOATS, 3, true, true);
+    es.DrawElements(GL_TRIANGLES, count, indexType, nullptr);
+}
+
+void useBuffers(GLuint arrayBuffer, GLuint elementBuffer) {
+    bindArrayBuffer(arrayBuffer);
+    if (changed(&sent.elementBuffer, elementBuffer)) es.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, elementBuffer);
+}
+
+void forgetBuffer(GLuint buffer) {
+    if (sent.arrayBuffer == buffer) sent.arrayBuffer = 0;
+    if (sent.elementBuffer == buffer) sent.elementBuffer = 0;
 }
 
 std::vector<float> quadsToTriangles(const float* corners, int32_t floats, int32_t cornerCount) {
@@ -378,10 +461,12 @@ std::vector<float> quadsToTriangles(const float* corners, int32_t floats, int32_
 }
 
 bool renderInit(int32_t width, int32_t height) {
+    sent = Sent();
     if (!loadApi() || !buildProgram()) return false;
     es.GenBuffers(1, &streamBuffer);
     state = State();
     lights = Lighting();
+    es.EnableVertexAttribArray(ATTRIBUTE_POSITION);
     es.ClearColor(0.5f, 0.6f, 0.8f, 1.0f);
     es.ClearDepthf(1.0f);
     es.DepthFunc(GL_LEQUAL);
@@ -389,6 +474,7 @@ bool renderInit(int32_t width, int32_t height) {
     // Depth testing stays off until the first frame leaves overlay mode.
     es.Disable(GL_DEPTH_TEST);
     es.FrontFace(GL_CW);
+    es.CullFace(GL_FRONT);  // the only face culled
     while (es.GetError() != GL_NO_ERROR) {
     }
     gles2::renderResize(width, height);
@@ -409,17 +495,14 @@ void renderOverlay(bool enter) {
         projection = ortho(0, glWindow.width, 0, glWindow.height, -10, 10);
         modelView = identity();
         state.depthTest = false;
-        es.Disable(GL_DEPTH_TEST);
     } else {
         if (!projectionStack.empty()) {
             projection = projectionStack.back();
             projectionStack.pop_back();
         }
         state.depthTest = true;
-        es.Enable(GL_DEPTH_TEST);
     }
     state.blending = false;
-    es.Disable(GL_BLEND);
 }
 
 void renderClearColour(float r, float g, float b, float a) {
@@ -462,7 +545,6 @@ void renderColourMaterial(bool on) {
 
 void renderDepthTest(bool on) {
     state.depthTest = on;
-    setEnabled(GL_DEPTH_TEST, on);
 }
 
 void renderDepthWrite(bool on) {
@@ -475,14 +557,11 @@ void renderSphereMap(bool on) {
 
 void renderFaceCulling(bool on) {
     state.culling = on;
-    if (on) es.CullFace(GL_FRONT);
-    setEnabled(GL_CULL_FACE, on);
 }
 
 void renderBlend(BlendMode mode) {
     state.blending = mode != BLEND_OFF;
     if (mode != BLEND_OFF) state.blendFunction = mode;
-    applyBlend();
 }
 
 void renderColour(float r, float g, float b, float a) {
@@ -499,9 +578,6 @@ void renderSaveState() {
 
 void renderRestoreState() {
     state = saved;
-    setEnabled(GL_DEPTH_TEST, state.depthTest);
-    setEnabled(GL_CULL_FACE, state.culling);
-    applyBlend();
     gles2::renderBindTexture(state.texture);
 }
 
@@ -597,7 +673,11 @@ void renderSetMaterial(const RenderMaterial& material) {
 
 void renderBindTexture(TextureId texture) {
     state.texture = texture;
-    es.BindTexture(GL_TEXTURE_2D, texture);
+    if (changed(&sent.texture, GLuint(texture))) es.BindTexture(GL_TEXTURE_2D, texture);
+}
+
+void forgetTexture(TextureId texture) {
+    if (sent.texture == texture) sent.texture = 0;
 }
 
 }  // namespace gles2
