@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the frame benchmark and the generated assets, then runs it from the folder that holds doku/.
-# Usage: scripts/bench.sh [build-dir] [--frames N] [--startups N]
+# Usage: scripts/bench.sh [build-dir] [--renderer=gles2] [--frames N] [--startups N]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-bench"
