@@ -22,7 +22,6 @@ function check(ok, what) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
   if (!ok) failures.push(what);
 }
-const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
 
 // Where the game's 1024x768 picture sits in the page: the canvas, scaled with bars.
 async function pictureBox(page) {
@@ -131,7 +130,7 @@ async function waitFrames(page, n) {
 async function openGame(browser, url, errors) {
   const page = await browser.newPage();
   // Chromium reports a WebGL error (INVALID_ENUM and the like) as a console warning naming WebGL.
-    page.on('console', m => { if (m.type() === 'error' || /WebGL/.test(m.text())) errors.push(m.text()); });
+  page.on('console', m => { if (m.type() === 'error' || /WebGL/.test(m.text())) errors.push(m.text()); });
   page.on('pageerror', e => errors.push(String(e)));
   // Counts the page's animation frames, which pace the game's own.
   await page.evaluateOnNewDocument(() => {
