@@ -43,16 +43,20 @@ constexpr double FOCAL = 665.1;  // pixels: 384 / tan 30 degrees
 constexpr double EYE_HEIGHT = 47.0, EYE_BEHIND = 100.0, EYE_PITCH = -15.0;
 // Mines further off than this are a pixel or two, and the kerbs' paint at the horizon has their colour.
 constexpr double MINE_SIGHT = 800.0;
-// The chevron on the road, 104 to 140 from the car, is in the picture only for a checkpoint within some 50
-// degrees of ahead, and whole within 25; beyond that the picture shows the one over the roof, which tells
-// little more than the side.
-constexpr double ARROW_TRUSTED_DEGREES = 25.0, OFF_TO_THE_SIDE_DEGREES = 100.0;
+// The chevron on the road, 104 to 140 from the car, shows whole for a checkpoint within some 60 degrees of
+// ahead: then the arrow's green covers 250 to 580 pixels of the picture. Beyond that only the one over the
+// roof shows, 80 to 150 pixels, and tells little more than the side: the car turns that way as for a
+// checkpoint well off to the side. So does it for one more than 25 degrees off: over many races from the
+// race state, a hard turn there won more than the arrow's own angle.
+constexpr int ROAD_CHEVRON_PIXELS = 200;
+constexpr double ROAD_CHEVRON_DEGREES = 60.0, HARD_TURN_DEGREES = 25.0, OFF_TO_THE_SIDE_DEGREES = 100.0;
 // Heights over the road: the arrow's far chevron lies on it, a mine's spikes catch the light about 5 up,
 // the marker's middle floats 83 up (its height in the checkpoint file).
 constexpr double ARROW_HEIGHT = 1.0, MINE_HEIGHT = 5.0, MARKER_HEIGHT = 83.0;
 // Where the marker is not in sight it is off to a side, behind, or far beyond the buildings: taken as far
 // off along the arrow, it is driven for at full speed.
 constexpr double UNSEEN_TARGET_DISTANCE = 2000.0;
+constexpr double CRAWLING = 80.0;
 
 struct Ground {
     double ahead = 0, left = 0;  // world units from the car
@@ -102,7 +106,8 @@ struct Blob {
 struct Percept {
     uint32_t clockMs = 0;
     bool arrow = false;
-    bool arrowFar = false;    // read from the chevron on the road, not the one over the roof
+    bool arrowFar = false;  // the chevron on the road in sight, not only the one over the roof
+    int arrowPixels = 0;
     double arrowDegrees = 0;  // toward the checkpoint, counter-clockwise from straight ahead
     bool marker = false;
     double markerAhead = 0, markerLeft = 0;
@@ -205,6 +210,7 @@ Percept look(const Picture& race, uint32_t clockMs) {
     for (int y = 0; y < race.height; ++y)
         for (int x = 0; x < race.width; ++x) {
             if (!isArrowGreen(race.at(x, y))) continue;
+            ++seen.arrowPixels;
             const Ground g = onGround((x + 0.5) / SHRINK, (y + 0.5) / SHRINK, ARROW_HEIGHT);
             const double reach = std::hypot(g.ahead, g.left);
             if (!g.ok || reach < 1.0 || reach > 250.0) continue;
@@ -213,9 +219,9 @@ Percept look(const Picture& race, uint32_t clockMs) {
             else
                 nearX += g.left / reach, nearY += g.ahead / reach, ++nearCount;
         }
+    seen.arrowFar = seen.arrowPixels >= ROAD_CHEVRON_PIXELS;
     if (farCount >= 8) {
         seen.arrow = true;
-        seen.arrowFar = true;
         seen.arrowDegrees = std::atan2(farX, farY) * DEGREES;
     } else if (nearCount >= 4) {
         seen.arrow = true;
@@ -311,11 +317,12 @@ public:
             trackSteer(now, false, false);
             return;
         }
-        // Held against a wall or a kerb and not moving: back off for a second, wheels turned away.
-        if (late->speed < 30 && late->clockMs > raceStart + 2500 && now >= reverseUntil) {
+        // Held against the fence and crawling: back off for a second, wheels turned away. Below about 100
+        // the needle hardly moves off its rest, and a car pressed on the fence reads about 50.
+        if (late->speed < CRAWLING && late->clockMs > raceStart + 2500 && now >= reverseUntil) {
             if (!stuckSince) stuckSince = now;
             if (now - stuckSince > 1200) reverseUntil = now + 1200, stuckSince = 0;
-        } else if (late->speed >= 30) {
+        } else if (late->speed >= CRAWLING) {
             stuckSince = 0;
         }
         if (now < reverseUntil) {
@@ -337,7 +344,7 @@ public:
             double a = late->arrow ? late->arrowDegrees / DEGREES : 0.0;
             // From behind the car only the chevron over the roof shows when the checkpoint lies off to a
             // side or behind, and it shows little more than the side: turn that way.
-            if (late->arrow && (!late->arrowFar || std::fabs(a) > ARROW_TRUSTED_DEGREES / DEGREES))
+            if (late->arrow && (!late->arrowFar || std::fabs(a) > HARD_TURN_DEGREES / DEGREES))
                 a = std::copysign(std::max(std::fabs(a), OFF_TO_THE_SIDE_DEGREES / DEGREES), a);
             view.targetX = float(-std::sin(a) * UNSEEN_TARGET_DISTANCE);
             view.targetZ = float(-std::cos(a) * UNSEEN_TARGET_DISTANCE);
@@ -424,7 +431,7 @@ Percept fromState(const RaceView& race) {
     const auto [ahead, left] = carFrame(race.targetX, race.targetZ);
     seen.arrow = true;
     seen.arrowDegrees = std::atan2(left, ahead) * DEGREES + jitter(2.6);
-    seen.arrowFar = std::fabs(seen.arrowDegrees) < ARROW_TRUSTED_DEGREES;
+    seen.arrowFar = std::fabs(seen.arrowDegrees) < ROAD_CHEVRON_DEGREES;
     if (!seen.arrowFar) seen.arrowDegrees = std::copysign(12.0, seen.arrowDegrees);
     if (inPicture(ahead, left, MARKER_HEIGHT)) {
         const auto [x, y] = onScreen(ahead, left, MARKER_HEIGHT);
@@ -581,10 +588,10 @@ int main(int argc, char** argv) {
                              left = -dx * std::cos(h) + dz * std::sin(h);
                 std::fprintf(stderr,
                              "t %5u arrow %d %6.0f true %6.0f | marker %d %5.0f %5.0f true %5.0f %5.0f | "
-                             "speed %4.0f true %4.0f | mines %zu\n",
+                             "speed %4.0f true %4.0f | mines %zu | green %d far %d\n",
                              clockMs, p.arrow, p.arrowDegrees, std::atan2(left, ahead) * DEGREES, p.marker,
                              p.markerAhead, p.markerLeft, ahead, left, p.speed, raceWorld.playerTaxi.speed,
-                             p.mines.size());
+                             p.mines.size(), p.arrowPixels, int(p.arrowFar));
             }
             if (!shots.empty() && shot++ % 30 == 0) {
                 char name[64];
