@@ -81,17 +81,20 @@ function decodePng(buffer) {
   return {width, height, rgb};
 }
 
-// Share of the pixels of two equal-sized pictures whose every channel differs by at most `levels`.
-function shareWithin(a, b, levels) {
+// Share of the pixels of two equal-sized pictures whose every channel differs by at most `levels`,
+// within the box [x0,x1)x[y0,y1) (the whole picture without one).
+function shareWithin(a, b, levels, box) {
   if (a.width !== b.width || a.height !== b.height) return 0;
+  const {x0 = 0, y0 = 0, x1 = a.width, y1 = a.height} = box || {};
   let close = 0;
-  const n = a.width * a.height;
-  for (let p = 0; p < n; ++p) {
-    let ok = true;
-    for (let k = 0; k < 3 && ok; ++k) ok = Math.abs(a.rgb[p * 3 + k] - b.rgb[p * 3 + k]) <= levels;
-    close += ok;
-  }
-  return close / n;
+  for (let y = y0; y < y1; ++y)
+    for (let x = x0; x < x1; ++x) {
+      const p = y * a.width + x;
+      let ok = true;
+      for (let k = 0; k < 3 && ok; ++k) ok = Math.abs(a.rgb[p * 3 + k] - b.rgb[p * 3 + k]) <= levels;
+      close += ok;
+    }
+  return close / ((x1 - x0) * (y1 - y0));
 }
 
 // Share of the pixels that differ by more than `levels` in some channel, within the box [x0,x1)x[y0,y1).
@@ -110,4 +113,34 @@ function changedShare(a, b, levels, box) {
   return changed / ((x1 - x0) * (y1 - y0));
 }
 
-module.exports = {launch, decodePng, shareWithin, changedShare};
+// {width, height, rgb} as an 8-bit RGB PNG: for looking at a picture that came as raw rows (a Linux frame).
+const CRC_TABLE = Array.from({length: 256}, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+function encodePng(picture) {
+  const {width, height, rgb} = picture;
+  const stride = width * 3;
+  const raw = Buffer.alloc((stride + 1) * height);
+  for (let y = 0; y < height; ++y) rgb.copy(raw, y * (stride + 1) + 1, y * stride, (y + 1) * stride);
+  const chunk = (type, body) => {
+    const head = Buffer.alloc(8);
+    head.writeUInt32BE(body.length, 0);
+    head.write(type, 4, 'latin1');
+    let crc = 0xffffffff;
+    for (const byte of Buffer.concat([head.subarray(4), body])) crc = CRC_TABLE[(crc ^ byte) & 255] ^ (crc >>> 8);
+    const tail = Buffer.alloc(4);
+    tail.writeUInt32BE((crc ^ 0xffffffff) >>> 0, 0);
+    return Buffer.concat([head, body, tail]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header[8] = 8;  // bits a channel
+  header[9] = 2;  // RGB
+  return Buffer.concat([Buffer.from('89504e470d0a1a0a', 'hex'), chunk('IHDR', header),
+                        chunk('IDAT', zlib.deflateSync(raw)), chunk('IEND', Buffer.alloc(0))]);
+}
+
+module.exports = {launch, decodePng, encodePng, shareWithin, changedShare};
