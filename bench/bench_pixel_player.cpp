@@ -1,10 +1,12 @@
-// A player that knows the race only from the rendered picture: it switches to the high view, finds the
-// green guide arrow, the pick-up marker and the mines by their colours and reads its speed from the
-// speedometer's needle, and acts on what it saw 250 ms earlier, at 30 frames a second. It decides as the
-// attentive test driver does, in its own car's frame. Prints every race's counts beside the attentive driver
-// that reads the race state. Run it from the folder that holds the generated doku/.
+// A player that knows the race only from the rendered picture: in the view behind the car that a race starts
+// in, it finds the green guide arrow, the pick-up marker and the mines by their colours and reads its speed
+// from the speedometer's needle, and acts on what it saw 250 ms earlier, at 30 frames a second. It decides
+// as the attentive test driver does, in its own car's frame. Prints every race's counts beside the attentive
+// driver that reads the race state. Run it from the folder that holds the generated doku/.
 //   bench_pixel_player [races] [png folder: every 30th seen picture, with what was found marked] [race
 //   frames]
+//   bench_pixel_player --from-state [races]: the same player on what the picture would show, worked out
+//   from the race state without drawing; a session of races in seconds, for trying rules and layouts.
 // With PIXEL_TRACE set it also prints, twice a second, what it saw beside the race state, for tuning only.
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,24 +33,30 @@ namespace {
 
 constexpr double DEGREES = 180.0 / M_PI;
 constexpr uint32_t LATE_MS = 250;
-// C from the start view (behind the car) through 4, 5 and 0 to the high view: 400 over the car, 150 behind
-// it, looking down at 60 degrees. It shows the road to about 620 ahead, three times what the view from
-// straight above shows, which at full speed is the time to swerve round a mine.
-constexpr int PRESSES_TO_HIGH_VIEW = 4;
-
-// The high view as the player learns it, in the 1024 by 768 layout: the eye 447 over the road and 150
-// behind the car, looking ahead and 60 degrees down, a 60 degree picture from top to bottom.
+// The view a race starts in, as the player learns it, in the 1024 by 768 layout: the eye 47 over the road
+// and 100 behind the car, looking ahead and 15 degrees down, a 60 degree picture from top to bottom. The
+// marker floats above the eye, so it shows over the road from afar, its height in the picture telling how
+// far it is. (The high view, 400 over the car, shows the marker only within some 500: a player there cannot
+// tell a near checkpoint from a far one. It won none of five races.)
 constexpr double CENTRE_X = 512.0, CENTRE_Y = 384.0;
 constexpr double FOCAL = 665.1;  // pixels: 384 / tan 30 degrees
-constexpr double EYE_HEIGHT = 447.0, EYE_BEHIND = 150.0, EYE_PITCH = -60.0;
+constexpr double EYE_HEIGHT = 47.0, EYE_BEHIND = 100.0, EYE_PITCH = -15.0;
+// Mines further off than this are a pixel or two, and the kerbs' paint at the horizon has their colour.
+constexpr double MINE_SIGHT = 800.0;
+// The chevron on the road, 104 to 140 from the car, shows whole for a checkpoint within some 60 degrees of
+// ahead: then the arrow's green covers 250 to 580 pixels of the picture. Beyond that only the one over the
+// roof shows, 80 to 150 pixels, and tells little more than the side: the car turns that way as for a
+// checkpoint well off to the side. So does it for one more than 25 degrees off: over many races from the
+// race state, a hard turn there won more than the arrow's own angle.
+constexpr int ROAD_CHEVRON_PIXELS = 200;
+constexpr double ROAD_CHEVRON_DEGREES = 60.0, HARD_TURN_DEGREES = 25.0, OFF_TO_THE_SIDE_DEGREES = 100.0;
 // Heights over the road: the arrow's far chevron lies on it, a mine's spikes catch the light about 5 up,
 // the marker's middle floats 83 up (its height in the checkpoint file).
 constexpr double ARROW_HEIGHT = 1.0, MINE_HEIGHT = 5.0, MARKER_HEIGHT = 83.0;
-// Where the marker is not in sight it lies beyond the picture, which shows some 300 to either side of the
-// car and 600 ahead: taken as far off along the arrow, it is driven for at full speed, as a player does who
-// knows it is not near. (Taken at 800, it slowed the car for far targets off to the side: in one race a
-// fifth of the time with the target over 1,500 away was spent below two thirds of full speed.)
+// Where the marker is not in sight it is off to a side, behind, or far beyond the buildings: taken as far
+// off along the arrow, it is driven for at full speed.
 constexpr double UNSEEN_TARGET_DISTANCE = 2000.0;
+constexpr double CRAWLING = 80.0;
 
 struct Ground {
     double ahead = 0, left = 0;  // world units from the car
@@ -61,8 +69,10 @@ Ground onGround(double x, double y, double height) {
     const double up = (CENTRE_Y - y) / FOCAL, right = (x - CENTRE_X) / FOCAL;
     const double rayAhead = std::cos(p) - up * std::sin(p), rayUp = std::sin(p) + up * std::cos(p);
     Ground g;
-    if (rayUp > -1e-3) return g;
+    // The ray meets the level ahead of the eye: downward to a level below it, upward to one above.
+    if (std::fabs(rayUp) < 1e-4) return g;
     const double t = (height - EYE_HEIGHT) / rayUp;
+    if (t <= 0) return g;
     g.ahead = -EYE_BEHIND + t * rayAhead;
     g.left = -t * right;
     g.ok = true;
@@ -96,6 +106,8 @@ struct Blob {
 struct Percept {
     uint32_t clockMs = 0;
     bool arrow = false;
+    bool arrowFar = false;  // the chevron on the road in sight, not only the one over the roof
+    int arrowPixels = 0;
     double arrowDegrees = 0;  // toward the checkpoint, counter-clockwise from straight ahead
     bool marker = false;
     double markerAhead = 0, markerLeft = 0;
@@ -198,6 +210,7 @@ Percept look(const Picture& race, uint32_t clockMs) {
     for (int y = 0; y < race.height; ++y)
         for (int x = 0; x < race.width; ++x) {
             if (!isArrowGreen(race.at(x, y))) continue;
+            ++seen.arrowPixels;
             const Ground g = onGround((x + 0.5) / SHRINK, (y + 0.5) / SHRINK, ARROW_HEIGHT);
             const double reach = std::hypot(g.ahead, g.left);
             if (!g.ok || reach < 1.0 || reach > 250.0) continue;
@@ -206,6 +219,7 @@ Percept look(const Picture& race, uint32_t clockMs) {
             else
                 nearX += g.left / reach, nearY += g.ahead / reach, ++nearCount;
         }
+    seen.arrowFar = seen.arrowPixels >= ROAD_CHEVRON_PIXELS;
     if (farCount >= 8) {
         seen.arrow = true;
         seen.arrowDegrees = std::atan2(farX, farY) * DEGREES;
@@ -273,7 +287,8 @@ Percept look(const Picture& race, uint32_t clockMs) {
                     around += isMineColour(race.at(x, y));
             }
         const Ground g = onGround((b.x + 0.5) / SHRINK, (b.y + 0.5) / SHRINK, MINE_HEIGHT);
-        if (around <= 4 && g.ok) seen.mines.push_back({g.ahead, g.left});
+        if (around <= 4 && g.ok && std::hypot(g.ahead, g.left) < MINE_SIGHT)
+            seen.mines.push_back({g.ahead, g.left});
     }
     return seen;
 }
@@ -283,8 +298,9 @@ Percept look(const Picture& race, uint32_t clockMs) {
 // facing -z), which the attentive driver's rules then drive, reckoning on with the keys sent since.
 class PixelPlayer {
 public:
-    void see(const Picture& picture, uint32_t clockMs) {
-        percepts.push_back(look(picture, clockMs));
+    void see(const Picture& picture, uint32_t clockMs) { see(look(picture, clockMs)); }
+    void see(const Percept& seen) {
+        percepts.push_back(seen);
         if (percepts.size() > 64) percepts.pop_front();
     }
 
@@ -292,27 +308,21 @@ public:
         // More than a frame since the last race frame: the screens between races came, and this one is new.
         if (!lastNow || now - lastNow > 60) newRace(), raceStart = now;
         lastNow = now;
-        // The race starts in the view behind the car: C, a frame down and a frame up, to the high view.
-        if (presses < 2 * PRESSES_TO_HIGH_VIEW) {
-            // The first checkpoint shows straight ahead on the start line: the throttle goes down at once.
-            if (presses++ % 2 == 0) keys->keyboard[SCAN_C] = 0x80;
-            keys->keyboard[SCAN_UP] = 0x80;
-            trackSteer(now, false, false);
-            return;
-        }
         const Percept* late = nullptr;
         for (const Percept& p : percepts)
             if (p.clockMs + LATE_MS <= now) late = &p;
+        // The first checkpoint shows straight ahead on the start line: the throttle goes down at once.
         if (!late) {
             keys->keyboard[SCAN_UP] = 0x80;
             trackSteer(now, false, false);
             return;
         }
-        // Held against a wall or a kerb and not moving: back off for a second, wheels turned away.
-        if (late->speed < 30 && late->clockMs > raceStart + 2500 && now >= reverseUntil) {
+        // Held against the fence and crawling: back off for a second, wheels turned away. Below about 100
+        // the needle hardly moves off its rest, and a car pressed on the fence reads about 50.
+        if (late->speed < CRAWLING && late->clockMs > raceStart + 2500 && now >= reverseUntil) {
             if (!stuckSince) stuckSince = now;
             if (now - stuckSince > 1200) reverseUntil = now + 1200, stuckSince = 0;
-        } else if (late->speed >= 30) {
+        } else if (late->speed >= CRAWLING) {
             stuckSince = 0;
         }
         if (now < reverseUntil) {
@@ -331,7 +341,11 @@ public:
             view.targetX = float(-late->markerLeft);
             view.targetZ = float(-late->markerAhead);
         } else {
-            const double a = late->arrow ? late->arrowDegrees / DEGREES : 0.0;
+            double a = late->arrow ? late->arrowDegrees / DEGREES : 0.0;
+            // From behind the car only the chevron over the roof shows when the checkpoint lies off to a
+            // side or behind, and it shows little more than the side: turn that way.
+            if (late->arrow && (!late->arrowFar || std::fabs(a) > HARD_TURN_DEGREES / DEGREES))
+                a = std::copysign(std::max(std::fabs(a), OFF_TO_THE_SIDE_DEGREES / DEGREES), a);
             view.targetX = float(-std::sin(a) * UNSEEN_TARGET_DISTANCE);
             view.targetZ = float(-std::cos(a) * UNSEEN_TARGET_DISTANCE);
         }
@@ -345,7 +359,6 @@ public:
     }
 
     void newRace() {
-        presses = 0;
         stuckSince = reverseUntil = 0;
         percepts.clear();
         steerLog.clear();
@@ -385,9 +398,55 @@ private:
     std::deque<Percept> percepts;
     std::deque<SteerEntry> steerLog;
     AttentiveDriver decide;
-    int presses = 0;
     uint32_t lastNow = 0, raceStart = 0, stuckSince = 0, reverseUntil = 0;
 };
+
+// What the picture would show of the race as it stands, through the same view: the arrow a degree or two
+// off, the marker only where it would be in the picture, away from the HUD, its height there a pixel off,
+// the mines within sight, the true speed. It stands in for the picture where rules and layouts are tried
+// over many races; it leaves buildings out, which hide a far marker now and then.
+Percept fromState(const RaceView& race) {
+    static uint32_t noise = 12345;
+    // Roughly normal, about a third of `size` either way.
+    auto jitter = [](double size) {
+        double sum = 0;
+        for (int i = 0; i < 4; ++i)
+            noise = noise * 1664525u + 1013904223u, sum += double(noise >> 8) / (1 << 24) - 0.5;
+        return sum * size;
+    };
+    Percept seen;
+    seen.clockMs = race.clockMs;
+    const double h = race.heading / DEGREES;
+    auto carFrame = [&](double x, double z) {
+        const double dx = x - race.x, dz = z - race.z;
+        return std::pair<double, double>{-dx * std::sin(h) - dz * std::cos(h),
+                                         -dx * std::cos(h) + dz * std::sin(h)};
+    };
+    auto inPicture = [](double ahead, double left, double height) {
+        const double p = EYE_PITCH / DEGREES;
+        if ((ahead + EYE_BEHIND) * std::cos(p) + (height - EYE_HEIGHT) * std::sin(p) <= 1.0) return false;
+        const auto [x, y] = onScreen(ahead, left, height);
+        return x >= 0 && y >= 0 && x < 1024 && y < 768 && !overTheHud(int(x), int(y));
+    };
+    const auto [ahead, left] = carFrame(race.targetX, race.targetZ);
+    seen.arrow = true;
+    seen.arrowDegrees = std::atan2(left, ahead) * DEGREES + jitter(2.6);
+    seen.arrowFar = std::fabs(seen.arrowDegrees) < ROAD_CHEVRON_DEGREES;
+    if (!seen.arrowFar) seen.arrowDegrees = std::copysign(12.0, seen.arrowDegrees);
+    if (inPicture(ahead, left, MARKER_HEIGHT)) {
+        const auto [x, y] = onScreen(ahead, left, MARKER_HEIGHT);
+        const Ground g = onGround(x, y + jitter(2.0), MARKER_HEIGHT);
+        seen.marker = g.ok;
+        seen.markerAhead = g.ahead, seen.markerLeft = g.left;
+    }
+    seen.speed = std::fabs(race.speedX) * std::sqrt(2.0);
+    for (int i = 0; i < MINE_COUNT; ++i) {
+        const auto [mineAhead, mineLeft] = carFrame(race.mineX[i], race.mineZ[i]);
+        if (std::hypot(mineAhead, mineLeft) < MINE_SIGHT && inPicture(mineAhead, mineLeft, MINE_HEIGHT))
+            seen.mines.push_back({mineAhead, mineLeft});
+    }
+    return seen;
+}
 
 void markAndWrite(const Picture& race, const Percept& seen, const std::string& path) {
     Picture marked = race;
@@ -446,11 +505,43 @@ void inOwnProcess(Play play) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (argc > 1 && std::string(argv[1]) == "--from-state") {
+        const int races = argc > 2 ? std::atoi(argv[2]) : 5;
+        inOwnProcess([&] {
+            PixelPlayer player;
+            int frames = 0, markerSeen = 0;
+            bool placed = false;
+            auto drive = [&](const RaceView& now, uint32_t clockMs, JournalFrame* keys) {
+                // PIXEL_LAYOUT names a file of 48 lines "x z" that replaces the checkpoint places, to try a
+                // layout without generating the town again.
+                if (!placed && std::getenv("PIXEL_LAYOUT")) {
+                    FILE* file = std::fopen(std::getenv("PIXEL_LAYOUT"), "r");
+                    float x = 0, z = 0;
+                    for (int i = 0; file && i < CHECKPOINT_CHOICES && std::fscanf(file, "%f %f", &x, &z) == 2;
+                         ++i)
+                        raceWorld.checkpointTracker.points[i].x = x,
+                        raceWorld.checkpointTracker.points[i].z = z;
+                    if (file) std::fclose(file);
+                }
+                placed = true;
+                const Percept seen = fromState(now);
+                ++frames, markerSeen += seen.marker;
+                player.see(seen);
+                player(now, clockMs, keys);
+            };
+            SessionOptions options;
+            options.races = races;
+            printCounts("from the state", playRaces(options, drive));
+            std::printf("the marker in the picture in %.1f%% of the race frames\n",
+                        100.0 * markerSeen / std::max(frames, 1));
+        });
+        return 0;
+    }
     const int races = argc > 1 ? std::atoi(argv[1]) : 5;
     const std::string shots = argc > 2 ? argv[2] : "";
     const int frameLimit = argc > 3 ? std::atoi(argv[3]) : -1;
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
 
     inOwnProcess([&] {
         PixelPlayer player;
@@ -497,10 +588,10 @@ int main(int argc, char** argv) {
                              left = -dx * std::cos(h) + dz * std::sin(h);
                 std::fprintf(stderr,
                              "t %5u arrow %d %6.0f true %6.0f | marker %d %5.0f %5.0f true %5.0f %5.0f | "
-                             "speed %4.0f true %4.0f | mines %zu\n",
+                             "speed %4.0f true %4.0f | mines %zu | green %d far %d\n",
                              clockMs, p.arrow, p.arrowDegrees, std::atan2(left, ahead) * DEGREES, p.marker,
                              p.markerAhead, p.markerLeft, ahead, left, p.speed, raceWorld.playerTaxi.speed,
-                             p.mines.size());
+                             p.mines.size(), p.arrowPixels, int(p.arrowFar));
             }
             if (!shots.empty() && shot++ % 30 == 0) {
                 char name[64];

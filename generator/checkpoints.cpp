@@ -10,32 +10,40 @@
 #include "town_layout.h"
 
 std::vector<Vec3> chooseCheckpoints() {
-    // Candidates: every junction and the middle of every street piece.
+    // Candidates: a point every 20 along every street.
     std::vector<Vec3> candidates;
     for (int i = 0; i < STREET_COLUMNS; ++i)
-        for (int j = 0; j < STREET_ROWS; ++j) {
-            float x = columnX(i), z = rowZ(j);
-            candidates.push_back({x, CHECKPOINT_Y, z});
-            if (j + 1 < STREET_ROWS) candidates.push_back({x, CHECKPOINT_Y, (z + rowZ(j + 1)) / 2});
-            if (i + 1 < STREET_COLUMNS) candidates.push_back({(x + columnX(i + 1)) / 2, CHECKPOINT_Y, z});
-        }
+        for (float z = rowZ(0); z <= rowZ(STREET_ROWS - 1); z += CANDIDATE_STEP)
+            candidates.push_back({columnX(i), CHECKPOINT_Y, z});
+    for (int j = 0; j < STREET_ROWS; ++j)
+        for (float x = columnX(0); x <= columnX(STREET_COLUMNS - 1); x += CANDIDATE_STEP)
+            candidates.push_back({x, CHECKPOINT_Y, rowZ(j)});
+    // How far a point lies from the nearest corner of the street grid, along x or z, whichever is more.
+    const float cornerX[2] = {columnX(0), columnX(STREET_COLUMNS - 1)};
+    const float cornerZ[2] = {rowZ(0), rowZ(STREET_ROWS - 1)};
+    auto fromCorner = [&](const Vec3& p) {
+        float nearest = 1e30f;
+        for (float cx : cornerX)
+            for (float cz : cornerZ)
+                nearest = std::min(nearest, std::max(std::fabs(p.x - cx), std::fabs(p.z - cz)));
+        return nearest;
+    };
+    std::stable_sort(candidates.begin(), candidates.end(), [&](const Vec3& a, const Vec3& b) {
+        const float ka = fromCorner(a), kb = fromCorner(b);
+        if (ka != kb) return ka < kb;
+        return a.x != b.x ? a.x < b.x : a.z < b.z;
+    });
     // The first target lies on the cross street straight ahead of the player's box: the player's
     // quicker throttle takes it, if the player sets off at once, before a computer taxi can turn to it.
     std::vector<Vec3> chosen = {{PLAYER_START_X, CHECKPOINT_Y, rowZ(3)}};
-    std::vector<float> nearest(candidates.size(), 1e30f);
-    while (int(chosen.size()) < CHECKPOINT_COUNT) {
-        const Vec3& last = chosen.back();
-        size_t best = 0;
-        for (size_t k = 0; k < candidates.size(); ++k) {
-            const Vec3& c = candidates[k];
-            if (!MAP_AREA.contains(c.x, c.z))
-                nearest[k] = -1;
-            else
-                nearest[k] = std::min(nearest[k], std::hypot(c.x - last.x, c.z - last.z));
-            // Ties go to the earliest candidate, so the choice never depends on rounding noise alone.
-            if (nearest[k] > nearest[best]) best = k;
-        }
-        chosen.push_back(candidates[best]);
+    // The rest fill the streets round the four corners outward, each at least CHECKPOINT_SPACING from
+    // the others.
+    for (const Vec3& c : candidates) {
+        if (int(chosen.size()) == CHECKPOINT_COUNT) break;
+        if (!MAP_AREA.contains(c.x, c.z)) continue;
+        bool clear = true;
+        for (const Vec3& p : chosen) clear = clear && std::hypot(c.x - p.x, c.z - p.z) >= CHECKPOINT_SPACING;
+        if (clear) chosen.push_back(c);
     }
     return chosen;
 }

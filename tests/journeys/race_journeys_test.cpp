@@ -93,10 +93,12 @@ TEST_F(RaceJourney, AWonRaceGoesThroughTheNameEntryToASavedRecordShownOnTheMenu)
         (std::vector<int32_t>{MENU, NEW_RACE, RACING, RACE_END, NAME_ENTRY, SAVE_SCORE, BACK_TO_MENU, MENU}));
     EXPECT_EQ(run.exitCode, 0);
 
-    // The player took the checkpoint straight ahead; nobody else scored.
+    // The player took the checkpoint straight ahead, then coasted; of the computer taxis only Zembo reached
+    // the next one. A tie at the top is the player's win.
     EXPECT_EQ(standings.player, 1);
+    const int32_t opponents[OPPONENT_SLOTS] = {0, 0, 0, 1, 0, 0};
     for (int i = 0; i < OPPONENT_SLOTS; ++i)
-        EXPECT_EQ(standings.opponents[i], 0) << raceWorld.opponentTable.entries[i].name;
+        EXPECT_EQ(standings.opponents[i], opponents[i]) << raceWorld.opponentTable.entries[i].name;
 
     // The menu showed the record of the previous session.
     ASSERT_EQ(run.pictures.count(oldRecordShown), 1u);
