@@ -14,6 +14,7 @@ set(PLATFORM_COMMON_WEB
   ${CMAKE_SOURCE_DIR}/src/platform/common/event_layer.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/common/journal_recorder.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/common/keyboard_map.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/common/posix_links.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/common/whole_file.cpp)
 file(GLOB PLATFORM_WEB CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/*.cpp)
 add_library(platform_web STATIC ${PLATFORM_COMMON_WEB} ${PLATFORM_WEB})
@@ -31,6 +32,7 @@ set(ZARVOLA_GL_LINKS "")
 # Every game folder as on Linux, with the page's sound (the Windows mixer and WAV reader are plain C++).
 file(GLOB ZARVOLA_AUDIO_SOURCES_IN CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/audio/web/*.cpp)
 list(APPEND ZARVOLA_AUDIO_SOURCES_IN ${CMAKE_SOURCE_DIR}/src/audio/win32/voice_mixer.cpp
+  ${CMAKE_SOURCE_DIR}/src/audio/win32/mixer_sound_system.cpp
   ${CMAKE_SOURCE_DIR}/src/audio/win32/wav_reader.cpp ${CMAKE_SOURCE_DIR}/src/audio/win32/mp3_frames.cpp)
 set(ZARVOLA_AUDIO_SOURCES_OUT ${CMAKE_SOURCE_DIR}/src/audio/sound_system.cpp)
 set(ZARVOLA_AUDIO_LINKS "")

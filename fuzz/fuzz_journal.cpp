@@ -1,8 +1,11 @@
-// Fuzz target for journal files: load, save, load again; the second load gives what the first did.
+// Fuzz target for journal files: load, save, load again; the second load gives what the first did. The
+// bindings a file carries make a table that, written as text, reads back to itself.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "fuzz_support.h"
+#include "input/bindings.h"
 #include "platform/journal.h"
 
 namespace {
@@ -46,6 +49,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(loadJournal(&second, saved));
     std::remove(saved.c_str());
     FUZZ_CHECK(second.pointerStartX == first.pointerStartX && second.pointerStartY == first.pointerStartY);
+    FUZZ_CHECK(second.bindings == first.bindings);
+
+    const Bindings table = readBindingText(first.bindings, nullptr);
+    std::vector<BindingProblem> problems;
+    const Bindings again = readBindingText(bindingText(table), &problems);
+    FUZZ_CHECK(problems.empty());
+    for (int a = 0; a < ACTION_COUNT; ++a) {
+        FUZZ_CHECK(again.actions[a].count == table.actions[a].count);
+        for (int i = 0; i < table.actions[a].count; ++i)
+            FUZZ_CHECK(again.actions[a].codes[i] == table.actions[a].codes[i]);
+    }
     FUZZ_CHECK(second.frames.size() == first.frames.size());
     for (size_t i = 0; i < first.frames.size(); ++i) FUZZ_CHECK(sameFrame(first.frames[i], second.frames[i]));
     return 0;

@@ -421,6 +421,7 @@ void journalCorpus() {
     save("journal", "no_frames.jrn", saved(empty));
     Journal run;
     run.pointerStartX = 512, run.pointerStartY = -3;
+    run.bindings = "accelerate = Q, Up\nsteer_left = D\nsteer_right = A\n";
     for (uint32_t i = 0; i < 3; ++i) {
         JournalFrame f;
         f.clockMs = 1000 + 16 * i;
@@ -439,16 +440,21 @@ void journalCorpus() {
     }
     Bytes three = saved(run);
     save("journal", "three_frames.jrn", three);
-    // The older format, without the gamepad and its later window events: the same frames less each
-    // frame's gamepad fields.
+    // The older formats: without the bindings (3), and also without the gamepad and its later window
+    // events (2), the same frames less each frame's gamepad fields.
+    const size_t head = 8 + 4 + 4 + 4;
+    const size_t bindingsBytes = 4 + run.bindings.size();
+    Bytes beforeBindings(three.begin(), three.begin() + long(head));
+    beforeBindings.insert(beforeBindings.end(), three.begin() + long(head + bindingsBytes), three.end());
+    beforeBindings[7] = '3';
+    save("journal", "before_bindings.jrn", beforeBindings);
     Journal plain = run;
     plain.frames[2].events.pop_back();
     const Bytes current = saved(plain);
-    const size_t head = 8 + 4 + 4 + 4;
     const size_t gamepadBytes = 1 + sizeof(GamepadSnapshot::buttons) + sizeof(GamepadSnapshot::axes);
     Bytes older(current.begin(), current.begin() + long(head));
     older[7] = '2';
-    size_t at = head;
+    size_t at = head + bindingsBytes;
     for (const JournalFrame& f : plain.frames) {
         // An event is its type, width and height (32 bits each) and its key byte.
         const size_t frameBytes = 4 + f.events.size() * 13 + KEYBOARD_SNAPSHOT_SIZE + sizeof(MouseSnapshot) +
@@ -464,7 +470,7 @@ void journalCorpus() {
     Bytes streamed;
     {
         JournalWriter writer;
-        if (writer.open(path, run.pointerStartX, run.pointerStartY)) {
+        if (writer.open(path, run.pointerStartX, run.pointerStartY, run.bindings)) {
             for (const JournalFrame& f : run.frames) writer.write(f);
             writer.close();
             std::ifstream in(path, std::ios::binary);
@@ -480,6 +486,8 @@ void journalCorpus() {
     Bytes cut = three;
     cut.resize(cut.size() - 7);
     save("journal", "cut_short.jrn", cut);
+    Bytes bindingsCut(three.begin(), three.begin() + long(head + bindingsBytes - 5));
+    save("journal", "bindings_cut.jrn", bindingsCut);
     Bytes trailing = three;
     trailing.insert(trailing.end(), {1, 2, 3});
     save("journal", "trailing_bytes.jrn", trailing);

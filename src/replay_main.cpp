@@ -1,7 +1,7 @@
 // Replays a journal recorded by the game (ZARVOLA_JOURNAL=path) through the scripted backend, over the
-// assets of the current folder, and reports where the run ended. With --trace it prints, for every race
-// frame, a hash of every car's record, so that two replays (say on Linux and on Windows) show the first frame
-// where they part.
+// assets of the current folder and with the key bindings the journal kept, and reports where the run ended.
+// With --trace it prints, for every race frame, a hash of every car's record, so that two replays (say on
+// Linux and on Windows) show the first frame where they part.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>

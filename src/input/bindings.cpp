@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "platform/platform.h"
+
 const ActionInfo ACTION_INFO[ACTION_COUNT] = {
     {"steer_left", TRIGGER_HELD, SCOPE_RACE},
     {"steer_right", TRIGGER_HELD, SCOPE_RACE},
@@ -355,4 +357,41 @@ Bindings readBindings(const std::vector<BindingLine>& lines, std::vector<Binding
                      [](const BindingProblem& x, const BindingProblem& y) { return x.line < y.line; });
     if (problems) *problems = found;
     return table;
+}
+
+std::string bindingText(const Bindings& table) {
+    std::string text;
+    for (int a = 0; a < ACTION_COUNT; ++a) {
+        text += std::string(ACTION_INFO[a].name) + " =";
+        const ActionInputs& inputs = table.actions[a];
+        for (int i = 0; i < inputs.count; ++i)
+            text += std::string(i ? ", " : " ") + inputName(inputs.codes[i]);
+        text += '\n';
+    }
+    return text;
+}
+
+Bindings readBindingText(const std::string& text, std::vector<BindingProblem>* problems) {
+    std::vector<BindingLine> lines;
+    size_t start = 0;
+    for (int32_t number = 1; start < text.size(); ++number) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = trimmed(text.substr(start, end - start));
+        if (!line.empty()) lines.push_back({number, line});
+        start = end + 1;
+    }
+    return readBindings(lines, problems);
+}
+
+Bindings bindingsInForce(const Bindings& chosen) {
+    const std::string chosenText = bindingText(chosen);
+    const std::string text = platformKeyBindings(chosenText);
+    if (text == chosenText) return chosen;
+    std::vector<BindingProblem> problems;
+    const Bindings replayed = readBindingText(text, &problems);
+    for (const BindingProblem& problem : problems)
+        std::fprintf(stderr, "The journal's key bindings, line %d: %s\n", int(problem.line),
+                     problem.reason.c_str());
+    return replayed;
 }

@@ -1,5 +1,6 @@
 // The one binding table: which keys, mouse buttons, joystick buttons and pad inputs drive each of the
-// game's actions, its defaults, the names the settings file uses, and the reading of its [keys] lines.
+// game's actions, its defaults, the names the settings file uses, the reading of its [keys] lines, and
+// the table a journal keeps.
 #pragma once
 
 #include <cstdint>
@@ -98,3 +99,12 @@ struct BindingProblem {
 // is left out, as is a line that would leave one input on two actions read in the same frame; those
 // actions keep their defaults. Problems come out in line order.
 Bindings readBindings(const std::vector<BindingLine>& lines, std::vector<BindingProblem>* problems);
+
+// The whole table as [keys] lines, one for every action, which readBindingText reads back to the same table.
+std::string bindingText(const Bindings& table);
+// readBindings over text of "action = ..." lines, numbered from 1.
+Bindings readBindingText(const std::string& text, std::vector<BindingProblem>* problems);
+
+// The table the run plays with: the player's `chosen`, which the journal keeps, or in a replay the one
+// the recorded run played with. Lines of a replayed table that cannot be taken are told on stderr.
+Bindings bindingsInForce(const Bindings& chosen);

@@ -24,13 +24,17 @@ struct Journal {
     std::vector<JournalFrame> frames;
     int32_t pointerStartX = 0;  // where the system pointer stood when the game took the mouse
     int32_t pointerStartY = 0;
+    // The key bindings the run played with, as the settings file's [keys] lines; empty in a journal from
+    // before they were kept, which replays with the defaults.
+    std::string bindings{};
 };
 
 // A whole journal in one file, its frames counted in the header; a file cut short is damaged.
 bool saveJournal(const Journal& journal, const std::string& path);
-// Loads either kind of file: a whole one (this format or the older one without the gamepad) or one
-// written as the run went, which ends where the run stopped; a frame cut short at its end is left out,
-// with a note on stderr. False, leaving `journal` alone, for a missing or damaged file.
+// Loads either kind of file: a whole one or one written as the run went, which ends where the run
+// stopped; a frame cut short at its end is left out, with a note on stderr. The older formats (without
+// the bindings, without the gamepad) load too. False, leaving `journal` alone, for a missing or damaged
+// file, one whose bindings are cut short or too long among them.
 bool loadJournal(Journal* journal, const std::string& path);
 
 // Writes a journal as the run goes, so that a crash loses only its last moment: the frames are buffered
@@ -42,7 +46,8 @@ public:
     JournalWriter& operator=(const JournalWriter&) = delete;
     ~JournalWriter() { close(); }
     // Starts the file afresh. False when it cannot be made.
-    bool open(const std::string& path, int32_t pointerStartX, int32_t pointerStartY);
+    bool open(const std::string& path, int32_t pointerStartX, int32_t pointerStartY,
+              const std::string& bindings);
     bool isOpen() const { return file != nullptr; }
     // Appends one frame. False once anything could not be written.
     bool write(const JournalFrame& frame);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Icons and buttons of a modal message box, as the game's boxes ask for them.
 enum MessageIcon { MESSAGE_ICON_WARNING, MESSAGE_ICON_ERROR, MESSAGE_ICON_QUESTION };
@@ -138,6 +139,10 @@ bool platformReadJoystick(JoystickSnapshot* state);
 // The first mapped game controller, taken whenever one is attached (hot-plug). False while none is
 // attached or the window lacks focus; it needs no acquiring.
 bool platformReadGamepad(GamepadSnapshot* state);
+// The key bindings the run plays with, as the settings file's [keys] lines; asked once at start-up, with
+// the player's. A live run keeps `chosen` in its journal and plays with it; a replay plays with the lines
+// its journal kept instead, or with `chosen` when the journal kept none (one older than that).
+std::string platformKeyBindings(const std::string& chosen);
 // Where the system pointer stood when the window opened, turned into the game's surface pixels through
 // the window's place on the desktop and the scaling with its bars (it may lie outside the surface).
 void platformPointerPosition(int32_t* x, int32_t* y);

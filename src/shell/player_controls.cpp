@@ -56,7 +56,7 @@ bool applyCommandLine(int argc, char** argv) {
 
 void beginPlayerSettings() {
     loadPlayerSettings();
-    inputDevices.bindings = settings.keys;
+    inputDevices.bindings = bindingsInForce(settings.keys);
     platformSetVsync(settings.vsync);
     platformSetFullScreen(commandLineFullScreen < 0 ? settings.fullScreen : commandLineFullScreen == 1);
     glWindow.drawOverPicture = drawNoticeNow;

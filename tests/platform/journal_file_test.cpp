@@ -75,6 +75,7 @@ TEST(JournalFile, RoundTripKeepsEveryFrame) {
     journal.frames.back().events.push_back(toggle);
     journal.pointerStartX = 512;
     journal.pointerStartY = -3;
+    journal.bindings = "accelerate = Q, PadA\nhorn = K\n";
     const std::string path = tempPath("round_trip.journal");
     ASSERT_TRUE(saveJournal(journal, path));
     Journal loaded;
@@ -84,13 +85,16 @@ TEST(JournalFile, RoundTripKeepsEveryFrame) {
         EXPECT_TRUE(sameFrame(loaded.frames[i], journal.frames[i])) << i;
     EXPECT_EQ(loaded.pointerStartX, 512);
     EXPECT_EQ(loaded.pointerStartY, -3);
+    EXPECT_EQ(loaded.bindings, journal.bindings);
 }
 
 TEST(JournalFile, DamagedFilesAreRefusedAndLeaveTheJournalAlone) {
     JournalBuilder j;
     j.type("abc").frames(3);
+    Journal journal = j.journal();
+    journal.bindings = "horn = H\n";
     const std::string path = tempPath("whole.journal");
-    ASSERT_TRUE(saveJournal(j.journal(), path));
+    ASSERT_TRUE(saveJournal(journal, path));
     std::ifstream in(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(bytes.size(), 20u);
@@ -102,8 +106,16 @@ TEST(JournalFile, DamagedFilesAreRefusedAndLeaveTheJournalAlone) {
     badMagic[0] = 'X';
     std::string hugeCount = bytes;
     hugeCount[8] = hugeCount[9] = hugeCount[10] = hugeCount[11] = char(0xFF);
+    // The bindings' length follows the count and the pointer's start.
+    std::string hugeBindings = bytes;
+    hugeBindings[20] = hugeBindings[21] = hugeBindings[22] = hugeBindings[23] = char(0x7F);
+    std::string longerBindings = bytes;
+    longerBindings[20] = char(journal.bindings.size() + 200);
     const Case cases[] = {{"empty", ""},
                           {"cut in the header", bytes.substr(0, 10)},
+                          {"cut in the bindings", bytes.substr(0, 24 + 4)},
+                          {"absurd bindings length", hugeBindings},
+                          {"bindings longer than the file holds", longerBindings},
                           {"cut in a frame", bytes.substr(0, bytes.size() - 5)},
                           {"wrong magic", badMagic},
                           {"absurd frame count", hugeCount}};
@@ -166,6 +178,39 @@ TEST(JournalFile, OlderFormatWithoutTheGamepadStillLoads) {
     later[eventType] = char(WINDOW_EVENT_FOCUS_LOST);
     std::ofstream(path, std::ios::binary) << later;
     EXPECT_FALSE(loadJournal(&loaded, path));
+}
+
+// Journals from before the bindings were kept (formats 3 and 4) load without them: they replay with the
+// bindings in force.
+TEST(JournalFile, FilesFromBeforeTheBindingsLoadWithoutThem) {
+    JournalBuilder j(2000, 16);
+    j.hold(SCAN_W).type("k").frames(2).gamepad(true).holdPad(GAMEPAD_A).frames(1);
+    Journal journal = j.journal();
+    journal.pointerStartX = -8;
+    journal.bindings = "accelerate = Q\n";
+    const std::string path = tempPath("before_bindings.journal");
+    ASSERT_TRUE(saveJournal(journal, path));
+    std::ifstream in(path, std::ios::binary);
+    const std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    // The same file as format 3 wrote it: the bindings and their length out.
+    const size_t bindingsAt = 8 + 4 + 4 + 4;
+    std::string whole = now.substr(0, bindingsAt) + now.substr(bindingsAt + 4 + journal.bindings.size());
+    whole[7] = '3';
+    // Format 4, written as the run went: no frame count either.
+    std::string streamed = whole.substr(0, 8) + whole.substr(12);
+    streamed[7] = '4';
+    for (const std::string& bytes : {whole, streamed}) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        Journal loaded;
+        loaded.bindings = "left over";
+        ASSERT_TRUE(loadJournal(&loaded, path)) << bytes[7];
+        EXPECT_EQ(loaded.bindings, "") << bytes[7];
+        EXPECT_EQ(loaded.pointerStartX, -8) << bytes[7];
+        ASSERT_EQ(loaded.frames.size(), journal.frames.size()) << bytes[7];
+        for (size_t i = 0; i < journal.frames.size(); ++i)
+            EXPECT_TRUE(sameFrame(loaded.frames[i], journal.frames[i])) << bytes[7] << " frame " << i;
+    }
 }
 
 // The replay tool's road: a journal from disk run through the game's main. Mouse counts at the ends of the

@@ -28,12 +28,13 @@ Journal numberedFrames(int count) {
     Journal journal = j.journal();
     journal.pointerStartX = 300;
     journal.pointerStartY = -40;
+    journal.bindings = "accelerate = Q\nbrake = Down\n";
     return journal;
 }
 
 bool writeAll(const Journal& journal, const std::string& path) {
     JournalWriter writer;
-    bool ok = writer.open(path, journal.pointerStartX, journal.pointerStartY);
+    bool ok = writer.open(path, journal.pointerStartX, journal.pointerStartY, journal.bindings);
     for (const JournalFrame& frame : journal.frames) ok = ok && writer.write(frame);
     return writer.close() && ok;
 }
@@ -42,6 +43,7 @@ void expectSameFrames(const Journal& loaded, const Journal& written, size_t coun
     ASSERT_EQ(loaded.frames.size(), count) << name;
     EXPECT_EQ(loaded.pointerStartX, written.pointerStartX) << name;
     EXPECT_EQ(loaded.pointerStartY, written.pointerStartY) << name;
+    EXPECT_EQ(loaded.bindings, written.bindings) << name;
     for (size_t i = 0; i < count; ++i) {
         const JournalFrame& a = loaded.frames[i];
         const JournalFrame& b = written.frames[i];
@@ -83,7 +85,7 @@ TEST(JournalStream, AFrameCutShortAtTheEndIsLeftOutWithANote) {
         size_t frames;
         bool noted;
     } cases[] = {
-        {"only the header", 16, 0, false},
+        {"only the header", 8 + 4 + 4 + 4 + journal.bindings.size(), 0, false},
         {"at a frame's end", lastStart, 11, false},
         {"in the event count", lastStart + 2, 11, true},
         {"in the events", lastStart + 9, 11, true},
@@ -115,10 +117,16 @@ TEST(JournalStream, DamageInsideAStreamedFileIsRefused) {
     first.frames.resize(1);
     ASSERT_TRUE(writeAll(first, path));
     const size_t kind = fileBytes(path).size() + 4;
+    // The magic, the pointer's start, the bindings' length and the bindings.
+    const size_t header = 8 + 4 + 4 + 4 + journal.bindings.size();
     const std::string cases[][2] = {
         {"cut in the header", bytes.substr(0, 12)},
+        {"cut in the bindings' length", bytes.substr(0, 18)},
+        {"cut in the bindings", bytes.substr(0, header - 3)},
+        {"an absurd bindings length", bytes.substr(0, 16) + std::string(4, char(0x7F)) + bytes.substr(20)},
         {"an event of no kind", bytes.substr(0, kind) + char(99) + bytes.substr(kind + 1)},
-        {"an absurd event count", bytes.substr(0, 16) + std::string(4, char(0x7F)) + bytes.substr(20)},
+        {"an absurd event count",
+         bytes.substr(0, header) + std::string(4, char(0x7F)) + bytes.substr(header + 4)},
     };
     for (const auto& c : cases) {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << c[1];
@@ -134,7 +142,7 @@ TEST(JournalStream, FramesReachTheDiskAboutEverySecond) {
     const Journal journal = numberedFrames(120);  // 1000 ms to 3380 ms
     const std::string path = tempPath("stream_flushed.journal");
     JournalWriter writer;
-    ASSERT_TRUE(writer.open(path, journal.pointerStartX, journal.pointerStartY));
+    ASSERT_TRUE(writer.open(path, journal.pointerStartX, journal.pointerStartY, journal.bindings));
     const struct {
         int written;  // frames handed to the writer so far
         size_t onDisk;

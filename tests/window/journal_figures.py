@@ -12,18 +12,22 @@ GAMEPAD_SIZE = 1 + 15 + 12
 
 
 def frames(data):
-    """A whole journal (ZVJOURN3, frames counted) or one the game wrote as it ran (ZVJOURN4, frames to the
-    end of the file, the last one possibly cut short)."""
+    """A whole journal (ZVJOURN5, frames counted) or one the game wrote as it ran (ZVJOURN6, frames to the
+    end of the file, the last one possibly cut short); both keep the key bindings after the pointer's start.
+    The formats before the bindings (ZVJOURN3, ZVJOURN4) are the same without them."""
     magic = data[:8]
-    if magic == b"ZVJOURN3":
+    if magic in (b"ZVJOURN3", b"ZVJOURN5"):
         count, x, y = struct.unpack("<Iii", data[8:20])
         pos = 20
-    elif magic == b"ZVJOURN4":
+    elif magic in (b"ZVJOURN4", b"ZVJOURN6"):
         count = None
         x, y = struct.unpack("<ii", data[8:16])
         pos = 16
     else:
         raise SystemExit("not a journal of this format: %r" % magic)
+    if magic in (b"ZVJOURN5", b"ZVJOURN6"):
+        (bindings,) = struct.unpack("<I", data[pos:pos + 4])
+        pos += 4 + bindings
     out = []
     while count is None or len(out) < count:
         if pos + 4 > len(data):

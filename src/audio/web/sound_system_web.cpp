@@ -5,12 +5,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "audio/sound_system.h"
 #include "audio/win32/voice_mixer.h"
-#include "audio/win32/wav_reader.h"
 #include "platform/whole_file.h"
 
 SoundSystem soundSystem;
@@ -24,7 +22,6 @@ struct MusicStream {
 };
 
 namespace {
-constexpr int32_t MIXER_FULL_VOLUME = 128;
 // Frames per block the page asks for: the page's thread also draws the game, so a block must outlast a
 // slow frame; about 93 ms, what the Windows backend keeps queued.
 constexpr int WEB_BLOCK_FRAMES = 4096;
@@ -191,39 +188,9 @@ void SoundSystem::init() {
     loadEffects();
 }
 
-EffectSound* SoundSystem::loadEffect(const char* path) {
-    EffectSound* effect = nullptr;
-    try {
-        std::vector<uint8_t> bytes;
-        readWholeFile(path, &bytes);
-        WavSound wav;
-        if (readWav(bytes.data(), bytes.size(), &wav)) {
-            std::vector<int16_t> stereo = toStereo(wav, SOUND_FREQUENCY);
-            if (!stereo.empty() || wav.samples.empty()) {
-                effect = new EffectSound;
-                effect->samples.swap(stereo);
-            }
-        }
-    } catch (const std::bad_alloc&) {
-        effect = nullptr;
-    }
-    if (!effect) checkResult(SOUND_ERR_EFFECT_LOAD);
-    return effect;
-}
-
-void SoundSystem::setVolumes(int32_t music, int32_t effects, int32_t of) {
-    if (of <= 0) return;
-    // In the SDL mixer's units (0 to 128), as every backend keeps them.
-    musicVolume = MIXER_FULL_VOLUME * music / of;
-    effectsVolume = MIXER_FULL_VOLUME * effects / of;
-    applyVolumes();
-}
-
 void SoundSystem::applyVolumes() {
     if (!system) return;
-    const float musicGain = musicVolume >= 0 ? float(musicVolume) / MIXER_FULL_VOLUME : 1.0f;
-    const float effectsGain = effectsVolume >= 0 ? float(effectsVolume) / MIXER_FULL_VOLUME : 1.0f;
-    output->mixer.setGains(musicGain, effectsGain);
+    output->mixer.setVolumes(musicVolume, effectsVolume);
 }
 
 void SoundSystem::serviceFrame(bool hornDown) {

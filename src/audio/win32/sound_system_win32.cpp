@@ -14,15 +14,12 @@
 // clang-format on
 
 #include <cstdio>
-#include <new>
 #include <vector>
 
 #include "audio/win32/music_decoder.h"
 #include "audio/win32/voice_mixer.h"
-#include "audio/win32/wav_reader.h"
 #include "platform/gl_window.h"
 #include "platform/platform.h"
-#include "platform/whole_file.h"
 
 SoundSystem soundSystem;
 
@@ -36,8 +33,7 @@ struct MusicStream {
 
 namespace {
 
-constexpr int OUTPUT_BLOCKS = 4;
-constexpr int32_t MIXER_FULL_VOLUME = 128;  // blocks queued on the device: about 93 ms at 1024 frames each
+constexpr int OUTPUT_BLOCKS = 4;  // blocks queued on the device: about 93 ms at 1024 frames each
 
 // Everything the output thread shares with the game thread. Made once at init and never freed, so
 // that the thread can go on mixing while the process exits.
@@ -169,41 +165,10 @@ void SoundSystem::init() {
     }
 }
 
-EffectSound* SoundSystem::loadEffect(const char* path) {
-    EffectSound* effect = nullptr;
-    // Memory running out on a big file is that file's failure, never the game's end.
-    try {
-        std::vector<uint8_t> bytes;
-        readWholeFile(path, &bytes);  // a file that cannot be read is no sound, as one that is not a WAV
-        WavSound wav;
-        if (readWav(bytes.data(), bytes.size(), &wav)) {
-            std::vector<int16_t> stereo = toStereo(wav, SOUND_FREQUENCY);
-            if (!stereo.empty() || wav.samples.empty()) {
-                effect = new EffectSound;
-                effect->samples.swap(stereo);
-            }
-        }
-    } catch (const std::bad_alloc&) {
-        effect = nullptr;  // nothing was made: the effect is the last allocation
-    }
-    if (!effect) checkResult(SOUND_ERR_EFFECT_LOAD);
-    return effect;
-}
-
-void SoundSystem::setVolumes(int32_t music, int32_t effects, int32_t of) {
-    if (of <= 0) return;
-    // Kept in the SDL mixer's units (0 to 128), so both backends hold the same numbers.
-    musicVolume = MIXER_FULL_VOLUME * music / of;
-    effectsVolume = MIXER_FULL_VOLUME * effects / of;
-    applyVolumes();
-}
-
 void SoundSystem::applyVolumes() {
     if (!system) return;
-    const float musicGain = musicVolume >= 0 ? float(musicVolume) / MIXER_FULL_VOLUME : 1.0f;
-    const float effectsGain = effectsVolume >= 0 ? float(effectsVolume) / MIXER_FULL_VOLUME : 1.0f;
     EnterCriticalSection(&output->lock);
-    output->mixer.setGains(musicGain, effectsGain);
+    output->mixer.setVolumes(musicVolume, effectsVolume);
     LeaveCriticalSection(&output->lock);
 }
 

@@ -57,3 +57,8 @@ void VoiceMixer::setGains(float music, float effects) {
     musicGain = music;
     effectsGain = effects;
 }
+
+void VoiceMixer::setVolumes(int32_t music, int32_t effects) {
+    const auto gain = [](int32_t volume) { return volume >= 0 ? float(volume) / MIXER_FULL_VOLUME : 1.0f; };
+    setGains(gain(music), gain(effects));
+}

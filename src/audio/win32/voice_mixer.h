@@ -8,6 +8,9 @@
 #include "audio/soft_limiter.h"
 #include "audio/sound_system.h"
 
+// Full volume in the SDL mixer's units, in which every sound system keeps the player's volumes.
+constexpr int32_t MIXER_FULL_VOLUME = 128;
+
 // An effect loaded whole: interleaved stereo at SOUND_FREQUENCY.
 struct EffectSound {
     std::vector<int16_t> samples;
@@ -27,6 +30,8 @@ public:
     void mix(const int16_t* music, int16_t* out, size_t frames);
     // The player's volumes, 1 for full: the music's and every effect's samples are scaled by them.
     void setGains(float music, float effects);
+    // The same from volumes in the SDL mixer's units; -1 is the mixer's own, full.
+    void setVolumes(int32_t music, int32_t effects);
 
 private:
     struct Voice {

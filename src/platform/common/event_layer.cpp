@@ -13,6 +13,8 @@ std::deque<WindowEvent> queue;
 bool inFrame = false;
 uint32_t frameClock = 0;
 JournalRecorder recorder;
+// The bindings of the journal a scripted run plays; empty in a live run.
+std::string replayedBindings;
 }  // namespace
 
 void queueEvent(WindowEventType type, uint8_t key, int32_t width, int32_t height) {
@@ -33,9 +35,10 @@ void closeEventLayer() {
     inFrame = false;
 }
 
-void resetEventLayer() {
+void resetEventLayer(const std::string& journalBindings) {
     queue.clear();
     inFrame = false;
+    replayedBindings = journalBindings;
 }
 
 uint32_t platformMilliseconds() {
@@ -92,6 +95,12 @@ bool platformReadGamepad(GamepadSnapshot* state) {
     recorder.current().gamepad = *state;
     recorder.current().gamepadPlugged = true;
     return true;
+}
+
+std::string platformKeyBindings(const std::string& chosen) {
+    const std::string& lines = replayedBindings.empty() ? chosen : replayedBindings;
+    recorder.bindings(lines);
+    return lines;
 }
 
 void platformPointerPosition(int32_t* x, int32_t* y) {

@@ -4,21 +4,48 @@
 #include <cstring>
 
 namespace {
-// A whole journal, saved at once: the frame count comes first.
-constexpr char MAGIC[8] = {'Z', 'V', 'J', 'O', 'U', 'R', 'N', '3'};
-// The format before the gamepad: the same frames without its fields.
-constexpr char MAGIC_WITHOUT_GAMEPAD[8] = {'Z', 'V', 'J', 'O', 'U', 'R', 'N', '2'};
+// A whole journal, saved at once: the frame count comes first, then the pointer's start and the bindings.
+constexpr char MAGIC[8] = {'Z', 'V', 'J', 'O', 'U', 'R', 'N', '5'};
 // A journal written as the run goes: no count, frames to the end of the file.
-constexpr char MAGIC_STREAMED[8] = {'Z', 'V', 'J', 'O', 'U', 'R', 'N', '4'};
+constexpr char MAGIC_STREAMED[8] = {'Z', 'V', 'J', 'O', 'U', 'R', 'N', '6'};
+// The formats before the bindings were kept: the same, without them.
+constexpr char MAGIC_WITHOUT_BINDINGS[8] = {'Z', 'V', 'J', 'O', 'U', 'R', 'N', '3'};
+constexpr char MAGIC_STREAMED_WITHOUT_BINDINGS[8] = {'Z', 'V', 'J', 'O', 'U', 'R', 'N', '4'};
+// The format before the gamepad: whole, its frames without the pad's fields.
+constexpr char MAGIC_WITHOUT_GAMEPAD[8] = {'Z', 'V', 'J', 'O', 'U', 'R', 'N', '2'};
+
+// What a file's magic says of the rest of it.
+struct Layout {
+    const char* magic;
+    bool streamed;
+    bool withGamepad;
+    bool withBindings;
+};
+constexpr Layout LAYOUTS[] = {
+    {MAGIC, false, true, true},
+    {MAGIC_STREAMED, true, true, true},
+    {MAGIC_WITHOUT_BINDINGS, false, true, false},
+    {MAGIC_STREAMED_WITHOUT_BINDINGS, true, true, false},
+    {MAGIC_WITHOUT_GAMEPAD, false, false, false},
+};
 constexpr int32_t LAST_EVENT_WITHOUT_GAMEPAD = WINDOW_EVENT_CHAR;
 // Guards against a damaged file asking for absurd allocations.
 constexpr uint32_t MAX_FRAMES = 50000000;
 constexpr uint32_t MAX_EVENTS_PER_FRAME = 4096;
+// The whole binding table as text takes a few kilobytes.
+constexpr uint32_t MAX_BINDINGS_SIZE = 1 << 16;
 constexpr uint32_t FLUSH_INTERVAL_MS = 1000;
 
 template <typename T>
 bool put(std::FILE* f, const T& v) {
     return std::fwrite(&v, sizeof v, 1, f) == 1;
+}
+
+// The header's end: the pointer's start and the bindings, their length first.
+bool putHeaderEnd(std::FILE* f, int32_t pointerStartX, int32_t pointerStartY, const std::string& bindings) {
+    return bindings.size() <= MAX_BINDINGS_SIZE && put(f, pointerStartX) && put(f, pointerStartY) &&
+           put(f, uint32_t(bindings.size())) &&
+           (bindings.empty() || std::fwrite(bindings.data(), bindings.size(), 1, f) == 1);
 }
 
 bool putFrame(std::FILE* f, const JournalFrame& frame) {
@@ -84,12 +111,22 @@ bool loadFrom(std::FILE* f, Journal* loaded, const std::string& path) {
     Reader in(f);
     char magic[sizeof MAGIC];
     if (!in.bytes(magic, sizeof magic)) return false;
-    const bool streamed = std::memcmp(magic, MAGIC_STREAMED, sizeof magic) == 0;
-    const bool withGamepad = streamed || std::memcmp(magic, MAGIC, sizeof magic) == 0;
-    if (!withGamepad && std::memcmp(magic, MAGIC_WITHOUT_GAMEPAD, sizeof magic) != 0) return false;
+    const Layout* layout = nullptr;
+    for (const Layout& l : LAYOUTS)
+        if (std::memcmp(magic, l.magic, sizeof magic) == 0) layout = &l;
+    if (!layout) return false;
+    const bool streamed = layout->streamed;
+    const bool withGamepad = layout->withGamepad;
     uint32_t count = 0;
     if (!streamed && (!in.get(&count) || count > MAX_FRAMES)) return false;
     if (!in.get(&loaded->pointerStartX) || !in.get(&loaded->pointerStartY)) return false;
+    if (layout->withBindings) {
+        // A header cut short is damage even in a streamed file: the run wrote it whole before any frame.
+        uint32_t size = 0;
+        if (!in.get(&size) || size > MAX_BINDINGS_SIZE) return false;
+        loaded->bindings.resize(size);
+        if (size && !in.bytes(&loaded->bindings[0], size)) return false;
+    }
     for (uint32_t i = 0; streamed || i < count; ++i) {
         const size_t frameStart = in.read;
         JournalFrame frame;
@@ -117,7 +154,7 @@ bool saveJournal(const Journal& journal, const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
     bool ok = std::fwrite(MAGIC, sizeof MAGIC, 1, f) == 1 && put(f, uint32_t(journal.frames.size())) &&
-              put(f, journal.pointerStartX) && put(f, journal.pointerStartY);
+              putHeaderEnd(f, journal.pointerStartX, journal.pointerStartY, journal.bindings);
     for (const JournalFrame& frame : journal.frames) ok = ok && putFrame(f, frame);
     return std::fclose(f) == 0 && ok;
 }
@@ -132,15 +169,16 @@ bool loadJournal(Journal* journal, const std::string& path) {
     return ok;
 }
 
-bool JournalWriter::open(const std::string& path, int32_t pointerStartX, int32_t pointerStartY) {
+bool JournalWriter::open(const std::string& path, int32_t pointerStartX, int32_t pointerStartY,
+                         const std::string& bindings) {
     close();
     file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
     // Big enough for a second of frames, so that the flushes, not the buffer, say when data goes out.
     buffer.resize(1 << 16);
     std::setvbuf(file, buffer.data(), _IOFBF, buffer.size());
-    ok = std::fwrite(MAGIC_STREAMED, sizeof MAGIC_STREAMED, 1, file) == 1 && put(file, pointerStartX) &&
-         put(file, pointerStartY);
+    ok = std::fwrite(MAGIC_STREAMED, sizeof MAGIC_STREAMED, 1, file) == 1 &&
+         putHeaderEnd(file, pointerStartX, pointerStartY, bindings);
     flushedAtMs = 0;
     return ok;
 }

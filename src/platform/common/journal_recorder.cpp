@@ -10,6 +10,10 @@ void JournalRecorder::pointerStart(int32_t x, int32_t y) {
     pointerY = y;
 }
 
+void JournalRecorder::bindings(const std::string& lines) {
+    keyLines = lines;
+}
+
 void JournalRecorder::event(const WindowEvent& e) {
     if (state != OFF && e.type != WINDOW_EVENT_QUIT) eventsSinceFrame.push_back(e);
 }
@@ -17,7 +21,7 @@ void JournalRecorder::event(const WindowEvent& e) {
 void JournalRecorder::commit(const JournalFrame& frame) {
     if (state == NOT_STARTED) {
         path = std::getenv("ZARVOLA_JOURNAL");
-        state = path && writer.open(path, pointerX, pointerY) ? RECORDING : OFF;
+        state = path && writer.open(path, pointerX, pointerY, keyLines) ? RECORDING : OFF;
         if (path && state == OFF) std::fprintf(stderr, "Could not write the journal %s\n", path);
     }
     if (state == RECORDING && !writer.write(frame)) {

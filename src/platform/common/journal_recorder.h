@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/journal.h"
@@ -9,6 +10,9 @@
 class JournalRecorder {
 public:
     void pointerStart(int32_t x, int32_t y);
+    // The key bindings in force, as [keys] lines; they go into the file's header, so they must come
+    // before the first frame ends.
+    void bindings(const std::string& lines);
     // An event handed to the game; it belongs to the next frame. The quit request is the game's own
     // doing, and a replay makes it again, so it is not kept.
     void event(const WindowEvent& e);
@@ -27,6 +31,7 @@ private:
     const char* path = nullptr;
     JournalWriter writer;
     int32_t pointerX = 0, pointerY = 0;
+    std::string keyLines;
     JournalFrame recording;
     bool inFrame = false;
     std::vector<WindowEvent> eventsSinceFrame;

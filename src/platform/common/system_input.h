@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -12,8 +13,9 @@ void queueEvent(WindowEventType type, uint8_t key = 0, int32_t width = 0, int32_
 bool eventQueued();
 // The run is over: the journal is closed and the clock runs free. Called as the window goes.
 void closeEventLayer();
-// Empties the queue and lets the clock run free until the next frame (a journal played from the start).
-void resetEventLayer();
+// Empties the queue and lets the clock run free until the next frame (a journal played from the start);
+// the journal's key bindings, when it kept any, are the ones the run plays with.
+void resetEventLayer(const std::string& journalBindings);
 
 // What each backend supplies.
 // Turns waiting system messages into queued events until one is queued or none waits.

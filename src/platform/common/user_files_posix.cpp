@@ -8,11 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/common/posix_links.h"
 #include "platform/user_files.h"
 
 namespace {
-
-constexpr int MAX_LINKS = 40;  // as the kernel's own limit on a chain of links
 
 bool writeAll(int fd, const uint8_t* data, size_t size) {
     while (size > 0) {
@@ -25,11 +24,6 @@ bool writeAll(int fd, const uint8_t* data, size_t size) {
     return true;
 }
 
-std::string folderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // Makes the rename itself last through a power cut: the folder's entry is what changed.
 bool syncFolderOf(const std::string& path) {
     const int fd = open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -37,21 +31,6 @@ bool syncFolderOf(const std::string& path) {
     const bool synced = fsync(fd) == 0;
     close(fd);
     return synced;
-}
-
-// The file a link at `path` finally names (the path itself when it is no link), so that the player's
-// link keeps pointing at the file that holds the new bytes. Empty for a loop of links.
-std::string followLinks(std::string path) {
-    for (int hops = 0; hops < MAX_LINKS; ++hops) {
-        struct stat info;
-        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-        char target[4096];
-        const ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
-        if (n <= 0) return "";
-        target[n] = 0;
-        path = target[0] == '/' ? std::string(target) : folderOf(path) + "/" + target;
-    }
-    return "";
 }
 
 // An absolute path from the environment, or null: a relative one would put the player's files

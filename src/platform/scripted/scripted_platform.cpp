@@ -47,7 +47,7 @@ void scriptLoad(const Journal& loaded) {
     frameIndex = -1;
     eventIndex = 0;
     frameStarted = true;  // so the first pump moves into frame 0
-    resetEventLayer();
+    resetEventLayer(journal.bindings);
     for (bool& a : acquired) a = true;
 }
 

@@ -2,37 +2,15 @@
 // before the game starts), written whole and then handed to the browser's store.
 #include <emscripten.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <string>
 
+#include "platform/common/posix_links.h"
 #include "platform/user_files.h"
 
 namespace {
-constexpr int MAX_LINKS = 40;
-
-std::string folderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The record's name in the asset folder is a link into the kept folder (the page makes it): the new
-// bytes go where the link points, so they are kept too.
-std::string followLinks(std::string path) {
-    for (int hops = 0; hops < MAX_LINKS; ++hops) {
-        struct stat info;
-        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-        char target[4096];
-        const ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
-        if (n <= 0) return "";
-        target[n] = 0;
-        path = target[0] == '/' ? std::string(target) : folderOf(path) + "/" + target;
-    }
-    return "";
-}
-
 // The browser's store is written behind the game's back; the page batches requests that come close.
 EM_JS(void, pagePersist, (), {
     if (Module.zarvolaPersist) Module.zarvolaPersist();
@@ -51,6 +29,8 @@ bool makeFoldersFor(const std::string& path) {
 }
 
 bool replaceFile(const std::string& linkOrPath, const void* data, size_t size) {
+    // The record's name in the asset folder is a link into the kept folder (the page makes it): the new
+    // bytes go where the link points, so they are kept too.
     const std::string path = followLinks(linkOrPath);
     if (path.empty()) return false;
     // Written beside it and renamed, so a page closed mid-write leaves the old file or the new one.
