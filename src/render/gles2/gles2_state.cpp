@@ -296,6 +296,13 @@ void setEnabled(GLenum capability, bool on) {
         es.Disable(capability);
 }
 
+void setArrayEnabled(GLuint attribute, bool on) {
+    if (on)
+        es.EnableVertexAttribArray(attribute);
+    else
+        es.DisableVertexAttribArray(attribute);
+}
+
 void sendBlendFunction(BlendMode mode) {
     switch (mode) {
         case BLEND_OFF:
@@ -386,20 +393,10 @@ void sendState(bool withNormals, bool withTexCoords) {
 
     // An attribute without an array takes its current value, as the fixed pipeline's current normal
     // and texture coordinate.
-    if (changed(&sent.normalArray, withNormals)) {
-        if (withNormals)
-            es.EnableVertexAttribArray(ATTRIBUTE_NORMAL);
-        else
-            es.DisableVertexAttribArray(ATTRIBUTE_NORMAL);
-    }
+    if (changed(&sent.normalArray, withNormals)) setArrayEnabled(ATTRIBUTE_NORMAL, withNormals);
     if (!withNormals && changed(&sent.normal, state.normal))
         es.VertexAttrib3f(ATTRIBUTE_NORMAL, state.normal[0], state.normal[1], state.normal[2]);
-    if (changed(&sent.texCoordArray, withTexCoords)) {
-        if (withTexCoords)
-            es.EnableVertexAttribArray(ATTRIBUTE_TEX_COORD);
-        else
-            es.DisableVertexAttribArray(ATTRIBUTE_TEX_COORD);
-    }
+    if (changed(&sent.texCoordArray, withTexCoords)) setArrayEnabled(ATTRIBUTE_TEX_COORD, withTexCoords);
     if (!withTexCoords && changed(&sent.texCoord, state.texCoord))
         es.VertexAttrib2f(ATTRIBUTE_TEX_COORD, state.texCoord[0], state.texCoord[1]);
     sent.valid = true;
