@@ -27,8 +27,8 @@ cp "$exe" "$work/zarvola.exe"
 printf '#!/bin/sh\nexec wine "%s/zarvola.exe"\n' "$work" >"$work/game"
 chmod +x "$work/game"
 status=0
-# Software GL under Wine draws a frame in a few hundred milliseconds on a busy machine: every wait and
-# key hold is stretched so that each key is down over at least one frame's sample.
+# Software GL under Wine draws a frame in a few hundred milliseconds on a busy machine: the driver waits
+# for each step's effect on the screen four times as long as on Linux.
 # Wine reads the keyboard layout once, at start, so the Turkish letter the driver types must be on a key
 # from the start: the X server gets the Turkish layout a Turkish player would have.
 export ZARVOLA_SMOKE_PACE="${ZARVOLA_SMOKE_PACE:-4}"
