@@ -1,6 +1,7 @@
 // What the sound system really makes, heard through SDL's disk driver: each sound gives non-silent samples.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -45,6 +46,11 @@ int peakOf(const std::string& path, size_t* samples) {
     return int(std::lround(peak * 32768.0f));
 }
 
+size_t writtenBytes(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 ? size_t(info.st_size) : 0;
+}
+
 class SoundOutput : public ::testing::TestWithParam<OutputCase> {};
 
 TEST_P(SoundOutput, TheLoudSoundReachesTheDevice) {
@@ -64,13 +70,17 @@ TEST_P(SoundOutput, TheLoudSoundReachesTheDevice) {
     ASSERT_TRUE(soundSystem.system);
     ASSERT_TRUE(scriptMessages().empty()) << scriptMessages()[0].text;
 
-    // One frame with K pressed and both race effects, then half a second of quiet frames.
+    // One frame with K pressed and both race effects, then quiet frames until the device has taken half a
+    // second of sound. The disk driver's thread keeps real time only when it gets a core: on a busy
+    // machine that half second takes longer, so the wait is for the samples, within a generous limit.
     inputDevices.advanceKey(KEY_K, true);
     soundSystem.serviceFrame(readControls(inputDevices).horn);
     soundSystem.play(CUE_SWISH);
     soundSystem.play(CUE_BOING);
+    const size_t halfSecond = 44100 * sizeof(float);
     uint32_t start = SDL_GetTicks();
-    while (SDL_GetTicks() - start < 500) {
+    while (SDL_GetTicks() - start < 500 ||
+           (writtenBytes(output) < halfSecond && SDL_GetTicks() - start < 20000)) {
         inputDevices.advanceKey(KEY_K, false);
         soundSystem.serviceFrame(readControls(inputDevices).horn);
         SDL_Delay(10);
@@ -80,7 +90,7 @@ TEST_P(SoundOutput, TheLoudSoundReachesTheDevice) {
     int peak = peakOf(output, &samples);
     RecordProperty("peak", peak);
     RecordProperty("samples", int(samples));
-    // Stereo at 44100 Hz: half a second is about 44100 samples; the device must have been fed.
+    // Stereo at 44100 Hz: half a second is 44100 samples; the device must have been fed.
     EXPECT_GT(samples, 20000u);
     if (c.expectSound) {
         EXPECT_GT(peak, 4000) << "over " << samples << " samples";
