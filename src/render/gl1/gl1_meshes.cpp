@@ -1,7 +1,11 @@
 // The GL 1.x back end: meshes as display lists (immediate mode without one), quads and glyph lists.
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "render/gl1/gl1.h"
+#include "render/mesh_parts.h"
 
 namespace gl1 {
 
@@ -51,23 +55,81 @@ void endText() {
 
 }  // namespace
 
-// A display list, which the driver replays with less work on the game's thread than the same vertices
-// sent one by one.
+namespace {
+// A mesh as one display list a run of triangles; the driver replays a list with less work on the game's
+// thread than the same vertices sent one by one.
+struct ListMesh {
+    GLuint firstList = 0;
+    std::vector<MeshPart> parts;
+    bool leavesAttributes = false;  // a last vertex whose texture coordinate and normal stay current
+    float lastTexCoord[2] = {0, 0};
+    float lastNormal[3] = {0, 0, 1};
+};
+std::vector<ListMesh> listMeshes;  // handle - 1
+}  // namespace
+
 MeshHandle renderBuildMesh(const MeshArrays* groups, int32_t groupCount) {
-    const GLuint list = glGenLists(1);
-    if (list == 0) return 0;
-    glNewList(list, GL_COMPILE);
-    sendTriangles(groups, groupCount, true);
-    glEndList();
-    return list;
+    ListMesh mesh;
+    mesh.parts = splitIntoParts(groups, groupCount);
+    mesh.firstList = glGenLists(GLsizei(std::max<size_t>(1, mesh.parts.size())));
+    if (mesh.firstList == 0) return 0;
+    // Each run's triangles, found by their place in the groups' whole triangles.
+    int32_t groupStart = 0, g = 0;
+    for (size_t p = 0; p < mesh.parts.size(); ++p) {
+        const MeshPart& part = mesh.parts[p];
+        while (part.firstVertex >= groupStart + groups[g].vertexCount - groups[g].vertexCount % 3) {
+            groupStart += groups[g].vertexCount - groups[g].vertexCount % 3;
+            ++g;
+        }
+        MeshArrays run = groups[g];
+        const int32_t offset = part.firstVertex - groupStart;
+        run.positions += 3 * offset;
+        run.normals += 3 * offset;
+        run.texCoords += 2 * offset;
+        run.vertexCount = part.vertexCount;
+        glNewList(mesh.firstList + GLuint(p), GL_COMPILE);
+        glBegin(GL_TRIANGLES);
+        for (int32_t i = 0; i < run.vertexCount; ++i) {
+            glTexCoord2f(run.texCoords[2 * i], run.texCoords[2 * i + 1]);
+            glNormal3f(run.normals[3 * i], run.normals[3 * i + 1], run.normals[3 * i + 2]);
+            glVertex3f(run.positions[3 * i], run.positions[3 * i + 1], run.positions[3 * i + 2]);
+        }
+        glEnd();
+        glEndList();
+    }
+    for (int32_t last = groupCount - 1; last >= 0 && !mesh.leavesAttributes; --last) {
+        const MeshArrays& group = groups[last];
+        if (group.vertexCount <= 0) continue;
+        const int32_t i = group.vertexCount - 1;
+        mesh.leavesAttributes = true;
+        for (int k = 0; k < 2; ++k) mesh.lastTexCoord[k] = group.texCoords[2 * i + k];
+        for (int k = 0; k < 3; ++k) mesh.lastNormal[k] = group.normals[3 * i + k];
+    }
+    listMeshes.push_back(mesh);
+    return MeshHandle(listMeshes.size());
 }
 
-void renderDrawMesh(MeshHandle mesh) {
-    glCallList(mesh);
+void renderDrawMesh(MeshHandle handle) {
+    if (handle == 0 || handle > listMeshes.size()) return;
+    const ListMesh& mesh = listMeshes[handle - 1];
+    if (mesh.firstList == 0) return;
+    float projection[16], modelView[16], clip[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+    multiplyMatrices(projection, modelView, clip);
+    for (size_t p = 0; p < mesh.parts.size(); ++p)
+        if (!boxOutsideView(clip, mesh.parts[p].box)) glCallList(mesh.firstList + GLuint(p));
+    if (mesh.leavesAttributes) {
+        glTexCoord2f(mesh.lastTexCoord[0], mesh.lastTexCoord[1]);
+        glNormal3f(mesh.lastNormal[0], mesh.lastNormal[1], mesh.lastNormal[2]);
+    }
 }
 
-void renderDeleteMesh(MeshHandle mesh) {
-    if (mesh != 0) glDeleteLists(mesh, 1);
+void renderDeleteMesh(MeshHandle handle) {
+    if (handle == 0 || handle > listMeshes.size()) return;
+    ListMesh& mesh = listMeshes[handle - 1];
+    if (mesh.firstList != 0) glDeleteLists(mesh.firstList, GLsizei(std::max<size_t>(1, mesh.parts.size())));
+    mesh = ListMesh();
 }
 
 void renderDrawTriangles(const MeshArrays* groups, int32_t groupCount) {

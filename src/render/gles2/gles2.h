@@ -82,8 +82,11 @@ constexpr int32_t MESH_VERTEX_FLOATS = 8;
 // (when `withTexCoords`), `stride` floats a vertex. The attributes not given take the current ones.
 void drawVertices(const float* base, int32_t stride, int32_t positionSize, bool withNormals,
                   bool withTexCoords, int32_t first, int32_t count);
-// Draws `count` indices of a mesh's index buffer over its vertex buffer (interleaved mesh vertices).
-void drawIndexed(GLuint vertexBuffer, GLuint indexBuffer, GLenum indexType, int32_t count);
+// Draws `count` indices of a mesh's index buffer, from index `first`, over its vertex buffer
+// (interleaved mesh vertices).
+void drawIndexed(GLuint vertexBuffer, GLuint indexBuffer, GLenum indexType, int32_t first, int32_t count);
+// Projection times model-view, as the vertex stage applies them.
+void clipMatrix(float out[16]);
 // Binds buffers through the back end's record of what is bound (0 for none); a deleted buffer or
 // texture is forgotten, as GL unbinds it.
 void useBuffers(GLuint arrayBuffer, GLuint elementBuffer);

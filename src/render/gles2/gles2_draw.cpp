@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "render/gles2/gles2.h"
+#include "render/mesh_parts.h"
 
 namespace gles2 {
 
@@ -13,8 +14,9 @@ namespace {
 
 struct GpuMesh {
     GLuint buffer = 0;
-    GLuint indexBuffer = 0;   // each distinct vertex once in `buffer`, drawn through these indices
-    int32_t vertexCount = 0;  // whole triangles only
+    GLuint indexBuffer = 0;       // each distinct vertex once in `buffer`, drawn through these indices
+    int32_t vertexCount = 0;      // whole triangles only
+    std::vector<MeshPart> parts;  // runs of triangles, left out of a draw when out of view
     float lastNormal[3] = {0, 0, 1};
     float lastTexCoord[2] = {0, 0};
     bool leavesAttributes = false;  // the mesh has a last vertex whose attributes stay current
@@ -26,6 +28,7 @@ struct GlyphSet {
 };
 
 std::vector<GpuMesh> meshes;      // handle - 1
+std::vector<int32_t> ranges;      // a draw's runs in view
 std::vector<GlyphSet> glyphSets;  // handle - 1
 std::set<TextureId> withImage;
 
@@ -224,6 +227,7 @@ MeshHandle renderBuildMesh(const MeshArrays* groups, int32_t groupCount) {
     const std::vector<float> vertices = interleave(groups, groupCount, true);
     mesh.vertexCount = int32_t(vertices.size() / MESH_VERTEX_FLOATS);
     mesh.leavesAttributes = lastAttributes(groups, groupCount, mesh.lastNormal, mesh.lastTexCoord);
+    mesh.parts = splitIntoParts(groups, groupCount);
     std::vector<float> distinct;
     std::vector<uint16_t> indices;
     const bool shared = shareVertices(vertices, &distinct, &indices);
@@ -245,11 +249,16 @@ void renderDrawMesh(MeshHandle handle) {
     if (handle == 0 || handle > meshes.size()) return;
     const GpuMesh& mesh = meshes[handle - 1];
     if (mesh.buffer == 0) return;
-    if (mesh.indexBuffer != 0) {
-        drawIndexed(mesh.buffer, mesh.indexBuffer, GL_UNSIGNED_SHORT, mesh.vertexCount);
-    } else {
-        useBuffers(mesh.buffer, 0);
-        drawVertices(nullptr, MESH_VERTEX_FLOATS, 3, true, true, 0, mesh.vertexCount);
+    float clip[16];
+    clipMatrix(clip);
+    visibleRanges(mesh.parts, clip, &ranges);
+    for (size_t r = 0; r < ranges.size(); r += 2) {
+        if (mesh.indexBuffer != 0) {
+            drawIndexed(mesh.buffer, mesh.indexBuffer, GL_UNSIGNED_SHORT, ranges[r], ranges[r + 1]);
+        } else {
+            useBuffers(mesh.buffer, 0);
+            drawVertices(nullptr, MESH_VERTEX_FLOATS, 3, true, true, ranges[r], ranges[r + 1]);
+        }
     }
     if (mesh.leavesAttributes) setCurrentAttributes(mesh.lastNormal, mesh.lastTexCoord);
 }

@@ -429,13 +429,20 @@ void drawVertices(const float* base, int32_t stride, int32_t positionSize, bool 
     es.DrawArrays(GL_TRIANGLES, first, count);
 }
 
-void drawIndexed(GLuint vertexBuffer, GLuint indexBuffer, GLenum indexType, int32_t count) {
+void drawIndexed(GLuint vertexBuffer, GLuint indexBuffer, GLenum indexType, int32_t first, int32_t count) {
     if (count <= 0) return;
     sendState(true, true);
     bindArrayBuffer(vertexBuffer);
     if (changed(&sent.elementBuffer, indexBuffer)) es.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
     pointAttributes(MESH_VERTEX_FLOATS, 3, true, true);
-    es.DrawElements(GL_TRIANGLES, count, indexType, nullptr);
+    const size_t indexBytes = indexType == GL_UNSIGNED_SHORT ? 2 : 4;
+    es.DrawElements(GL_TRIANGLES, count, indexType,
+                    reinterpret_cast<const void*>(size_t(first) * indexBytes));
+}
+
+void clipMatrix(float out[16]) {
+    const Mat4 clip = multiply(projection, modelView);
+    std::memcpy(out, clip.m, sizeof clip.m);
 }
 
 void useBuffers(GLuint arrayBuffer, GLuint elementBuffer) {
