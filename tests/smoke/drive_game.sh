@@ -52,9 +52,10 @@ race_started() { shot race_start && holds "abs($(new_game race_start) - $menu_bu
 # The speedometer's figure (about 866..902 x 680..702) reads 0 at the start && more once the car moves.
 figure() { region "$1" 866 680 36 22; }
 car_moving() { shot race_moved && holds "abs($(figure race_moved) - $start_figure) > 3"; }
-# The player's checkpoint count, large under the name at the left (about 13..82 x 318..352).
-player_count() { region "$1" 20 322 50 24; }
-first_checkpoint() { shot scored && holds "abs($(player_count scored) - $start_count) > 3"; }
+# The player's checkpoint count, large under the name at the left (about 13..82 x 318..352): its white
+# pixels, 31 to 33 for a "0" (its backing lets a little of the town through) and 21 for a "1".
+player_count() { "$probe" white "$shots/$1.xwd" 20 322 50 24; }
+first_checkpoint() { shot scored && holds "$(player_count scored) < 27"; }
 # The pause screen's buttons "Resume", "Back Menu" && "Exit" (430..630 x 250..300, 330..380, 410..460).
 pause_buttons() { region "$1" 440 255 180 40; }
 paused() {
@@ -110,9 +111,9 @@ tap Return
 poll 60 race_started || fail "Enter did not start a race (New Game region $menu_button, then $(new_game race_start))"
 start_figure=$(figure race_start)
 start_count=$(player_count race_start)
-step "race started, speedometer figure region $start_figure, checkpoint count region $start_count"
+step "race started, speedometer figure region $start_figure, checkpoint count white pixels $start_count"
 poll 60 car_moving || fail "holding Up did not move the car (figure region $start_figure, then $(figure race_moved))"
-poll 60 first_checkpoint || fail "the taxi did not take the first checkpoint (count region $(player_count scored))"
+poll 60 first_checkpoint || fail "the taxi did not take the first checkpoint (count white pixels $start_count, then $(player_count scored))"
 tap Escape
 poll 60 paused || fail "Escape did not pause (Resume region $(pause_buttons paused))"
 xdotool keyup Up

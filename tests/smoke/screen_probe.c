@@ -1,7 +1,8 @@
-/* Reads a rectangle of an X screen dump (Xvfb -fbdir, 32-bit XWD): its mean brightness (0..255), or with
-   "pointer", how many of its pixels have the game pointer's orange. A small native tool, since the smoke
+/* Reads a rectangle of an X screen dump (Xvfb -fbdir, 32-bit XWD): its mean brightness (0..255); with
+   "pointer", how many of its pixels have the game pointer's orange; with "white", how many are white
+   (the HUD's text). A small native tool, since the smoke
    tests ask it many times a second on a machine whose every core may be busy.
-   Usage: screen_probe mean|pointer DUMP X Y WIDTH HEIGHT */
+   Usage: screen_probe mean|pointer|white DUMP X Y WIDTH HEIGHT */
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -12,11 +13,12 @@ static uint32_t bigEndian(const unsigned char* p) {
 }
 
 int main(int argc, char** argv) {
-    if (argc != 7 || (strcmp(argv[1], "mean") != 0 && strcmp(argv[1], "pointer") != 0)) {
-        fprintf(stderr, "usage: screen_probe mean|pointer DUMP X Y WIDTH HEIGHT\n");
+    if (argc != 7 ||
+        (strcmp(argv[1], "mean") != 0 && strcmp(argv[1], "pointer") != 0 && strcmp(argv[1], "white") != 0)) {
+        fprintf(stderr, "usage: screen_probe mean|pointer|white DUMP X Y WIDTH HEIGHT\n");
         return 2;
     }
-    const int pointer = strcmp(argv[1], "pointer") == 0;
+    const int pointer = strcmp(argv[1], "pointer") == 0, white = strcmp(argv[1], "white") == 0;
     const long x = atol(argv[3]), y = atol(argv[4]), w = atol(argv[5]), h = atol(argv[6]);
     FILE* f = fopen(argv[2], "rb");
     unsigned char header[100];
@@ -38,7 +40,7 @@ int main(int argc, char** argv) {
     const int red = byteOrder == 0 ? 2 : 1, green = byteOrder == 0 ? 1 : 2, blue = byteOrder == 0 ? 0 : 3;
     unsigned char* line = malloc((size_t)w * 4);
     unsigned long long total = 0;
-    long orange = 0;
+    long orange = 0, whites = 0;
     for (long row = y; row < y + h; ++row) {
         if (fseek(f, (long)(headerSize + colours * 12 + row * bytesPerLine + x * 4), SEEK_SET) != 0 ||
             fread(line, 4, (size_t)w, f) != (size_t)w) {
@@ -50,10 +52,11 @@ int main(int argc, char** argv) {
             total += p[red] + p[green] + p[blue];
             /* The pointer is orange; no screen it is drawn on has that colour where it stands. */
             if (p[red] > 150 && p[red] > p[blue] + 80) ++orange;
+            if (p[red] > 200 && p[green] > 200 && p[blue] > 200) ++whites;
         }
     }
-    if (pointer)
-        printf("%ld\n", orange);
+    if (pointer || white)
+        printf("%ld\n", pointer ? orange : whites);
     else
         printf("%.1f\n", (double)total / ((double)w * h * 3));
     free(line);
