@@ -25,6 +25,18 @@ std::vector<MeshPart> splitIntoParts(const MeshArrays* groups, int32_t groupCoun
     return parts;
 }
 
+bool lastAttributes(const MeshArrays* groups, int32_t groupCount, float normal[3], float texCoord[2]) {
+    for (int32_t g = groupCount - 1; g >= 0; --g) {
+        const MeshArrays& group = groups[g];
+        if (group.vertexCount <= 0) continue;
+        const int32_t i = group.vertexCount - 1;
+        for (int k = 0; k < 3; ++k) normal[k] = group.normals[3 * i + k];
+        for (int k = 0; k < 2; ++k) texCoord[k] = group.texCoords[2 * i + k];
+        return true;
+    }
+    return false;
+}
+
 bool boxOutsideView(const float clip[16], const float box[6]) {
     // Each side of the view volume is a plane in clip space (x <= w, -w <= x, and so on for y and z),
     // and clip space is linear in the box's corners: if all eight corners are beyond one side, so is

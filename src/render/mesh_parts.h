@@ -18,6 +18,10 @@ struct MeshPart {
 constexpr int32_t PART_TRIANGLES = 64;
 std::vector<MeshPart> splitIntoParts(const MeshArrays* groups, int32_t groupCount);
 
+// What a mesh's last vertex (a leftover one too) leaves current after a draw, as GL 1.x leaves it;
+// false when the groups hold no vertex.
+bool lastAttributes(const MeshArrays* groups, int32_t groupCount, float normal[3], float texCoord[2]);
+
 // `clip` is projection times model-view, column-major as GL keeps it. True only when every corner of the
 // box lies beyond one and the same side of the view volume (with a margin for rounding), so that nothing
 // inside the box can be drawn.

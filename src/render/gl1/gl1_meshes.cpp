@@ -11,29 +11,18 @@ namespace gl1 {
 
 namespace {
 
-void sendTriangles(const MeshArrays* groups, int32_t groupCount, bool wholeTrianglesOnly) {
-    const MeshArrays* lastSent = nullptr;
+// Immediate mode: every vertex is sent, one or two after a group's last whole triangle too (GL draws
+// nothing for them, and the last one's texture coordinate and normal stay current).
+void sendTriangles(const MeshArrays* groups, int32_t groupCount) {
     for (int32_t g = 0; g < groupCount; ++g) {
         const MeshArrays& group = groups[g];
-        int32_t count = group.vertexCount;
-        if (count > 0) lastSent = &group;
-        if (wholeTrianglesOnly) count -= count % 3;
         glBegin(GL_TRIANGLES);
-        // One or two vertices after the last whole triangle are sent too; GL draws nothing for them.
-        for (int32_t i = 0; i < count; ++i) {
+        for (int32_t i = 0; i < group.vertexCount; ++i) {
             glTexCoord2f(group.texCoords[2 * i], group.texCoords[2 * i + 1]);
             glNormal3f(group.normals[3 * i], group.normals[3 * i + 1], group.normals[3 * i + 2]);
             glVertex3f(group.positions[3 * i], group.positions[3 * i + 1], group.positions[3 * i + 2]);
         }
         glEnd();
-    }
-    // The driver's list compiler joins the groups into one run of triangles, where a group's leftover
-    // vertices would start a wrong triangle; so they stay out, and only what they leave behind is
-    // kept: the last vertex's texture coordinate and normal as the current ones.
-    if (wholeTrianglesOnly && lastSent != nullptr) {
-        const int32_t i = lastSent->vertexCount - 1;
-        glTexCoord2f(lastSent->texCoords[2 * i], lastSent->texCoords[2 * i + 1]);
-        glNormal3f(lastSent->normals[3 * i], lastSent->normals[3 * i + 1], lastSent->normals[3 * i + 2]);
     }
 }
 
@@ -88,23 +77,10 @@ MeshHandle renderBuildMesh(const MeshArrays* groups, int32_t groupCount) {
         run.texCoords += 2 * offset;
         run.vertexCount = part.vertexCount;
         glNewList(mesh.firstList + GLuint(p), GL_COMPILE);
-        glBegin(GL_TRIANGLES);
-        for (int32_t i = 0; i < run.vertexCount; ++i) {
-            glTexCoord2f(run.texCoords[2 * i], run.texCoords[2 * i + 1]);
-            glNormal3f(run.normals[3 * i], run.normals[3 * i + 1], run.normals[3 * i + 2]);
-            glVertex3f(run.positions[3 * i], run.positions[3 * i + 1], run.positions[3 * i + 2]);
-        }
-        glEnd();
+        sendTriangles(&run, 1);
         glEndList();
     }
-    for (int32_t last = groupCount - 1; last >= 0 && !mesh.leavesAttributes; --last) {
-        const MeshArrays& group = groups[last];
-        if (group.vertexCount <= 0) continue;
-        const int32_t i = group.vertexCount - 1;
-        mesh.leavesAttributes = true;
-        for (int k = 0; k < 2; ++k) mesh.lastTexCoord[k] = group.texCoords[2 * i + k];
-        for (int k = 0; k < 3; ++k) mesh.lastNormal[k] = group.normals[3 * i + k];
-    }
+    mesh.leavesAttributes = lastAttributes(groups, groupCount, mesh.lastNormal, mesh.lastTexCoord);
     listMeshes.push_back(mesh);
     return MeshHandle(listMeshes.size());
 }
@@ -133,7 +109,7 @@ void renderDeleteMesh(MeshHandle handle) {
 }
 
 void renderDrawTriangles(const MeshArrays* groups, int32_t groupCount) {
-    sendTriangles(groups, groupCount, false);
+    sendTriangles(groups, groupCount);
 }
 
 void renderDrawQuads(const float* positions, const float* texCoords, int32_t cornerCount) {

@@ -165,19 +165,6 @@ bool shareVertices(const std::vector<float>& vertices, std::vector<float>* disti
     return true;
 }
 
-// What a mesh's last vertex leaves current, leftovers included.
-bool lastAttributes(const MeshArrays* groups, int32_t groupCount, float normal[3], float texCoord[2]) {
-    for (int32_t g = groupCount - 1; g >= 0; --g) {
-        const MeshArrays& group = groups[g];
-        if (group.vertexCount <= 0) continue;
-        const int32_t i = group.vertexCount - 1;
-        for (int k = 0; k < 3; ++k) normal[k] = group.normals[3 * i + k];
-        for (int k = 0; k < 2; ++k) texCoord[k] = group.texCoords[2 * i + k];
-        return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 bool textureComplete(TextureId texture) {
