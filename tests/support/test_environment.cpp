@@ -1,6 +1,8 @@
 // Every test process draws off screen, plays to the dummy audio driver and knows where its data lives,
-// unless the caller chose otherwise. Its settings folder is its own, so no test reads or writes the
-// player's settings.
+// unless the caller chose otherwise. Its temporary folder is its own: ctest runs the cases of one
+// executable side by side, each in its own process, and two cases writing the same file name into a
+// shared folder read each other's half-written files. Its settings folder sits in there, so no test
+// reads or writes the player's settings.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -13,17 +15,20 @@ struct TestEnvironment {
         setenv("ZARVOLA_TEST_DATA", ZARVOLA_TEST_DATA_DIR, 0);
         setenv("ZARVOLA_ASSETS", ZARVOLA_ASSETS_DIR, 0);
         const char* tmp = std::getenv("TMPDIR");
-        std::string folder = std::string(tmp && tmp[0] ? tmp : "/tmp") + "/zarvola-test-config.XXXXXX";
+        std::string folder = std::string(tmp && tmp[0] ? tmp : "/tmp") + "/zarvola-test.XXXXXX";
         if (mkdtemp(&folder[0])) {
-            configFolder = folder;
-            setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+            processFolder = folder;
+            setenv("TEST_TMPDIR", (folder + "/").c_str(), 1);
+            std::error_code ignored;
+            std::filesystem::create_directory(folder + "/config", ignored);
+            setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
         }
     }
     ~TestEnvironment() {
         std::error_code ignored;
-        if (!configFolder.empty()) std::filesystem::remove_all(configFolder, ignored);
+        if (!processFolder.empty()) std::filesystem::remove_all(processFolder, ignored);
     }
-    std::string configFolder;
+    std::string processFolder;
 };
 const TestEnvironment environment;
 }  // namespace
