@@ -25,8 +25,11 @@ struct TestEnvironment {
         }
     }
     ~TestEnvironment() {
+        if (processFolder.empty()) return;
+        // Windows removes no folder that is a process's current one, and a case may have left it there.
         std::error_code ignored;
-        if (!processFolder.empty()) std::filesystem::remove_all(processFolder, ignored);
+        std::filesystem::current_path(std::filesystem::path(processFolder).parent_path(), ignored);
+        std::filesystem::remove_all(processFolder, ignored);
     }
     std::string processFolder;
 };
