@@ -251,8 +251,9 @@ bool loadBmpImage(const char* path, ImageRecord* image) {
             break;
     }
     if (result == BMP_OK) return true;
+    // Every box names the file, so that the player knows which one to put right.
     std::string text = result == BMP_OPEN_FAILED ? "Failed to open DIB file " + std::string(path) + ".\n"
-                                                 : messageFor(result);
+                                                 : messageFor(result) + std::string("\n") + path;
     platformMessageBox(true, "Error", text.c_str(), MESSAGE_ICON_WARNING, MESSAGE_BUTTONS_OK);
     return false;
 }

@@ -353,6 +353,17 @@ Bindings readBindings(const std::vector<BindingLine>& lines, std::vector<Binding
                                                      ACTION_INFO[culprit].name + " keeps its default keys"});
         fromFile[culprit] = FromFile();
     }
+    // Taken as written, but a player with only a keyboard could no longer stop a race: told, not refused
+    // (a pad may be plugged in later).
+    const ActionInputs& pause = table.actions[ACT_PAUSE];
+    if (fromFile[ACT_PAUSE].set &&
+        std::none_of(pause.codes, pause.codes + pause.count, [](InputCode c) { return c < MOUSE_LEFT; })) {
+        std::string left;
+        for (int i = 0; i < pause.count; ++i) left += std::string(i ? ", " : "") + inputName(pause.codes[i]);
+        found.push_back({fromFile[ACT_PAUSE].line, std::string(ACTION_INFO[ACT_PAUSE].name) +
+                                                       " is now only on " + left +
+                                                       ": no keyboard key pauses a race; line taken"});
+    }
     std::stable_sort(found.begin(), found.end(),
                      [](const BindingProblem& x, const BindingProblem& y) { return x.line < y.line; });
     if (problems) *problems = found;

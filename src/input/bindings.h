@@ -97,7 +97,8 @@ struct BindingProblem {
 // The defaults with the lines' bindings over them; each line is "action = Input, Input, ...", a later
 // line for an action replacing an earlier one. A line naming no action, or anything that is no input,
 // is left out, as is a line that would leave one input on two actions read in the same frame; those
-// actions keep their defaults. Problems come out in line order.
+// actions keep their defaults. A line that leaves pause on no keyboard key is taken, with a note among the
+// problems naming the inputs it is on. Problems come out in line order.
 Bindings readBindings(const std::vector<BindingLine>& lines, std::vector<BindingProblem>* problems);
 
 // The whole table as [keys] lines, one for every action, which readBindingText reads back to the same table.

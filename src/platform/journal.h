@@ -45,7 +45,8 @@ public:
     JournalWriter(const JournalWriter&) = delete;
     JournalWriter& operator=(const JournalWriter&) = delete;
     ~JournalWriter() { close(); }
-    // Starts the file afresh. False when it cannot be made.
+    // Starts the file afresh. False when it cannot be made, or when something other than a regular file
+    // (a FIFO, a device, a folder) has the name: that is never opened in a way that could wait.
     bool open(const std::string& path, int32_t pointerStartX, int32_t pointerStartY,
               const std::string& bindings);
     bool isOpen() const { return file != nullptr; }

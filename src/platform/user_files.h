@@ -17,6 +17,15 @@ bool makeFoldersFor(const std::string& path);
 // (made afresh, never through a link), put on the disk, and only then take the name, so a crash, a full
 // disk or a power cut leaves the old file or the new one whole, never a part; of two saves at once, each
 // writes a whole file and the later rename wins. A link at `path` is followed (on POSIX systems): its
-// target gets the new bytes and the link stays. The new file keeps the old one's permissions; a first one
-// is readable by everyone. False, with the old file untouched and no leftover, when any step fails.
-bool replaceFile(const std::string& path, const void* data, size_t size);
+// target gets the new bytes and the link stays. Only a regular file is replaced, or a missing one made in
+// a folder that is there: a folder, a FIFO or a device at the name (or at the link's end) is left alone.
+// The new file keeps the old one's permissions; a first one is readable by everyone. False, with the old
+// file untouched, no leftover and a short reason in `why`, when any step fails.
+bool replaceFile(const std::string& path, const void* data, size_t size, std::string* why = nullptr);
+
+// Removes what replaceFile's saves of `path` left when they were stopped between the write and the
+// rename: files beside it (beside its link's target) under its temporary names, unchanged for a minute.
+void removeStaleTemporaries(const std::string& path);
+
+// Why userSettingsPath is empty, for the player: which variable names no usable folder.
+std::string whyNoSettingsPath();

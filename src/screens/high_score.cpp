@@ -56,7 +56,10 @@ bool writeHighScore(const char* path) {
     // bytes are in, so they are written beside it and take its name only once they are safe.
     uint8_t bytes[HIGH_SCORE_FILE_SIZE];
     encodeRecord(highScore, bytes);
-    return replaceFile(path, bytes, sizeof bytes);
+    std::string why;
+    if (replaceFile(path, bytes, sizeof bytes, &why)) return true;
+    std::fprintf(stderr, "zarvola: could not save the record %s: %s\n", path, why.c_str());
+    return false;
 }
 
 void drawHighScorePanel(float x, float y) {

@@ -86,8 +86,9 @@ void serviceSettingsKeys(const Controls& controls) {
         if (settings.musicVolume > VOLUME_STEPS) settings.musicVolume = VOLUME_STEPS;
     }
     applySoundSettings();
-    savePlayerSettings();
     musicNotice();
+    // After the notice: a save that cannot be made says so over it, once.
+    savePlayerSettings();
 }
 
 void toggleFullScreen() {

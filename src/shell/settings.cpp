@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "platform/user_files.h"
 #include "platform/whole_file.h"
+#include "screens/notice.h"
 
 Settings settings;
 
@@ -34,6 +35,23 @@ struct SaveTimer {
     uint32_t lastWriteMs = 0;
 };
 SaveTimer saveTimer;
+
+// Why this run's changes stay in memory (a file that is there but could not be read is never written
+// over: it may hold the player's keys), and whether the player has been told that a save failed.
+struct SaveBlock {
+    bool blocked = false;
+    std::string why;       // for stderr
+    std::string shortWhy;  // for the notice
+    bool toldOnScreen = false;
+    bool toldFailure = false;
+};
+SaveBlock saveBlock;
+
+void noticeOnce(const std::string& text) {
+    if (saveBlock.toldOnScreen) return;
+    saveBlock.toldOnScreen = true;
+    showNotice(text.c_str(), platformMilliseconds());
+}
 
 std::string trim(const std::string& text) {
     const char* blanks = " \t\r";
@@ -154,10 +172,29 @@ void writePending() {
     saveTimer.pending = false;
     saveTimer.written = true;
     saveTimer.lastWriteMs = platformMilliseconds();
-    const std::string path = settingsPath();
-    if (path.empty()) return;
-    if (!writeSettings(path, settings))
-        std::fprintf(stderr, "zarvola: could not write the settings file %s\n", path.c_str());
+    if (saveBlock.blocked) {
+        noticeOnce("Settings not saved: " + saveBlock.shortWhy);
+        return;
+    }
+    std::string why;
+    if (writeSettings(settingsPath(), settings, &why)) return;
+    // Told once: a volume key held down would otherwise fill the terminal with the same line.
+    if (saveBlock.toldFailure) return;
+    saveBlock.toldFailure = true;
+    std::fprintf(stderr, "zarvola: could not save the settings file %s: %s\n", settingsPath().c_str(),
+                 why.c_str());
+    noticeOnce("Settings could not be saved");
+}
+
+// Lines end as most of the file's do: a file written on Windows keeps CR LF throughout.
+bool mostLinesEndInCr(const Settings& s) {
+    size_t cr = 0, counted = 0;
+    for (size_t i = 0; i < s.lines.size(); ++i) {
+        if (s.lastLineUnended && i + 1 == s.lines.size()) break;
+        cr += !s.lines[i].empty() && s.lines[i].back() == '\r';
+        ++counted;
+    }
+    return cr * 2 > counted;
 }
 
 }  // namespace
@@ -179,6 +216,7 @@ Settings parseSettings(const std::string& fileText, std::vector<int32_t>* skippe
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
         read.lines.push_back(text.substr(start, end - start));
+        read.lastLineUnended = end == text.size();
         start = end + 1;
     }
     bool good[KNOWN_SETTING_COUNT];
@@ -208,62 +246,124 @@ std::string renderSettings(const Settings& s) {
     bool keep[KNOWN_SETTING_COUNT], written[KNOWN_SETTING_COUNT] = {};
     for (int k = 0; k < KNOWN_SETTING_COUNT; ++k)
         keep[k] = good[k] && valueOf(KNOWN_SETTINGS[k], inFile) == valueOf(KNOWN_SETTINGS[k], s);
+    const bool crlf = mostLinesEndInCr(s);
+    const char* lineEnd = crlf ? "\r\n" : "\n";
+
+    // The keys the file lacks go before its [keys] section, among the settings, or else at the end.
+    std::string added;
+    const Settings defaults;
+    for (int k = 0; k < KNOWN_SETTING_COUNT; ++k) {
+        bool inLines = false;
+        for (const std::string& line : s.lines) inLines = inLines || knownKeyOf(line) == k;
+        if (!keep[k] && !inLines &&
+            (k < ALWAYS_WRITTEN_COUNT ||
+             valueOf(KNOWN_SETTINGS[k], s) != valueOf(KNOWN_SETTINGS[k], defaults)))
+            added += std::string(KNOWN_SETTINGS[k]) + " = " + valueOf(KNOWN_SETTINGS[k], s) + lineEnd;
+    }
+    size_t keysHeader = s.lines.size();
+    for (size_t i = 0; i < s.lines.size() && keysHeader == s.lines.size(); ++i) {
+        bool keys = false;
+        if (isHeader(s.lines[i], &keys) && keys) keysHeader = i;
+    }
 
     std::string text = s.byteOrderMark ? BYTE_ORDER_MARK : "";
-    for (const std::string& line : s.lines) {
+    for (size_t i = 0; i < s.lines.size(); ++i) {
+        if (i == keysHeader) text += added;
+        const std::string& line = s.lines[i];
+        const bool ownCr = !line.empty() && line.back() == '\r';
         const int k = knownKeyOf(line);
         if (k < 0 || keep[k]) {
-            text += line + "\n";
+            // The last line may have had no line end at all; it gets the file's.
+            text += line + (i + 1 == s.lines.size() && s.lastLineUnended && crlf && !ownCr ? "\r\n" : "\n");
         } else if (!written[k]) {
             // The changed value takes the key's first line; the others would contradict it.
-            const bool crlf = !line.empty() && line.back() == '\r';
             text += std::string(KNOWN_SETTINGS[k]) + " = " + valueOf(KNOWN_SETTINGS[k], s) +
-                    (crlf ? "\r\n" : "\n");
+                    (ownCr || crlf ? "\r\n" : "\n");
             written[k] = true;
         }
     }
-    const Settings defaults;
-    for (int k = 0; k < KNOWN_SETTING_COUNT; ++k)
-        if (!keep[k] && !written[k] &&
-            (k < ALWAYS_WRITTEN_COUNT ||
-             valueOf(KNOWN_SETTINGS[k], s) != valueOf(KNOWN_SETTINGS[k], defaults)))
-            text += std::string(KNOWN_SETTINGS[k]) + " = " + valueOf(KNOWN_SETTINGS[k], s) + "\n";
+    if (keysHeader == s.lines.size()) text += added;
     return text;
 }
 
 SettingsReadResult readSettings(const std::string& path, Settings* out, std::vector<int32_t>* skipped,
-                                std::vector<BindingProblem>* keyProblems) {
+                                std::vector<BindingProblem>* keyProblems, std::string* why) {
     *out = Settings();
+    std::string unused;
+    if (!why) why = &unused;
+    why->clear();
     std::vector<uint8_t> bytes;
     // The loaders' reader: a FIFO or a device at the name is refused at once instead of waited on.
-    if (readWholeFile(path.c_str(), &bytes) != WHOLE_FILE_OK) {
+    const WholeFileResult read = readWholeFile(path.c_str(), &bytes);
+    if (read != WHOLE_FILE_OK) {
         struct stat info;
-        return stat(path.c_str(), &info) != 0 && errno == ENOENT ? SETTINGS_MISSING : SETTINGS_DAMAGED;
+        if (stat(path.c_str(), &info) != 0 && errno == ENOENT) return SETTINGS_MISSING;
+        *why = read == WHOLE_FILE_TOO_LARGE                               ? "it is larger than 64 KiB"
+               : read == WHOLE_FILE_OUT_OF_MEMORY                         ? "there was no memory to read it"
+               : stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) ? "it is not a regular file"
+                                                                          : "the game may not read it";
+        return SETTINGS_DAMAGED;
     }
     const std::string text(bytes.begin(), bytes.end());
-    if (text.size() > MAX_FILE_SIZE || text.find('\0') != std::string::npos) return SETTINGS_DAMAGED;
+    if (text.size() > MAX_FILE_SIZE) {
+        *why = "it is larger than 64 KiB";
+        return SETTINGS_DAMAGED;
+    }
+    if (text.find('\0') != std::string::npos) {
+        *why = "it holds a NUL byte, so it is no text file";
+        return SETTINGS_DAMAGED;
+    }
     *out = parseSettings(text, skipped, keyProblems);
     return SETTINGS_READ;
 }
 
-bool writeSettings(const std::string& path, const Settings& s) {
-    if (path.empty() || !makeFoldersFor(path)) return false;
+bool writeSettings(const std::string& path, const Settings& s, std::string* why) {
+    std::string unused;
+    if (!why) why = &unused;
+    if (path.empty()) {
+        *why = whyNoSettingsPath();
+        return false;
+    }
+    if (!makeFoldersFor(path)) {
+        *why = "its folder cannot be made";
+        return false;
+    }
     const std::string text = renderSettings(s);
     // A file the reader would refuse is not written: the old one stays, and still reads.
-    if (text.size() > MAX_FILE_SIZE) return false;
+    if (text.size() > MAX_FILE_SIZE) {
+        *why = "it would be larger than 64 KiB";
+        return false;
+    }
     // A crash while writing leaves the old file or the new one, never a part.
-    return replaceFile(path, text.data(), text.size());
+    return replaceFile(path, text.data(), text.size(), why);
 }
 
 void loadPlayerSettings() {
+    saveBlock = SaveBlock();
     const std::string path = settingsPath();
-    if (path.empty()) return;
+    if (path.empty()) {
+        saveBlock.blocked = true;
+        saveBlock.why = whyNoSettingsPath();
+        saveBlock.shortWhy = "no folder to keep them in";
+        std::fprintf(stderr, "zarvola: %s; settings will not be kept\n", saveBlock.why.c_str());
+        return;
+    }
+    // Files that saves stopped by a crash or a power cut left beside it.
+    removeStaleTemporaries(path);
     std::vector<int32_t> skipped;
     std::vector<BindingProblem> keyProblems;
-    const SettingsReadResult result = readSettings(path, &settings, &skipped, &keyProblems);
-    if (result == SETTINGS_DAMAGED)
-        std::fprintf(stderr, "zarvola: the settings file %s cannot be read; using the defaults\n",
-                     path.c_str());
+    std::string why;
+    const SettingsReadResult result = readSettings(path, &settings, &skipped, &keyProblems, &why);
+    if (result == SETTINGS_DAMAGED) {
+        // Writing would replace the player's file, [keys] and all, with the defaults.
+        saveBlock.blocked = true;
+        saveBlock.why = why;
+        saveBlock.shortWhy = "settings.ini unreadable";
+        std::fprintf(stderr,
+                     "zarvola: the settings file %s cannot be read (%s); using the defaults, and changes "
+                     "will not be saved this time\n",
+                     path.c_str(), why.c_str());
+    }
     for (int32_t line : skipped)
         std::fprintf(stderr,
                      "zarvola: %s, line %d: \"%.60s\" is not a setting this game takes; line skipped\n",

@@ -23,13 +23,14 @@ struct Settings {
     // The file's lines as read, without their '\n', so that keys and comments we do not know are written
     // back as they were.
     std::vector<std::string> lines;
-    bool byteOrderMark = false;  // the file began with UTF-8's byte-order mark, which is written back
+    bool byteOrderMark = false;    // the file began with UTF-8's byte-order mark, which is written back
+    bool lastLineUnended = false;  // the file's last line had no line end; it gets one when written
 };
 
 enum SettingsReadResult {
     SETTINGS_READ,     // the file was read (lines it could not use are skipped)
     SETTINGS_MISSING,  // no file yet: the defaults
-    SETTINGS_DAMAGED,  // unreadable or not text: the defaults, and the file is left alone
+    SETTINGS_DAMAGED,  // there but unreadable or not text: the defaults, and the file is left alone
 };
 
 // The player's settings; read by start-up, changed by the settings keys and the window toggle.
@@ -46,23 +47,29 @@ Settings parseSettings(const std::string& text, std::vector<int32_t>* skipped,
                        std::vector<BindingProblem>* keyProblems = nullptr);
 // The text of the file for `settings`: every line kept byte for byte, except that a known key whose
 // value changed is written as "key = value" in place of its first line (its other lines go), and a key
-// the file lacks is added at the end (vsync only when it is off). A known key counts in any section,
-// [keys] too.
+// the file lacks is added before the [keys] header, or at the end when there is none (vsync only when it
+// is off). A known key counts in any section, [keys] too. When most lines end in CR LF, the lines the
+// game writes do too, and so does a last line that had no line end.
 std::string renderSettings(const Settings& settings);
 
 // Reads the file into `out` (a regular file of a settings file's size only; never waits on a pipe);
-// anything but SETTINGS_READ leaves the defaults there.
+// anything but SETTINGS_READ leaves the defaults there. For SETTINGS_DAMAGED, `why` says what is wrong.
 SettingsReadResult readSettings(const std::string& path, Settings* out,
                                 std::vector<int32_t>* skipped = nullptr,
-                                std::vector<BindingProblem>* keyProblems = nullptr);
+                                std::vector<BindingProblem>* keyProblems = nullptr,
+                                std::string* why = nullptr);
 // Replaces the file in one step (a new file beside it, renamed over it), making its folder if need be.
-bool writeSettings(const std::string& path, const Settings& settings);
+// False, with the reason in `why`, when it was not written.
+bool writeSettings(const std::string& path, const Settings& settings, std::string* why = nullptr);
 
-// Start-up: reads the player's file into `settings`; each skipped line, each [keys] line the binding
-// table cannot take, or a damaged file, gets one line on stderr.
+// Start-up: removes what stopped saves left beside the file, and reads it into `settings`; each skipped
+// line, each [keys] line the binding table cannot take, a damaged file, or no place for the file, gets
+// one line on stderr. A file that is there but could not be read is never written over this run:
+// changes stay in memory, and the first one says so on screen.
 void loadPlayerSettings();
 // The player changed a setting: written at once, or, within SETTINGS_SAVE_INTERVAL_MS of the last write,
-// by serviceSettingsSave once that time is up. A failure gets one line on stderr.
+// by serviceSettingsSave once that time is up. The first failure of the run gets one line on stderr and
+// the notice.
 void savePlayerSettings();
 // Once per frame: writes a change that has waited its time.
 void serviceSettingsSave();

@@ -2,6 +2,8 @@
 #include "shell/startup.h"
 
 #include <malloc.h>
+
+#include <csignal>
 #ifdef __linux__
 #include <sys/mman.h>
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include "input/input_devices.h"
 #include "platform/gl_window.h"
 #include "platform/platform.h"
+#include "platform/user_files.h"
 #include "race/race_world.h"
 #include "render/render.h"
 #include "scene/camera.h"
@@ -94,6 +97,11 @@ bool startUp(int32_t width, int32_t height) {
     mallopt(M_TOP_PAD, 64 << 20);
 #endif
     heapInLargePages();
+#ifdef SIGXFSZ
+    // A write past a file-size limit (ulimit -f) would kill the game; ignored, the write fails with EFBIG
+    // and the save keeps the old file, as on a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     beginPlayerSettings();
     if (!openGameWindow(width, height, "Araba Model Test", "GLWOY pencere")) return false;
     loadMultitexture();
@@ -109,6 +117,7 @@ bool startUp(int32_t width, int32_t height) {
     menuPanel = MENU_PANEL_INFO;
     nameEntry.init();
     nameEntryActive = 0;
+    removeStaleTemporaries(HIGH_SCORE_PATH);  // left by a save stopped before its rename
     readHighScore(HIGH_SCORE_PATH);
     soundSystem.init();
     applySoundSettings();

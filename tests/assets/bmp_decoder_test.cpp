@@ -442,7 +442,7 @@ TEST(BmpDecoder, EveryDamagedFileGivesExactlyOneMessage) {
         EXPECT_TRUE(image.pixels.empty()) << c.name;
         ASSERT_EQ(scriptMessages().size(), 1u) << c.name;
         const RecordedMessage& m = scriptMessages()[0];
-        EXPECT_EQ(m.text, c.message) << c.name;
+        EXPECT_EQ(m.text, c.message + ("\n" + path)) << c.name;  // the box names the file
         EXPECT_EQ(m.caption, "Error") << c.name;
         EXPECT_TRUE(m.owned) << c.name;
         EXPECT_EQ(m.buttons, MESSAGE_BUTTONS_OK) << c.name;
@@ -493,7 +493,7 @@ TEST(BmpDecoder, AFailedAllocationSaysOutOfMemory) {
         allocationHooks.refuseAbove = 0;
         EXPECT_FALSE(loaded);
         ASSERT_EQ(scriptMessages().size(), 1u);
-        EXPECT_EQ(scriptMessages()[0].text, "Out of memory.");
+        EXPECT_EQ(scriptMessages()[0].text, "Out of memory.\n" + path);
         EXPECT_EQ(scriptMessages()[0].caption, "Error");
         // With memory to spare the same file loads.
         scriptClearMessages();

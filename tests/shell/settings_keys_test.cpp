@@ -102,6 +102,14 @@ TEST(SettingsKeys, TheKeysSectionRebindsAndRefusesWhatItCannotTake) {
         {"[keys]\nhorn = F1, F2, F3, F4, F5, F6, F7, F8, F9\n",
          {{ACT_HORN, defaultHorn}},
          {{2, "more than 8"}}},
+        // Pause on no keyboard key: taken (a pad may come), with a note naming what is left.
+        {"[keys]\npause = Joy10\n",
+         {{ACT_PAUSE, codes({"Joy10"})}},
+         {{2, "pause is now only on Joy10: no keyboard key pauses a race; line taken"}}},
+        {"[keys]\npause = PadStart, MouseRight\nhorn = H\n",
+         {{ACT_PAUSE, codes({"PadStart", "MouseRight"})}, {ACT_HORN, codes({"H"})}},
+         {{2, "only on PadStart, MouseRight"}}},
+        {"[keys]\npause = Joy10, P\n", {{ACT_PAUSE, codes({"Joy10", "P"})}}, {}},
     };
     for (const Row& row : rows) {
         std::vector<int32_t> skipped;
@@ -125,21 +133,22 @@ TEST(SettingsKeys, TheKeysSectionRebindsAndRefusesWhatItCannotTake) {
     }
 }
 
-// The game never writes [keys]: its lines stay byte for byte. A setting the file lacks is added at the
-// end as always, where it is read as the setting, not as an action.
+// The game never writes [keys]: its lines stay byte for byte. A setting the file lacks is added before
+// the section, among the settings, where a player reading the file looks for it.
 TEST(SettingsKeys, WritingKeepsTheKeysSectionByteForByte) {
-    const std::string text = "# mine\n[keys]\r\naccelerate = Q\r\nfly = F\n";
-    Settings s = parseSettings(text, nullptr);
+    const std::string keys = "[keys]\r\naccelerate = Q\r\nfly = F\n";
+    Settings s = parseSettings("# mine\n" + keys, nullptr);
     s.musicVolume = 4;
     const std::string written = renderSettings(s);
-    EXPECT_EQ(written,
-              text + "window = fullscreen\nmusic_volume = 4\neffects_volume = 10\nmusic_muted = no\n");
+    EXPECT_EQ(
+        written,
+        "# mine\nwindow = fullscreen\nmusic_volume = 4\neffects_volume = 10\nmusic_muted = no\n" + keys);
     std::vector<BindingProblem> problems;
     const Settings again = parseSettings(written, nullptr, &problems);
     EXPECT_EQ(again.musicVolume, 4);
     EXPECT_EQ(boundTo(again.keys, ACT_ACCELERATE), codes({"Q"}));
     ASSERT_EQ(problems.size(), 1u);  // fly, and no more
-    EXPECT_EQ(problems[0].line, 4);
+    EXPECT_EQ(problems[0].line, 8);
 }
 
 TEST(SettingsKeys, EachRefusedLineGetsOneLineOnStderrWithItsNumber) {

@@ -1,6 +1,12 @@
 // Journals on disk: a small binary file of frames, so a recorded run can be replayed later.
 #include "platform/journal.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include <cstring>
 
 namespace {
@@ -172,7 +178,21 @@ bool loadJournal(Journal* journal, const std::string& path) {
 bool JournalWriter::open(const std::string& path, int32_t pointerStartX, int32_t pointerStartY,
                          const std::string& bindings) {
     close();
+#ifdef _WIN32
     file = std::fopen(path.c_str(), "wb");
+#else
+    // Without O_NONBLOCK, a FIFO with no reader would hold the game in open() for ever; nothing but a
+    // regular file is taken, and it is cut to nothing only once that is known.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    struct stat info;
+    const int flags = fcntl(fd, F_GETFL);
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || ftruncate(fd, 0) != 0 || !(file = fdopen(fd, "wb"))) {
+        ::close(fd);
+        return false;
+    }
+#endif
     if (!file) return false;
     // Big enough for a second of frames, so that the flushes, not the buffer, say when data goes out.
     buffer.resize(1 << 16);

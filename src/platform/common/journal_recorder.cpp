@@ -2,6 +2,8 @@
 // is complete.
 #include "platform/common/journal_recorder.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -22,7 +24,11 @@ void JournalRecorder::commit(const JournalFrame& frame) {
     if (state == NOT_STARTED) {
         path = std::getenv("ZARVOLA_JOURNAL");
         state = path && writer.open(path, pointerX, pointerY, keyLines) ? RECORDING : OFF;
-        if (path && state == OFF) std::fprintf(stderr, "Could not write the journal %s\n", path);
+        struct stat info;
+        if (path && state == OFF && stat(path, &info) == 0 && !S_ISREG(info.st_mode))
+            std::fprintf(stderr, "Could not write the journal %s: it is not a regular file\n", path);
+        else if (path && state == OFF)
+            std::fprintf(stderr, "Could not write the journal %s\n", path);
     }
     if (state == RECORDING && !writer.write(frame)) {
         std::fprintf(stderr, "Could not write the journal %s\n", path);

@@ -8,6 +8,7 @@
 #include <shlobj.h>
 // clang-format on
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -137,10 +138,26 @@ HANDLE createTemporaryBeside(const std::string& path, std::string* temporary) {
 
 }  // namespace
 
-bool replaceFile(const std::string& path, const void* data, size_t size) {
+std::string whyNoSettingsPath() {
+    return "%APPDATA% names no folder this game can reach";
+}
+
+bool replaceFile(const std::string& path, const void* data, size_t size, std::string* why) {
+    std::string unused;
+    if (!why) why = &unused;
+    // A folder (or a junction, or a link to anything) at the name is not ours to replace.
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT))) {
+        *why = path + " is not a regular file";
+        return false;
+    }
     std::string temporary;
     HANDLE file = createTemporaryBeside(path, &temporary);
-    if (file == INVALID_HANDLE_VALUE) return false;
+    if (file == INVALID_HANDLE_VALUE) {
+        *why = "making a file beside it: Windows error " + std::to_string(GetLastError());
+        return false;
+    }
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     bool written = true;
     while (written && size > 0) {
@@ -155,10 +172,36 @@ bool replaceFile(const std::string& path, const void* data, size_t size) {
     // The rename replaces the old file in one step and is itself written through to the disk.
     if (!written ||
         !MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        *why = "writing: Windows error " + std::to_string(GetLastError());
         DeleteFileA(temporary.c_str());
         return false;
     }
     return true;
+}
+
+void removeStaleTemporaries(const std::string& path) {
+    // createTemporaryBeside's names: the file's own, ".new-", then three numbers.
+    const std::string prefix = path + ".new-";
+    const size_t slash = path.find_last_of("/\\");
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((prefix + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    FILETIME nowTime;
+    GetSystemTimeAsFileTime(&nowTime);
+    const auto ticks = [](const FILETIME& t) { return uint64_t(t.dwHighDateTime) << 32 | t.dwLowDateTime; };
+    constexpr uint64_t MINUTE = uint64_t(60) * 10000000;  // in 100 ns ticks
+    do {
+        const std::string name = found.cFileName;
+        const std::string numbers = (folder + name).substr(prefix.size());
+        const bool ours = !numbers.empty() && numbers.find_first_not_of("0123456789-") == std::string::npos &&
+                          std::count(numbers.begin(), numbers.end(), '-') == 2;
+        const bool plain =
+            !(found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+        if (ours && plain && ticks(nowTime) > ticks(found.ftLastWriteTime) + MINUTE)
+            DeleteFileA((folder + name).c_str());
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
 }
 
 WholeFileResult readWholeFile(const char* path, std::vector<uint8_t>* bytes) {
