@@ -1,5 +1,6 @@
 // Fuzz target for the settings file: read, write back, read again. The second read gives what the first
-// did, and every line that holds no known key is written back as it was, in its place among the others.
+// did, [keys] bindings and their problems included, and every line that holds no known key is written
+// back as it was (its line end aside: a CR LF file's last line may gain one), in order among the others.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -31,10 +32,17 @@ bool sameValues(const Settings& a, const Settings& b) {
            a.effectsVolume == b.effectsVolume && a.musicMuted == b.musicMuted && a.vsync == b.vsync;
 }
 
+std::vector<std::string> reasons(const std::vector<BindingProblem>& problems) {
+    std::vector<std::string> out;
+    for (const BindingProblem& problem : problems) out.push_back(problem.reason);
+    return out;
+}
+
 std::vector<std::string> otherLines(const Settings& s) {
     std::vector<std::string> lines;
     for (const std::string& line : s.lines)
-        if (!holdsKnownKey(line)) lines.push_back(line);
+        if (!holdsKnownKey(line))
+            lines.push_back(!line.empty() && line.back() == '\r' ? line.substr(0, line.size() - 1) : line);
     return lines;
 }
 
@@ -58,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     Settings first;
     std::vector<int32_t> skipped;
-    const SettingsReadResult result = readSettings(path, &first, &skipped);
+    std::vector<BindingProblem> firstProblems, secondProblems;
+    const SettingsReadResult result = readSettings(path, &first, &skipped, &firstProblems);
     FUZZ_CHECK(result != SETTINGS_MISSING);
     if (result == SETTINGS_DAMAGED) {
         FUZZ_CHECK(sameValues(first, Settings()) && first.lines.empty());  // the defaults, nothing kept
@@ -79,9 +88,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Only a file near the reader's 64 KiB limit may be refused: the keys written could take it past.
     FUZZ_CHECK(rewritten || size + 128 > 64 * 1024);
     Settings second;
-    FUZZ_CHECK(readSettings(written, &second) == SETTINGS_READ);
+    FUZZ_CHECK(readSettings(written, &second, nullptr, &secondProblems) == SETTINGS_READ);
     FUZZ_CHECK(sameValues(first, second) && second.byteOrderMark == first.byteOrderMark);
     FUZZ_CHECK(otherLines(second) == otherLines(first));
+    // The [keys] lines are the same lines: the same table, the same lines refused for the same reasons.
+    FUZZ_CHECK(bindingText(second.keys) == bindingText(first.keys));
+    FUZZ_CHECK(reasons(secondProblems) == reasons(firstProblems));
     if (!rewritten) {
         std::remove(written.c_str());
         return 0;
