@@ -171,7 +171,7 @@ TEST(LoadAssets, ADamagedFileEmptiesOnlyItsSlot) {
     scriptClearMessages();
     loadAssets();
     ASSERT_EQ(scriptMessages().size(), 2u);
-    EXPECT_EQ(scriptMessages()[0].text, "Image file conversion error.");
+    EXPECT_EQ(scriptMessages()[0].text, "Image file conversion error.\ndoku/gui/dugmeb.bmp");
     EXPECT_EQ(scriptMessages()[1].text, "Damaged mesh file doku/araba/taksi/parca/tampon.bin.");
     EXPECT_EQ(buttonHotTexture, NO_TEXTURE);
     EXPECT_NE(buttonTexture, NO_TEXTURE);
