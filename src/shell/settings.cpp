@@ -40,8 +40,7 @@ SaveTimer saveTimer;
 // over: it may hold the player's keys), and whether the player has been told that a save failed.
 struct SaveBlock {
     bool blocked = false;
-    std::string why;       // for stderr
-    std::string shortWhy;  // for the notice
+    std::string shortWhy;  // for the notice; stderr was told the whole reason at start-up
     bool toldOnScreen = false;
     bool toldFailure = false;
 };
@@ -343,9 +342,8 @@ void loadPlayerSettings() {
     const std::string path = settingsPath();
     if (path.empty()) {
         saveBlock.blocked = true;
-        saveBlock.why = whyNoSettingsPath();
         saveBlock.shortWhy = "no folder to keep them in";
-        std::fprintf(stderr, "zarvola: %s; settings will not be kept\n", saveBlock.why.c_str());
+        std::fprintf(stderr, "zarvola: %s; settings will not be kept\n", whyNoSettingsPath().c_str());
         return;
     }
     // Files that saves stopped by a crash or a power cut left beside it.
@@ -357,7 +355,6 @@ void loadPlayerSettings() {
     if (result == SETTINGS_DAMAGED) {
         // Writing would replace the player's file, [keys] and all, with the defaults.
         saveBlock.blocked = true;
-        saveBlock.why = why;
         saveBlock.shortWhy = "settings.ini unreadable";
         std::fprintf(stderr,
                      "zarvola: the settings file %s cannot be read (%s); using the defaults, and changes "
