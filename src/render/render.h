@@ -29,6 +29,8 @@ bool renderUseBackend(RenderBackendKind kind);
 bool renderInit(int32_t width, int32_t height);
 // Viewport and the 60-degree perspective projection; a height of 0 counts as 1.
 void renderResize(int32_t width, int32_t height);
+// The window's size in pixels, which the 2D overlay spans; renderInit sets it from its own arguments.
+void renderSetWindowSize(int32_t width, int32_t height);
 // true: the 2D overlay projection (window pixels, origin bottom-left, depth test and blending off);
 // false: back to the 3D projection with depth testing on.
 void renderOverlay(bool enter);

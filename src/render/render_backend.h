@@ -9,6 +9,7 @@
 #define RENDER_CALLS(X)                                                                                   \
     X(bool, renderInit, (int32_t width, int32_t height), (width, height))                                 \
     X(void, renderResize, (int32_t width, int32_t height), (width, height))                               \
+    X(void, renderSetWindowSize, (int32_t width, int32_t height), (width, height))                        \
     X(void, renderOverlay, (bool enter), (enter))                                                         \
     X(void, renderClearColour, (float r, float g, float b, float a), (r, g, b, a))                        \
     X(void, renderClear, (bool withStencil, bool withColour), (withStencil, withColour))                  \

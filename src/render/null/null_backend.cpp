@@ -18,6 +18,7 @@ bool renderInit(int32_t, int32_t) {
     return true;
 }
 void renderResize(int32_t, int32_t) {}
+void renderSetWindowSize(int32_t, int32_t) {}
 void renderOverlay(bool) {}
 void renderClearColour(float, float, float, float) {}
 void renderClear(bool, bool) {}
