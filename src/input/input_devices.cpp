@@ -165,7 +165,7 @@ void advanceState(uint8_t& s, bool down) {
     }
 }
 
-int32_t InputDevices::update() {
+int32_t InputDevices::update(uint32_t nowMs) {
     if (!opened) return INPUT_NO_DEVICE;
     // The window's keys come as events, not a level: pressed in a frame one came, up in the others. Read
     // before a lost device can end the update.
@@ -176,7 +176,7 @@ int32_t InputDevices::update() {
     GamepadReading pad = {};
     GamepadSnapshot padSnapshot;
     if (platformReadGamepad(&padSnapshot))
-        readGamepad(gamepad, padSnapshot, platformMilliseconds(), &pad);
+        readGamepad(gamepad, padSnapshot, nowMs, &pad);
     else
         dropGamepad(gamepad);
     if (keyboardPresent) {

@@ -27,8 +27,9 @@ public:
     // Opens the devices the platform has; once, at start-up.
     int32_t create();
     void setMouseRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-    // Samples every device and advances every KeyState; the first step of every frame.
-    int32_t update();
+    // Samples every device and advances every KeyState; the first step of every frame, at the frame's clock
+    // reading nowMs.
+    int32_t update(uint32_t nowMs);
     uint16_t keyState(KeyCode code) const;
     // The state of any input a binding can name: a KeyCode or a pad input; 0 for anything else.
     uint16_t inputState(InputCode code) const;

@@ -17,6 +17,7 @@ using GlyphSetHandle = uint32_t;
 enum RenderBackendKind {
     RENDER_BACKEND_GL1,    // the fixed-function GL 1.x pipeline
     RENDER_BACKEND_GLES2,  // GLSL ES 1.00 shaders and vertex buffers on an ES 2 context
+    RENDER_BACKEND_NULL,   // draws nothing and needs no GL: for replays that want only the outcome
 };
 // False when this build has no such back end (the one in use stays).
 bool renderUseBackend(RenderBackendKind kind);
@@ -28,6 +29,8 @@ bool renderUseBackend(RenderBackendKind kind);
 bool renderInit(int32_t width, int32_t height);
 // Viewport and the 60-degree perspective projection; a height of 0 counts as 1.
 void renderResize(int32_t width, int32_t height);
+// The window's size in pixels, which the 2D overlay spans; renderInit sets it from its own arguments.
+void renderSetWindowSize(int32_t width, int32_t height);
 // true: the 2D overlay projection (window pixels, origin bottom-left, depth test and blending off);
 // false: back to the 3D projection with depth testing on.
 void renderOverlay(bool enter);

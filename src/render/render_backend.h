@@ -9,6 +9,7 @@
 #define RENDER_CALLS(X)                                                                                   \
     X(bool, renderInit, (int32_t width, int32_t height), (width, height))                                 \
     X(void, renderResize, (int32_t width, int32_t height), (width, height))                               \
+    X(void, renderSetWindowSize, (int32_t width, int32_t height), (width, height))                        \
     X(void, renderOverlay, (bool enter), (enter))                                                         \
     X(void, renderClearColour, (float r, float g, float b, float a), (r, g, b, a))                        \
     X(void, renderClear, (bool withStencil, bool withColour), (withStencil, withColour))                  \
@@ -69,6 +70,8 @@ struct RenderBackend {
 
 // The back ends this build holds.
 extern const RenderBackend GL1_RENDER_BACKEND;
+// Every build has the null back end: it needs nothing from the system.
+extern const RenderBackend NULL_RENDER_BACKEND;
 #ifdef ZARVOLA_RENDER_GLES2
 extern const RenderBackend GLES2_RENDER_BACKEND;
 #endif

@@ -84,10 +84,12 @@ void handleViewKeys(Taxi& car, const Controls& controls) {
     camera.pitch = CAMERA_MODE_TABLE[mode].pitch;
 }
 
-void orbitShowcaseCamera() {
-    const float dt = glWindow.clock.frameTime;
+void orbitShowcaseCamera(float dt) {
     showcaseAngle += dt * 20.0f;
-    if (showcaseAngle > 360.0f) showcaseAngle -= 360.0f;
+    // Within one turn whatever the step: after days of uptime the first step is the whole uptime, and an
+    // angle that large no longer moves by one frame's step. Below two turns this is the subtraction it
+    // always was.
+    if (showcaseAngle > 360.0f) showcaseAngle = std::fmod(showcaseAngle, 360.0f);
     camera.eye.y = 0.0f;
     camera.pitch = 0.0f;
     const float a = (90.0f - showcaseAngle) * DEG_TO_RAD;

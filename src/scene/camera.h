@@ -48,4 +48,4 @@ void placeChaseCamera(const Taxi& car);
 // mode's height, distance and pitch.
 void handleViewKeys(Taxi& car, const Controls& controls);
 // Menu view step: circles the town's centre at radius 100, 20 degrees per second.
-void orbitShowcaseCamera();
+void orbitShowcaseCamera(float dt);

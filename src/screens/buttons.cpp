@@ -3,7 +3,6 @@
 
 #include "assets/manifest.h"
 #include "assets/screen_sprites.h"
-#include "platform/gl_window.h"
 #include "platform/platform.h"
 #include "render/render.h"
 #include "screens/menu_screens.h"
@@ -43,27 +42,27 @@ void performAction(ButtonAction action) {
     }
 }
 
-void drawButton(const Controls& controls, ButtonAction action, const char* label, float x, float y) {
+void drawButton(const FrameRecord& frame, ButtonAction action, const char* label, float x, float y) {
     const float px = float(screenPointer.x);
     const float py = float(screenPointer.y);
     // Strict on all four sides: a pointer on the edge is outside.
     const bool underPointer = px > x && px < x + BUTTON_WIDTH && py > y && py < y + BUTTON_HEIGHT;
     if (underPointer) {
-        drawScreenQuad(buttonHotTexture, glWindow.height, x, y, BUTTON_WIDTH, BUTTON_HEIGHT);
+        drawScreenQuad(buttonHotTexture, frame.height, x, y, BUTTON_WIDTH, BUTTON_HEIGHT);
         // A held button repeats its action every frame; a press that began elsewhere counts too.
-        if (controls.click) performAction(action);
+        if (frame.controls.click) performAction(action);
     } else {
-        drawScreenQuad(buttonTexture, glWindow.height, x, y, BUTTON_WIDTH, BUTTON_HEIGHT);
+        drawScreenQuad(buttonTexture, frame.height, x, y, BUTTON_WIDTH, BUTTON_HEIGHT);
     }
-    printLine(x + 25.0f, y + 30.0f, NORMAL_TEXT, label);
+    printLine(frame, x + 25.0f, y + 30.0f, NORMAL_TEXT, label);
 }
 
-void drawPanel(float x, float y, float width, float height) {
+void drawPanel(const FrameRecord& frame, float x, float y, float width, float height) {
     renderBlend(BLEND_MULTIPLY);
-    drawScreenQuad(panelTexture, glWindow.height, x, y, width, height);
+    drawScreenQuad(panelTexture, frame.height, x, y, width, height);
     renderBlend(BLEND_OFF);
 }
 
-void printLine(float x, float y, TextStyle style, const char* text) {
-    bitmapFont.print(glWindow.height, x, y, style, 0.0f, text);
+void printLine(const FrameRecord& frame, float x, float y, TextStyle style, const char* text) {
+    bitmapFont.print(frame.height, x, y, style, 0.0f, text);
 }

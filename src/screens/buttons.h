@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "assets/bitmap_font.h"
-#include "input/controls.h"
+#include "input/frame_record.h"
 
 constexpr float BUTTON_WIDTH = 200.0f;
 constexpr float BUTTON_HEIGHT = 50.0f;
@@ -42,8 +42,8 @@ extern ScreenRequest screenRequest;
 void performAction(ButtonAction action);
 // Draws a button lit or at rest and performs its action in every frame the pointer (as the last
 // pointer drawing saw it) is strictly inside it with the controls' click on; then prints its label.
-void drawButton(const Controls& controls, ButtonAction action, const char* label, float x, float y);
+void drawButton(const FrameRecord& frame, ButtonAction action, const char* label, float x, float y);
 // The panel texture multiplied into the picture behind it, over the rectangle at (x, y).
-void drawPanel(float x, float y, float width, float height);
+void drawPanel(const FrameRecord& frame, float x, float y, float width, float height);
 // Prints one line literally at a screen position (left end, lower edge of the glyphs).
-void printLine(float x, float y, TextStyle style, const char* text);
+void printLine(const FrameRecord& frame, float x, float y, TextStyle style, const char* text);

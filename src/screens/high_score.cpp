@@ -62,12 +62,12 @@ bool writeHighScore(const char* path) {
     return false;
 }
 
-void drawHighScorePanel(float x, float y) {
+void drawHighScorePanel(const FrameRecord& frame, float x, float y) {
     // Formatted first, then printed literally: a percent sign in the name is just a character.
     char line[128];
-    printLine(x, y, NORMAL_TEXT, "Zarvola High Score:");
+    printLine(frame, x, y, NORMAL_TEXT, "Zarvola High Score:");
     std::snprintf(line, sizeof line, "Player name: %.*s", PLAYER_NAME_SIZE, highScore.playerName);
-    printLine(x, y + 100.0f, NORMAL_TEXT, line);
+    printLine(frame, x, y + 100.0f, NORMAL_TEXT, line);
     std::snprintf(line, sizeof line, "Check Point : %d   Cash :  %d", highScore.checkPoints, highScore.cash);
-    printLine(x, y + 130.0f, NORMAL_TEXT, line);
+    printLine(frame, x, y + 130.0f, NORMAL_TEXT, line);
 }

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "input/frame_record.h"
+
 constexpr int32_t PLAYER_NAME_SIZE = 28;
 constexpr int32_t HIGH_SCORE_FILE_SIZE = 36;
 constexpr const char* HIGH_SCORE_PATH = "doku/skor.ytl";
@@ -32,4 +34,4 @@ void copyNameIntoRecord(const char* name);
 // written or renamed; also false when only the last folder sync failed.
 bool writeHighScore(const char* path);
 // The high-score panel of the menu, left-aligned at x, from y down.
-void drawHighScorePanel(float x, float y);
+void drawHighScorePanel(const FrameRecord& frame, float x, float y);

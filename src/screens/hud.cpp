@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "assets/screen_sprites.h"
-#include "platform/gl_window.h"
 #include "race/race_world.h"
 #include "render/render.h"
 #include "scene/camera.h"
@@ -37,13 +36,12 @@ private:
 
 }  // namespace
 
-int32_t formatHudLines(const RaceWorld& world, HudLine lines[HUD_MAX_LINES]) {
+int32_t formatHudLines(const RaceWorld& world, const FrameRecord& frame, HudLine lines[HUD_MAX_LINES]) {
     const Taxi& playerTaxi = world.playerTaxi;
     const OpponentTable& opponentTable = world.opponentTable;
     HudWriter hud(lines);
-    const FrameClock& clock = glWindow.clock;
     hud.add(750.0f, 15.0f, NORMAL_TEXT, "%s", HUD_CREDIT);
-    hud.add(15.0f, 15.0f, NORMAL_TEXT, "Fps : %0.f", double(clock.fps));
+    hud.add(15.0f, 15.0f, NORMAL_TEXT, "Fps : %0.f", double(frame.fps));
     hud.add(15.0f, 35.0f, NORMAL_TEXT, "%s", "C-Camera,K-Horn,L.CTRL-Slow motion");
     hud.add(15.0f, 55.0f, NORMAL_TEXT, "%s", "V- Other Car view");
     hud.add(15.0f, 75.0f, NORMAL_TEXT, "Oyuncu : %d", playerTaxi.checkpoints);
@@ -63,7 +61,7 @@ int32_t formatHudLines(const RaceWorld& world, HudLine lines[HUD_MAX_LINES]) {
         watchedCheckpoints = watched.taxi.checkpoints;
     }
     hud.add(15.0f, 350.0f, LARGE_TEXT, "  %d", watchedCheckpoints);
-    if (clock.slowMotion) hud.add(350.0f, 50.0f, LARGE_TEXT, "%s", "SLOW MOTION!!!");
+    if (frame.slowMotion) hud.add(350.0f, 50.0f, LARGE_TEXT, "%s", "SLOW MOTION!!!");
     // The factor is the float nearest 0.1, a little above one tenth. The product is printed as it stands:
     // rounded to a float first, an exact ...5 (765 becomes 76.5) would go to the even neighbour.
     const double tenths = double(speedometerValue) * double(0.1f);
@@ -83,7 +81,7 @@ HudBox hudLineBox(const HudLine& line) {
     return box;
 }
 
-void drawHudBacking(const HudLine* lines, int32_t count) {
+void drawHudBacking(const FrameRecord& frame, const HudLine* lines, int32_t count) {
     // The text blend, src² + dst·(1 − src), only ever lightens: white text over a white kerb or a bright sky
     // has nothing to stand out from. A translucent black strip under each line gives it that.
     renderBlend(BLEND_ALPHA);
@@ -92,7 +90,7 @@ void drawHudBacking(const HudLine* lines, int32_t count) {
         if (!lines[i].text[0]) continue;
         const HudBox box = hudLineBox(lines[i]);
         // Texture 0 has no image, so the quad is drawn in the plain colour.
-        drawScreenQuad(0, glWindow.height, box.x, box.y, box.width, box.height);
+        drawScreenQuad(0, frame.height, box.x, box.y, box.width, box.height);
     }
     renderColour(1.0f, 1.0f, 1.0f, 1.0f);
     renderBlend(BLEND_OFF);
@@ -101,23 +99,23 @@ void drawHudBacking(const HudLine* lines, int32_t count) {
 namespace {
 
 // Every frame prints these: one vertex array a line, where a list call a glyph would cost more.
-void printHudLines(const HudLine* lines, int32_t count) {
+void printHudLines(const FrameRecord& frame, const HudLine* lines, int32_t count) {
     for (int32_t i = 0; i < count; ++i)
-        bitmapFont.printArray(glWindow.height, lines[i].x, lines[i].y, lines[i].style, 0.0f, lines[i].text);
+        bitmapFont.printArray(frame.height, lines[i].x, lines[i].y, lines[i].style, 0.0f, lines[i].text);
 }
 
 }  // namespace
 
-void drawRaceHud(const RaceWorld& world) {
+void drawRaceHud(const RaceWorld& world, const FrameRecord& frame) {
     HudLine lines[HUD_MAX_LINES];
-    const int32_t count = formatHudLines(world, lines);
-    drawHudBacking(lines, count);
-    printHudLines(lines, count);
+    const int32_t count = formatHudLines(world, frame, lines);
+    drawHudBacking(frame, lines, count);
+    printHudLines(frame, lines, count);
 }
 
-void drawHud(const RaceWorld& world) {
+void drawHud(const RaceWorld& world, const FrameRecord& frame) {
     HudLine lines[HUD_MAX_LINES];
-    printHudLines(lines, formatHudLines(world, lines));
+    printHudLines(frame, lines, formatHudLines(world, frame, lines));
 }
 
 int32_t formatFinalStandings(const RaceWorld& world, HudLine lines[STANDINGS_LINES], float x, float y) {
@@ -150,9 +148,9 @@ int32_t formatFinalStandings(const RaceWorld& world, HudLine lines[STANDINGS_LIN
     return standings.count;
 }
 
-void drawFinalStandings(const RaceWorld& world, float x, float y) {
+void drawFinalStandings(const RaceWorld& world, const FrameRecord& frame, float x, float y) {
     HudLine lines[STANDINGS_LINES];
     const int32_t count = formatFinalStandings(world, lines, x, y);
     for (int32_t i = 0; i < count; ++i)
-        bitmapFont.print(glWindow.height, lines[i].x, lines[i].y, lines[i].style, 0.0f, lines[i].text);
+        bitmapFont.print(frame.height, lines[i].x, lines[i].y, lines[i].style, 0.0f, lines[i].text);
 }

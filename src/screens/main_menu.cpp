@@ -1,6 +1,5 @@
 // The main menu: the town seen from the orbiting camera with the parked taxis, the panel and its buttons.
 #include "assets/screen_sprites.h"
-#include "platform/gl_window.h"
 #include "race/race_world.h"
 #include "render/render.h"
 #include "scene/camera.h"
@@ -34,38 +33,38 @@ const MenuButton MENU_BUTTONS[] = {
 
 }  // namespace
 
-void drawCreditsPanel(float x, float y) {
-    printLine(x, y, NORMAL_TEXT, "Zarvola:");
-    printLine(x, y + 30.0f, NORMAL_TEXT, "  Programl\xFDyan : ");
-    printLine(x, y + 60.0f, NORMAL_TEXT, "      The Zarvola team");
-    printLine(x, y + 90.0f, NORMAL_TEXT, "  Araba Modeli ve Muzik kendi uretecimizle yapilmistir");
-    printLine(x, y + 300.0f, NORMAL_TEXT, "Engine: our own code on SDL2 and OpenGL");
-    printLine(x, y + 320.0f, NORMAL_TEXT, "Web: http://zarvola.example/");
-    printLine(x, y + 340.0f, NORMAL_TEXT, "Contact: team@zarvola.example");
+void drawCreditsPanel(const FrameRecord& frame, float x, float y) {
+    printLine(frame, x, y, NORMAL_TEXT, "Zarvola:");
+    printLine(frame, x, y + 30.0f, NORMAL_TEXT, "  Programl\xFDyan : ");
+    printLine(frame, x, y + 60.0f, NORMAL_TEXT, "      The Zarvola team");
+    printLine(frame, x, y + 90.0f, NORMAL_TEXT, "  Araba Modeli ve Muzik kendi uretecimizle yapilmistir");
+    printLine(frame, x, y + 300.0f, NORMAL_TEXT, "Engine: our own code on SDL2 and OpenGL");
+    printLine(frame, x, y + 320.0f, NORMAL_TEXT, "Web: http://zarvola.example/");
+    printLine(frame, x, y + 340.0f, NORMAL_TEXT, "Contact: team@zarvola.example");
 }
 
-void drawMenuPanel(const Controls& controls) {
-    drawPanel(50.0f, 150.0f, 650.0f, 400.0f);
+void drawMenuPanel(const FrameRecord& frame) {
+    drawPanel(frame, 50.0f, 150.0f, 650.0f, 400.0f);
     switch (menuPanel) {
         case MENU_PANEL_HIGH_SCORE:
-            drawHighScorePanel(60.0f, 200.0f);
+            drawHighScorePanel(frame, 60.0f, 200.0f);
             break;
         case MENU_PANEL_CREDITS:
-            drawCreditsPanel(60.0f, 200.0f);
+            drawCreditsPanel(frame, 60.0f, 200.0f);
             break;
         case MENU_PANEL_INFO:
-            printLine(60.0f, 200.0f, NORMAL_TEXT, INFO_LINE);
+            printLine(frame, 60.0f, 200.0f, NORMAL_TEXT, INFO_LINE);
             break;
     }
     for (const MenuButton& button : MENU_BUTTONS)
-        drawButton(controls, button.action, button.label, MENU_BUTTON_X, button.y);
-    drawPointer(controls);
+        drawButton(frame, button.action, button.label, MENU_BUTTON_X, button.y);
+    drawPointer(frame);
 }
 
-ScreenRequest runMenuFrame(const RaceWorld& world, const Controls& controls) {
+ScreenRequest runMenuFrame(const RaceWorld& world, const FrameRecord& frame) {
     screenRequest = REQUEST_NONE;
-    if (controls.confirm) screenRequest = REQUEST_NEW_RACE;
-    orbitShowcaseCamera();
+    if (frame.controls.confirm) screenRequest = REQUEST_NEW_RACE;
+    orbitShowcaseCamera(frame.timeStep);
     camera.update();
     camera.apply();
     drawShowcaseTown();
@@ -76,8 +75,8 @@ ScreenRequest runMenuFrame(const RaceWorld& world, const Controls& controls) {
     drawOpponents(world);
     renderOverlay(true);
     renderLighting(false);
-    drawMenuPanel(controls);
-    drawHud(world);
+    drawMenuPanel(frame);
+    drawHud(world, frame);
     renderLighting(true);
     renderOverlay(false);
     return screenRequest;

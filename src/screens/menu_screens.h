@@ -21,10 +21,10 @@ extern MenuPanel menuPanel;
 extern const char* const INFO_LINE;
 
 // Each screen draws its frame and returns what the player chose in it; the shell shows the picture.
-ScreenRequest runMenuFrame(const RaceWorld& world, const Controls& controls);
-ScreenRequest runPauseFrame(const Controls& controls);
-ScreenRequest runGameOverFrame(const RaceWorld& world, const Controls& controls);
+ScreenRequest runMenuFrame(const RaceWorld& world, const FrameRecord& frame);
+ScreenRequest runPauseFrame(const FrameRecord& frame);
+ScreenRequest runGameOverFrame(const RaceWorld& world, const FrameRecord& frame);
 // The darkened panel, the chosen information panel, the five buttons and the cursor.
-void drawMenuPanel(const Controls& controls);
+void drawMenuPanel(const FrameRecord& frame);
 // The credits, left-aligned at x, from y down.
-void drawCreditsPanel(float x, float y);
+void drawCreditsPanel(const FrameRecord& frame, float x, float y);

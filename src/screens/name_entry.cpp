@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "assets/screen_sprites.h"
-#include "platform/gl_window.h"
 #include "race/race_world.h"
 #include "render/render.h"
 #include "screens/buttons.h"
@@ -42,19 +41,19 @@ void TextEntry::draw(BitmapFont& font, float x, float y, int32_t windowHeight) c
     font.print(windowHeight, x, y, NORMAL_TEXT, 0.0f, text());
 }
 
-ScreenRequest runNameEntryFrame(const RaceWorld& world, const Controls& controls) {
+ScreenRequest runNameEntryFrame(const RaceWorld& world, const FrameRecord& frame) {
     screenRequest = REQUEST_NONE;
     highScore.checkPoints = world.raceClock.checkpointTally;
     highScore.cash = world.raceClock.cash;
     renderOverlay(true);
-    drawPanel(50.0f, 50.0f, 920.0f, 660.0f);
-    printLine(70.0f, 70.0f, NORMAL_TEXT, "High Score ! : ");
-    printLine(150.0f, 150.0f, NORMAL_TEXT, "Player name: ");
-    drawButton(controls, ACTION_SAVE, "OK", 700.0f, 650.0f);
-    drawPanel(220.0f, 170.0f, 300.0f, 50.0f);
-    nameEntry.draw(bitmapFont, 250.0f, 200.0f, glWindow.height);
-    drawFinalStandings(world, 150.0f, 270.0f);
-    drawPointer(controls);
+    drawPanel(frame, 50.0f, 50.0f, 920.0f, 660.0f);
+    printLine(frame, 70.0f, 70.0f, NORMAL_TEXT, "High Score ! : ");
+    printLine(frame, 150.0f, 150.0f, NORMAL_TEXT, "Player name: ");
+    drawButton(frame, ACTION_SAVE, "OK", 700.0f, 650.0f);
+    drawPanel(frame, 220.0f, 170.0f, 300.0f, 50.0f);
+    nameEntry.draw(bitmapFont, 250.0f, 200.0f, frame.height);
+    drawFinalStandings(world, frame, 150.0f, 270.0f);
+    drawPointer(frame);
     renderOverlay(false);
     copyNameIntoRecord(nameEntry.text());
     return screenRequest;

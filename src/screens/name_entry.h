@@ -36,4 +36,4 @@ public:
 extern TextEntry nameEntry;
 
 // The name-entry screen: panel, prompt, the typed name, "OK" and the pointer; returns the player's choice.
-ScreenRequest runNameEntryFrame(const RaceWorld& world, const Controls& controls);
+ScreenRequest runNameEntryFrame(const RaceWorld& world, const FrameRecord& frame);

@@ -21,4 +21,4 @@ extern Notice notice;
 // Puts `text` up for NOTICE_DURATION_MS from clock reading nowMs.
 void showNotice(const char* text, uint32_t nowMs);
 // Draws the notice over the finished picture while its time lasts; every drawing frame, before it is shown.
-void drawNotice(uint32_t nowMs);
+void drawNotice(uint32_t nowMs, int32_t windowHeight);

@@ -6,37 +6,37 @@
 #include "screens/menu_screens.h"
 #include "screens/pointer.h"
 
-static void drawBigPanel() {
-    drawPanel(50.0f, 50.0f, 920.0f, 660.0f);
+static void drawBigPanel(const FrameRecord& frame) {
+    drawPanel(frame, 50.0f, 50.0f, 920.0f, 660.0f);
 }
 
-ScreenRequest runPauseFrame(const Controls& controls) {
+ScreenRequest runPauseFrame(const FrameRecord& frame) {
     screenRequest = REQUEST_NONE;
-    if (controls.back) screenRequest = REQUEST_RESUME;
+    if (frame.controls.back) screenRequest = REQUEST_RESUME;
     renderOverlay(true);
-    drawBigPanel();
-    printLine(70.0f, 70.0f, NORMAL_TEXT, "Game Paused : ");
-    drawButton(controls, ACTION_RESUME, "Resume", 430.0f, 250.0f);
+    drawBigPanel(frame);
+    printLine(frame, 70.0f, 70.0f, NORMAL_TEXT, "Game Paused : ");
+    drawButton(frame, ACTION_RESUME, "Resume", 430.0f, 250.0f);
     // Going back from a pause ends the race and judges it.
-    drawButton(controls, ACTION_END_RACE, "Back Menu", 430.0f, 330.0f);
-    drawButton(controls, ACTION_QUIT, "Exit", 430.0f, 410.0f);
-    drawPointer(controls);
+    drawButton(frame, ACTION_END_RACE, "Back Menu", 430.0f, 330.0f);
+    drawButton(frame, ACTION_QUIT, "Exit", 430.0f, 410.0f);
+    drawPointer(frame);
     renderOverlay(false);
     return screenRequest;
 }
 
-ScreenRequest runGameOverFrame(const RaceWorld& world, const Controls& controls) {
+ScreenRequest runGameOverFrame(const RaceWorld& world, const FrameRecord& frame) {
     screenRequest = REQUEST_NONE;
-    if (controls.back) screenRequest = REQUEST_TO_MENU;
+    if (frame.controls.back) screenRequest = REQUEST_TO_MENU;
     renderOverlay(true);
-    drawBigPanel();
-    printLine(70.0f, 70.0f, NORMAL_TEXT, "Game Over : ");
-    printLine(150.0f, 150.0f, NORMAL_TEXT, " LOST :  G A M E  O V E R .");
+    drawBigPanel(frame);
+    printLine(frame, 70.0f, 70.0f, NORMAL_TEXT, "Game Over : ");
+    printLine(frame, 150.0f, 150.0f, NORMAL_TEXT, " LOST :  G A M E  O V E R .");
     // How the race ended, between the verdict and the buttons.
-    drawFinalStandings(world, 150.0f, 200.0f);
-    drawButton(controls, ACTION_TO_MENU, "Back Menu", 430.0f, 430.0f);
-    drawButton(controls, ACTION_QUIT, "Exit", 430.0f, 490.0f);
-    drawPointer(controls);
+    drawFinalStandings(world, frame, 150.0f, 200.0f);
+    drawButton(frame, ACTION_TO_MENU, "Back Menu", 430.0f, 430.0f);
+    drawButton(frame, ACTION_QUIT, "Exit", 430.0f, 490.0f);
+    drawPointer(frame);
     renderOverlay(false);
     renderFinish();
     return screenRequest;

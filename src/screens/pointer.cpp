@@ -2,11 +2,10 @@
 #include "screens/pointer.h"
 
 #include "assets/screen_sprites.h"
-#include "platform/gl_window.h"
 
 ScreenPointer screenPointer = {0, 0};
 
-void drawPointer(const Controls& controls) {
-    screenPointer = {controls.pointerX, controls.pointerY};
-    drawMouseCursor(screenPointer.x, screenPointer.y, glWindow.height);
+void drawPointer(const FrameRecord& frame) {
+    screenPointer = {frame.controls.pointerX, frame.controls.pointerY};
+    drawMouseCursor(screenPointer.x, screenPointer.y, frame.height);
 }

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "input/controls.h"
+#include "input/frame_record.h"
 
 struct ScreenPointer {
     int32_t x;  // window pixels from the left
@@ -16,4 +16,4 @@ struct ScreenPointer {
 extern ScreenPointer screenPointer;
 
 // Takes the controls' pointer into screenPointer and draws the mouse cursor there.
-void drawPointer(const Controls& controls);
+void drawPointer(const FrameRecord& frame);

@@ -2,6 +2,7 @@
 // procedure.
 #include "audio/sound_system.h"
 #include "input/controls.h"
+#include "input/frame_record.h"
 #include "input/input_devices.h"
 #include "platform/gl_window.h"
 #include "render/render.h"
@@ -70,10 +71,24 @@ static void follow(ScreenRequest request) {
     }
 }
 
+// The frame's record: the clock, the time step, slow motion and the window's size read once, here, and the
+// controls read once through the binding table. Every step of the frame takes its time and size from it.
+static FrameRecord readFrame() {
+    FrameRecord frame;
+    frame.clockMs = platformMilliseconds();
+    inputDevices.update(frame.clockMs);
+    frame.timeStep = glWindow.clock.frameTime;
+    frame.slowMotion = glWindow.clock.slowMotion != 0;
+    frame.fps = glWindow.clock.fps;
+    frame.width = glWindow.width;
+    frame.height = glWindow.height;
+    frame.controls = readControls(inputDevices);
+    return frame;
+}
+
 void runFrame() {
-    inputDevices.update();
-    // Every input state is sampled above and read here, once, into the frame's controls.
-    const Controls controls = readControls(inputDevices);
+    const FrameRecord frame = readFrame();
+    const Controls& controls = frame.controls;
     serviceSettingsKeys(controls);
     renderFinish();
     renderClearColour(0.5f, 0.6f, 0.8f, 1.0f);
@@ -86,7 +101,7 @@ void runFrame() {
     switch (gameState) {
         case MENU:
             nameEntryActive = 0;
-            request = runMenuFrame(raceWorld, controls);
+            request = runMenuFrame(raceWorld, frame);
             break;
         case NEW_RACE:
             resetRace(raceWorld);
@@ -95,21 +110,21 @@ void runFrame() {
             drawn = false;
             break;
         case PAUSED:
-            request = runPauseFrame(controls);
+            request = runPauseFrame(frame);
             break;
         case RACING:
-            runRaceFrame(raceWorld, controls);
+            runRaceFrame(raceWorld, frame);
             break;
         case RACE_END:
             decideRace(raceWorld);
             drawn = false;
             break;
         case GAME_OVER:
-            request = runGameOverFrame(raceWorld, controls);
+            request = runGameOverFrame(raceWorld, frame);
             break;
         case NAME_ENTRY:
             nameEntryActive = 1;
-            request = runNameEntryFrame(raceWorld, controls);
+            request = runNameEntryFrame(raceWorld, frame);
             break;
         case BACK_TO_MENU:
             nameEntryActive = 0;

@@ -19,7 +19,7 @@ namespace {
 int32_t commandLineFullScreen = -1;
 
 void drawNoticeNow() {
-    drawNotice(platformMilliseconds());
+    drawNotice(platformMilliseconds(), glWindow.height);
 }
 
 void musicNotice() {

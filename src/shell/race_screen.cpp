@@ -17,9 +17,10 @@ void playCues(CueQueue& cues) {
     cues.clear();
 }
 
-void runRaceFrame(RaceWorld& world, const Controls& controls) {
+void runRaceFrame(RaceWorld& world, const FrameRecord& frame) {
     // Every step of the frame uses the same time step, the one the last shown picture measured.
-    const float dt = glWindow.clock.frameTime;
+    const float dt = frame.timeStep;
+    const Controls& controls = frame.controls;
     // The sounds of the frame's steps; filled by the mine and checkpoint steps, played and emptied right
     // after each of them.
     CueQueue frameCues;
@@ -29,6 +30,8 @@ void runRaceFrame(RaceWorld& world, const Controls& controls) {
     // Slow motion follows the key from this frame on: the race clock below already counts slowly, the
     // time step from the next shown picture on.
     glWindow.clock.slowMotion = controls.slowMotion ? 1 : 0;
+    FrameRecord now = frame;
+    now.slowMotion = controls.slowMotion;
     camera.update();
     camera.apply();
 
@@ -44,7 +47,7 @@ void runRaceFrame(RaceWorld& world, const Controls& controls) {
 
     // Time up comes after the pause test, so it wins when both happen in one frame.
     RaceClock& raceClock = world.raceClock;
-    tickRaceClock(raceClock, glWindow.clock.slowMotion != 0);
+    tickRaceClock(raceClock, frame.clockMs, now.slowMotion);
     if (raceClock.remaining < 0.0f) {
         raceClock.remaining = 0.0f;
         gameState = RACE_END;
@@ -72,7 +75,7 @@ void runRaceFrame(RaceWorld& world, const Controls& controls) {
 
     drawSpeedometer(speedometerValue);
     renderOverlay(true);
-    drawRaceHud(world);
+    drawRaceHud(world, now);
     renderOverlay(false);
 }
 

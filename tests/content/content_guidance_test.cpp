@@ -73,10 +73,10 @@ int topChangedRow(const Picture& a, const Picture& b, int x0, int x1) {
 std::vector<Box> hudLineBoxes() {
     RaceWorld world;
     setupOpponents(world);
-    glWindow.clock.slowMotion = 1;
+    FrameRecord frame;
+    frame.slowMotion = true;
     HudLine lines[HUD_MAX_LINES];
-    const int count = formatHudLines(world, lines);
-    glWindow.clock.slowMotion = 0;
+    const int count = formatHudLines(world, frame, lines);
     std::vector<Box> boxes;
     for (int i = 0; i < count; ++i) {
         glClearColor(0, 0, 0, 1);

@@ -8,6 +8,7 @@
 
 #include "input/controls.h"
 #include "input/input_devices.h"
+#include "platform/platform.h"
 #include "platform/script.h"
 #include "support/journal_builder.h"
 
@@ -23,7 +24,7 @@ void run(InputDevices& input, const Journal& journal, const std::function<void()
     for (size_t i = 0; i < journal.frames.size(); ++i) {
         while (platformPollEvent(&e)) {
         }
-        input.update();
+        input.update(platformMilliseconds());
         look();
     }
 }

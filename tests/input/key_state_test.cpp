@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "input/input_devices.h"
+#include "platform/platform.h"
 #include "platform/script.h"
 #include "support/journal_builder.h"
 
@@ -15,7 +16,7 @@ std::vector<uint16_t> statesOf(InputDevices& input, const Journal& journal, KeyC
     for (size_t i = 0; i < journal.frames.size(); ++i) {
         while (platformPollEvent(&e)) {
         }
-        input.update();
+        input.update(platformMilliseconds());
         out.push_back(input.keyState(code));
     }
     return out;
@@ -73,7 +74,7 @@ TEST(KeyState, PauseKeyFourthMouseButtonAndWindowsKeysNeverChange) {
     for (int i = 0; i < 3; ++i) {
         while (platformPollEvent(&e)) {
         }
-        input.update();
+        input.update(platformMilliseconds());
     }
     for (int code = 0; code < KEY_CODE_COUNT; ++code) EXPECT_EQ(input.keyState(KeyCode(code)), U) << code;
 }
@@ -136,12 +137,12 @@ TEST(MouseInput, PointerStaysInsideTheStartUpRectangle) {
     WindowEvent e;
     while (platformPollEvent(&e)) {
     }
-    input.update();
+    input.update(platformMilliseconds());
     EXPECT_EQ(input.pointerX, 1013);
     EXPECT_EQ(input.pointerY, 762);
     while (platformPollEvent(&e)) {
     }
-    input.update();
+    input.update(platformMilliseconds());
     EXPECT_EQ(input.pointerX, 0);
     EXPECT_EQ(input.pointerY, 0);
     // From a bound, the largest moves either way stop at the rectangle, never wrapping to the far side.
@@ -155,7 +156,7 @@ TEST(MouseInput, PointerStaysInsideTheStartUpRectangle) {
         scriptLoad(more);
         while (platformPollEvent(&e)) {
         }
-        input.update();
+        input.update(platformMilliseconds());
         EXPECT_EQ(input.pointerX, ends[i][0]) << i;
         EXPECT_EQ(input.pointerY, ends[i][1]) << i;
     }
@@ -170,6 +171,6 @@ TEST(MouseInput, ButtonsFollowTheKeyStateMachine) {
 
 TEST(InputDevicesBeforeCreate, UpdateDoesNothing) {
     InputDevices input;
-    EXPECT_LT(input.update(), 0);
+    EXPECT_LT(input.update(platformMilliseconds()), 0);
     for (int code = 0; code < KEY_CODE_COUNT; ++code) EXPECT_EQ(input.keyState(KeyCode(code)), U);
 }

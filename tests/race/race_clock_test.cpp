@@ -3,18 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/script.h"
 #include "race/race_world.h"
 
 namespace {
-
-// The scripted platform's clock reads the journal; one frame is enough to set it.
-void setClock(uint32_t ms) {
-    Journal journal;
-    journal.frames.resize(1);
-    journal.frames[0].clockMs = ms;
-    scriptLoad(journal);
-}
 
 TEST(RaceClock, StartValues) {
     RaceWorld world;
@@ -47,8 +38,7 @@ TEST(RaceClock, TicksOncePerSecondOfRealTimeAndOncePerTenInSlowMotion) {
         {30000, false, 344.0f}, {30999, false, 344.0f},
     };
     for (const Step& s : steps) {
-        setClock(s.ms);
-        tickRaceClock(world.raceClock, s.slow);
+        tickRaceClock(world.raceClock, s.ms, s.slow);
         EXPECT_EQ(world.raceClock.remaining, s.remaining) << "at " << s.ms << (s.slow ? " slow" : "");
         EXPECT_EQ(world.raceClock.now, float(s.ms));
     }
@@ -57,15 +47,32 @@ TEST(RaceClock, TicksOncePerSecondOfRealTimeAndOncePerTenInSlowMotion) {
 TEST(RaceClock, SecondElapsedMovesTheLastTickOnlyWhenItFires) {
     RaceWorld world;
     initRaceClock(world.raceClock);
-    setClock(2500);
-    EXPECT_TRUE(secondElapsed(world.raceClock, false));
+    EXPECT_TRUE(secondElapsed(world.raceClock, 2500, false));
     EXPECT_EQ(world.raceClock.lastTick, 2500.0f);
-    setClock(3000);
-    EXPECT_FALSE(secondElapsed(world.raceClock, false));
+    EXPECT_FALSE(secondElapsed(world.raceClock, 3000, false));
     EXPECT_EQ(world.raceClock.lastTick, 2500.0f);
-    setClock(3500);
-    EXPECT_TRUE(secondElapsed(world.raceClock, false));
+    EXPECT_TRUE(secondElapsed(world.raceClock, 3500, false));
     EXPECT_EQ(world.raceClock.lastTick, 3500.0f);
+}
+
+// A race that starts just after the clock wraps (readings below a second, or ten in slow motion) takes its
+// first second at once like any other, and counts on across the next wrap.
+TEST(RaceClock, TheFirstSecondGoesAtOnceWhateverTheClockReads) {
+    const struct {
+        uint32_t startMs;
+        bool slow;
+    } cases[] = {{200, false}, {0, false}, {9000, true}, {0u - 300u, false}};
+    for (const auto& c : cases) {
+        RaceWorld world;
+        initRaceClock(world.raceClock);
+        tickRaceClock(world.raceClock, c.startMs, c.slow);
+        EXPECT_EQ(world.raceClock.remaining, 349.0f) << c.startMs;
+        const uint32_t interval = c.slow ? 10000u : 1000u;
+        tickRaceClock(world.raceClock, c.startMs + interval - 1, c.slow);
+        EXPECT_EQ(world.raceClock.remaining, 349.0f) << c.startMs;
+        tickRaceClock(world.raceClock, c.startMs + interval, c.slow);
+        EXPECT_EQ(world.raceClock.remaining, 348.0f) << c.startMs;
+    }
 }
 
 }  // namespace

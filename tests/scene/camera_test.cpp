@@ -159,11 +159,10 @@ TEST_F(ChaseView, VStepsThroughTheSevenCarsFromTheNextFrame) {
 }
 
 TEST(ShowcaseOrbit, CirclesTheOriginTwentyDegreesPerSecond) {
-    glWindow.clock.frameTime = 0.5f;
     showcaseAngle = 355.0f;
     camera.eye.y = 50.0f;
     camera.pitch = -30.0f;
-    orbitShowcaseCamera();
+    orbitShowcaseCamera(0.5f);
     EXPECT_EQ(showcaseAngle, 5.0f);
     EXPECT_EQ(camera.eye.y, 0.0f);
     EXPECT_EQ(camera.pitch, 0.0f);

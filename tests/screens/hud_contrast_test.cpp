@@ -23,6 +23,17 @@
 
 namespace {
 
+// The record the race frame drew its HUD with: the clock's rate and slow motion as they stand before the
+// swap.
+FrameRecord shownFrame() {
+    FrameRecord frame;
+    frame.fps = glWindow.clock.fps;
+    frame.slowMotion = glWindow.clock.slowMotion != 0;
+    frame.width = glWindow.width;
+    frame.height = glWindow.height;
+    return frame;
+}
+
 constexpr int CAMERA_VIEWS = 6;
 constexpr double WCAG_AA = 4.5;  // the contrast ratio normal-size text needs
 
@@ -127,7 +138,7 @@ TEST(HudContrast, EveryLineReadsInEveryCameraViewAtTheStartAndMidRace) {
         shot.name = wanted->second;
         shot.picture = scriptReadPicture();
         HudLine lines[HUD_MAX_LINES];
-        const int32_t count = formatHudLines(raceWorld, lines);
+        const int32_t count = formatHudLines(raceWorld, shownFrame(), lines);
         shot.lines.assign(lines, lines + count);
         // The same lines alone over black, in this frame's back buffer: the next frame clears it anyway.
         GLfloat clearColour[4];

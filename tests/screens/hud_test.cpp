@@ -24,6 +24,8 @@ namespace {
 // A race in progress: the player on 3, six named opponents on 0 to 5, the player watched.
 class Hud : public testing::Test {
 protected:
+    FrameRecord frame;  // the frame the HUD is drawn in
+
     void SetUp() override {
         raceWorld.playerTaxi = {};
         raceWorld.playerTaxi.checkpoints = 3;
@@ -35,15 +37,17 @@ protected:
             raceWorld.opponentTable.entries[i].taxi.checkpoints = i;
         }
         viewTarget = 0;
-        glWindow.clock.fps = 61.4f;
-        glWindow.clock.slowMotion = 0;
+        frame = FrameRecord();
+        frame.fps = 61.4f;
+        frame.width = 1024;
+        frame.height = 768;
         speedometerValue = 754.0f;
         raceWorld.raceClock.remaining = 349.0f;
     }
 
     std::vector<HudLine> lines() {
         HudLine out[HUD_MAX_LINES];
-        const int32_t count = formatHudLines(raceWorld, out);
+        const int32_t count = formatHudLines(raceWorld, frame, out);
         return std::vector<HudLine>(out, out + count);
     }
 
@@ -123,7 +127,7 @@ TEST_F(Hud, NumbersRoundAsPrintfRoundsThem) {
     };
     for (const Case& c : cases) {
         speedometerValue = c.speed;
-        glWindow.clock.fps = c.fps;
+        frame.fps = c.fps;
         raceWorld.raceClock.remaining = c.remaining;
         EXPECT_EQ(textAt(870, 700), c.speedText) << "speed " << c.speed;
         EXPECT_EQ(textAt(15, 15), c.fpsText) << "fps " << c.fps;
@@ -164,7 +168,7 @@ TEST_F(Hud, StandingsFollowTheTableCountAndNamesPrintLiterally) {
 
 TEST_F(Hud, SlowMotionNoticeOnlyWhileSlowMotionIsOn) {
     EXPECT_EQ(textAt(350, 50), "<none>");
-    glWindow.clock.slowMotion = 1;
+    frame.slowMotion = true;
     EXPECT_EQ(textAt(350, 50), "SLOW MOTION!!!");
     const std::vector<HudLine> all = lines();
     EXPECT_EQ(find(all, 350, 50)->style, 1);
@@ -173,8 +177,7 @@ TEST_F(Hud, SlowMotionNoticeOnlyWhileSlowMotionIsOn) {
 // Drawn for real with a font of solid glyphs, each line is a white bar whose ends and rows tell its place.
 TEST_F(Hud, DrawsEveryLineAtItsPlace) {
     ASSERT_TRUE(scriptEnsureGl(1024, 768));
-    glWindow.width = 1024;
-    glWindow.height = 768;
+    renderSetWindowSize(1024, 768);
     bitmapFont.build();
     useSolidFont();
 
@@ -190,11 +193,11 @@ TEST_F(Hud, DrawsEveryLineAtItsPlace) {
         {15, 195, 1, 9},      {15, 300, 1.8f, 6}, {15, 350, 1.8f, 3}, {870, 700, 1, 2}, {470, 15, 1, 10},
     };
     for (int slow = 0; slow < 2; ++slow) {
-        glWindow.clock.slowMotion = uint8_t(slow);
+        frame.slowMotion = slow != 0;
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         renderOverlay(true);
-        drawHud(raceWorld);
+        drawHud(raceWorld, frame);
         renderOverlay(false);
         const Picture p = scriptReadPicture();
         ASSERT_EQ(p.width, 1024);
@@ -226,28 +229,27 @@ TEST_F(Hud, EachLineAsOneVertexArrayDrawsThePixelsOfTheGlyphLists) {
     const char* assets = std::getenv("ZARVOLA_ASSETS");
     ASSERT_NE(assets, nullptr);
     ASSERT_TRUE(scriptEnsureGl(1024, 768));
-    glWindow.width = 1024;
-    glWindow.height = 768;
+    renderSetWindowSize(1024, 768);
     bitmapFont.build();
     scriptClearMessages();
     bitmapFont.fontTexture = loadMipmappedTexture((std::string(assets) + "/font.bmp").c_str());
     ASSERT_TRUE(scriptMessages().empty()) << "the game's font is needed";
-    glWindow.clock.slowMotion = 1;
+    frame.slowMotion = true;
     viewTarget = 3;
     std::strcpy(raceWorld.opponentTable.entries[4].name, "\xDE\xFE\xD0\xF0\xDD\xFD %");
     speedometerValue = 1234.0f;
 
-    auto render = [](bool glyphLists) {
+    auto render = [this](bool glyphLists) {
         glClearColor(0.3f, 0.5f, 0.7f, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         renderOverlay(true);
         if (glyphLists) {
             HudLine all[HUD_MAX_LINES];
-            const int32_t count = formatHudLines(raceWorld, all);
+            const int32_t count = formatHudLines(raceWorld, frame, all);
             for (int32_t i = 0; i < count; ++i)
-                bitmapFont.print(glWindow.height, all[i].x, all[i].y, all[i].style, 0.0f, all[i].text);
+                bitmapFont.print(frame.height, all[i].x, all[i].y, all[i].style, 0.0f, all[i].text);
         } else {
-            drawHud(raceWorld);
+            drawHud(raceWorld, frame);
         }
         renderOverlay(false);
         return scriptReadPicture();
@@ -271,7 +273,7 @@ TEST_F(Hud, EachLineAsOneVertexArrayDrawsThePixelsOfTheGlyphLists) {
     // The comparison means something only where text was drawn: every line shows in its own box.
     const Rgb background = pixelAt(reference, 1000, 760);
     HudLine all[HUD_MAX_LINES];
-    const int32_t count = formatHudLines(raceWorld, all);
+    const int32_t count = formatHudLines(raceWorld, frame, all);
     for (int32_t i = 0; i < count; ++i) {
         const float scale = all[i].style == 1 ? 1.8f : 1.0f;
         const int right = int(all[i].x + (std::strlen(all[i].text) * 10 + 6) * scale);
@@ -287,15 +289,14 @@ TEST_F(Hud, EachLineAsOneVertexArrayDrawsThePixelsOfTheGlyphLists) {
 // and the menu's HUD, printed over the menu panel's own texts, darkens nothing.
 TEST_F(Hud, TheRaceHudDarkensAStripBehindEachLineAndTheMenuHudNone) {
     ASSERT_TRUE(scriptEnsureGl(1024, 768));
-    glWindow.width = 1024;
-    glWindow.height = 768;
+    renderSetWindowSize(1024, 768);
     bitmapFont.build();
     useSolidFont();
-    auto render = [](void (*draw)(const RaceWorld&)) {
+    auto render = [this](void (*draw)(const RaceWorld&, const FrameRecord&)) {
         glClearColor(1, 1, 1, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         renderOverlay(true);
-        draw(raceWorld);
+        draw(raceWorld, frame);
         renderOverlay(false);
         return scriptReadPicture();
     };

@@ -9,6 +9,7 @@
 #include "input/controls.h"
 #include "input/input_devices.h"
 #include "platform/gl_window.h"
+#include "platform/platform.h"
 #include "platform/script.h"
 #include "race/bearing.h"
 #include "race/checkpoints.h"
@@ -231,7 +232,7 @@ void simulateRaceFrame(float dt) {
     for (Mine& mine : raceWorld.mines) spinMine(mine, dt);
     CueQueue cues;  // the sounds are not played: nobody listens to these races
     checkMineHits(raceWorld, cues);
-    tickRaceClock(raceWorld.raceClock, glWindow.clock.slowMotion != 0);
+    tickRaceClock(raceWorld.raceClock, platformMilliseconds(), glWindow.clock.slowMotion != 0);
     if (raceWorld.raceClock.remaining < 0.0f) {
         raceWorld.raceClock.remaining = 0.0f;
         gameState = RACE_END;
@@ -329,7 +330,7 @@ std::vector<RaceCounts> playRaces(const SessionOptions& options, const RaceDrive
         if (whole) {
             runFrame();
         } else if (gameState == RACING) {
-            inputDevices.update();
+            inputDevices.update(platformMilliseconds());
             simulateRaceFrame(glWindow.clock.frameTime);
             glWindow.clock.tick();
             if (gameState == RACE_END) {

@@ -23,7 +23,7 @@ void JournalRecorder::event(const WindowEvent& e) {
 void JournalRecorder::commit(const JournalFrame& frame) {
     if (state == NOT_STARTED) {
         path = std::getenv("ZARVOLA_JOURNAL");
-        state = path && writer.open(path, pointerX, pointerY, keyLines) ? RECORDING : OFF;
+        state = path && writer.open(path, pointerX, pointerY, keyLines, RECORDING_PLATFORM) ? RECORDING : OFF;
         struct stat info;
         if (path && state == OFF && stat(path, &info) == 0 && !S_ISREG(info.st_mode))
             std::fprintf(stderr, "Could not write the journal %s: it is not a regular file\n", path);

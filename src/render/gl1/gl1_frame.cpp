@@ -2,12 +2,15 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "platform/gl_window.h"
 #include "render/gl1/gl1.h"
 
 namespace gl1 {
 
 namespace {
+// The window's size, which the overlay spans.
+int32_t windowWidth = 0;
+int32_t windowHeight = 0;
+
 void setEnabled(GLenum capability, bool on) {
     if (on)
         glEnable(capability);
@@ -16,7 +19,13 @@ void setEnabled(GLenum capability, bool on) {
 }
 }  // namespace
 
+void renderSetWindowSize(int32_t width, int32_t height) {
+    windowWidth = width;
+    windowHeight = height;
+}
+
 bool renderInit(int32_t width, int32_t height) {
+    renderSetWindowSize(width, height);
     glClearColor(0.5f, 0.6f, 0.8f, 1.0f);
     glClearDepth(1.0);
     glShadeModel(GL_SMOOTH);
@@ -62,7 +71,7 @@ void renderOverlay(bool enter) {
         glPushMatrix();
         glLoadIdentity();
         glEnable(GL_TEXTURE_2D);
-        glOrtho(0, glWindow.width, 0, glWindow.height, -10, 10);
+        glOrtho(0, windowWidth, 0, windowHeight, -10, 10);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         glDisable(GL_DEPTH_TEST);

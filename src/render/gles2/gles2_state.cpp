@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/gl_window.h"
 #include "platform/platform.h"
 #include "render/gles2/gles2.h"
 
@@ -14,6 +13,10 @@ namespace gles2 {
 Api es;
 
 namespace {
+
+// The window's size, which the overlay spans.
+int32_t windowWidth = 0;
+int32_t windowHeight = 0;
 
 // Column-major, as GL stores matrices.
 struct Mat4 {
@@ -464,7 +467,13 @@ std::vector<float> quadsToTriangles(const float* corners, int32_t floats, int32_
     return out;
 }
 
+void renderSetWindowSize(int32_t width, int32_t height) {
+    windowWidth = width;
+    windowHeight = height;
+}
+
 bool renderInit(int32_t width, int32_t height) {
+    renderSetWindowSize(width, height);
     sent = Sent();
     if (!loadApi() || !buildProgram()) return false;
     es.GenBuffers(1, &streamBuffer);
@@ -496,7 +505,7 @@ void renderOverlay(bool enter) {
     if (enter) {
         projectionStack.push_back(projection);
         state.texturing = true;
-        projection = ortho(0, glWindow.width, 0, glWindow.height, -10, 10);
+        projection = ortho(0, windowWidth, 0, windowHeight, -10, 10);
         modelView = identity();
         state.depthTest = false;
     } else {
