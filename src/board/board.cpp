@@ -133,7 +133,8 @@ private:
 
 void Board::postRace(const httplib::Request& req, httplib::Response& res,
                      const httplib::ContentReader& reader) {
-    // httplib has undone a gzip Content-Encoding by now, a chunk at a time: the cap stops a bomb early.
+    // httplib undoes a gzip Content-Encoding as it reads, a chunk at a time: the cap stops a bomb early. A
+    // body over the size cap is read to its end and dropped by httplib, so that the sender hears why.
     std::string body;
     bool overCap = false;
     const bool read = reader([&](const char* data, size_t size) {
@@ -148,7 +149,14 @@ void Board::postRace(const httplib::Request& req, httplib::Response& res,
         return sendError(res, 413,
                          "the journal inflates to more than " +
                              std::to_string(options.intake.maxJournalBytes >> 20) + " MiB");
-    if (!read) return sendError(res, 400, "the body could not be read");
+    const std::string length = req.get_header_value("Content-Length");
+    if (!read && !length.empty() && length.size() < 19 &&
+        length.find_first_not_of("0123456789") == std::string::npos &&
+        std::stoull(length) > options.maxBodyBytes)
+        return sendError(res, 413,
+                         "the body is larger than " + std::to_string(options.maxBodyBytes >> 20) + " MiB");
+    if (!read)
+        return sendError(res, 400, "the body could not be read (cut short, too slow, or over the size cap)");
     if (!limit.allow(req.remote_addr, wallMs()))
         return sendError(res, 429,
                          "this address sent " + std::to_string(options.submissionsPerMinute) +
@@ -292,7 +300,8 @@ int Board::run() {
     server.set_payload_max_length(options.maxBodyBytes);
     server.set_read_timeout(options.readTimeoutSeconds, 0);
     server.set_write_timeout(options.readTimeoutSeconds, 0);
-    server.set_keep_alive_timeout(5);
+    // An idle kept-alive connection counts as a stalled sender too.
+    server.set_keep_alive_timeout(std::min(5, options.readTimeoutSeconds));
     routes(server);
     // Port 0: any free port, printed below (the tests start boards side by side).
     const int port = options.port == 0 ? server.bind_to_any_port(options.host.c_str())

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -91,6 +92,8 @@ ReplayOutcome replayInChild(const std::string& journalPath, const ReplayLimits& 
     if (child == 0) {
         // Only async-signal-safe calls from here to exec: the board has other threads.
         setpgid(0, 0);
+        // A board killed outright takes its replays with it.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         dup2(ends[1], 1);
         const int devNull = open("/dev/null", O_RDONLY);
         if (devNull >= 0) dup2(devNull, 0);
@@ -143,8 +146,9 @@ ReplayOutcome replayInChild(const std::string& journalPath, const ReplayLimits& 
     outcome.ran = true;
     if (timedOut) {
         outcome.verdict = rejected("the replay ran longer than " + std::to_string(limits.wallSeconds) + " s");
-    } else if (WIFSIGNALED(status) && (WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGKILL) &&
-               outcome.cpuSeconds >= limits.cpuSeconds) {
+    } else if (WIFSIGNALED(status) &&
+               (WTERMSIG(status) == SIGXCPU ||
+                (WTERMSIG(status) == SIGKILL && outcome.cpuSeconds >= limits.cpuSeconds))) {
         outcome.verdict =
             rejected("the replay used more than " + std::to_string(limits.cpuSeconds) + " s of CPU time");
     } else if (WIFSIGNALED(status)) {
