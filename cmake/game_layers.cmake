@@ -36,6 +36,9 @@ foreach(renderer ${ZARVOLA_BUILT_RENDERERS})
   endif()
   list(APPEND ZARVOLA_RENDER_BACKEND ${backend})
 endforeach()
+# The null back end draws nothing and calls no GL: every build has it, for replays without a display.
+file(GLOB backend CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/render/null/*.cpp)
+list(APPEND ZARVOLA_RENDER_BACKEND ${backend})
 
 function(zarvola_layer folder)
   cmake_parse_arguments(LAYER "SEES_GL" "" "BELOW;LINKS;WITHOUT;WITH;HIDE" ${ARGN})

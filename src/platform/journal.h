@@ -20,6 +20,17 @@ struct JournalFrame {
     uint32_t clockMs = 0;         // what the millisecond clock reads during this frame
 };
 
+// What a journal from before the platform was named says of it.
+constexpr const char* UNKNOWN_PLATFORM = "unknown";
+// The platform this build records on: "linux", "windows" or "web".
+#if defined(_WIN32)
+constexpr const char* RECORDING_PLATFORM = "windows";
+#elif defined(__EMSCRIPTEN__)
+constexpr const char* RECORDING_PLATFORM = "web";
+#else
+constexpr const char* RECORDING_PLATFORM = "linux";
+#endif
+
 struct Journal {
     std::vector<JournalFrame> frames;
     int32_t pointerStartX = 0;  // where the system pointer stood when the game took the mouse
@@ -27,6 +38,8 @@ struct Journal {
     // The key bindings the run played with, as the settings file's [keys] lines; empty in a journal from
     // before they were kept, which replays with the defaults.
     std::string bindings{};
+    // The platform that recorded the run (RECORDING_PLATFORM there); UNKNOWN_PLATFORM in an older journal.
+    std::string platform = UNKNOWN_PLATFORM;
 };
 
 // A whole journal in one file, its frames counted in the header; a file cut short is damaged.
@@ -45,9 +58,10 @@ public:
     JournalWriter(const JournalWriter&) = delete;
     JournalWriter& operator=(const JournalWriter&) = delete;
     ~JournalWriter() { close(); }
-    // Starts the file afresh. False when it cannot be made.
+    // Starts the file afresh, naming the platform that records when it is known. False when it cannot be
+    // made.
     bool open(const std::string& path, int32_t pointerStartX, int32_t pointerStartY,
-              const std::string& bindings);
+              const std::string& bindings, const std::string& platform = UNKNOWN_PLATFORM);
     bool isOpen() const { return file != nullptr; }
     // Appends one frame. False once anything could not be written.
     bool write(const JournalFrame& frame);

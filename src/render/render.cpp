@@ -31,6 +31,9 @@ bool renderUseBackend(RenderBackendKind kind) {
 #else
             return false;
 #endif
+        case RENDER_BACKEND_NULL:
+            backend = &NULL_RENDER_BACKEND;
+            return true;
     }
     return false;
 }

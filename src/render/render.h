@@ -17,6 +17,7 @@ using GlyphSetHandle = uint32_t;
 enum RenderBackendKind {
     RENDER_BACKEND_GL1,    // the fixed-function GL 1.x pipeline
     RENDER_BACKEND_GLES2,  // GLSL ES 1.00 shaders and vertex buffers on an ES 2 context
+    RENDER_BACKEND_NULL,   // draws nothing and needs no GL: for replays that want only the outcome
 };
 // False when this build has no such back end (the one in use stays).
 bool renderUseBackend(RenderBackendKind kind);

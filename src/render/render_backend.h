@@ -69,6 +69,8 @@ struct RenderBackend {
 
 // The back ends this build holds.
 extern const RenderBackend GL1_RENDER_BACKEND;
+// Every build has the null back end: it needs nothing from the system.
+extern const RenderBackend NULL_RENDER_BACKEND;
 #ifdef ZARVOLA_RENDER_GLES2
 extern const RenderBackend GLES2_RENDER_BACKEND;
 #endif

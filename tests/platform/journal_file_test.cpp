@@ -233,3 +233,47 @@ TEST(JournalFile, ExtremeMouseMovesReplayToTheEndWithThePointerInItsRectangle) {
     // The start-up rectangle is 0..1014 by 0..763; a bound reached from above stops one short of it.
     EXPECT_EQ(pointer, (std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {0, 762}, {1013, 0}, {0, 0}}));
 }
+
+// A journal names the platform that recorded it, whole or written as the run went; one that names none
+// is written as before the name was kept, and reads as "unknown".
+TEST(JournalFile, ThePlatformThatRecordedIsKept) {
+    JournalBuilder j(2000, 16);
+    j.hold(SCAN_W).type("k").frames(3);
+    const std::string path = tempPath("platform.journal");
+    const struct {
+        const char* platform;
+        bool streamed;
+        char format;
+        const char* loaded;
+    } cases[] = {
+        {"windows", false, '7', "windows"},
+        {"web", true, '8', "web"},
+        {UNKNOWN_PLATFORM, false, '5', "unknown"},
+        {UNKNOWN_PLATFORM, true, '6', "unknown"},
+    };
+    for (const auto& c : cases) {
+        Journal journal = j.journal();
+        journal.bindings = "accelerate = Q\n";
+        journal.platform = c.platform;
+        if (c.streamed) {
+            JournalWriter writer;
+            ASSERT_TRUE(writer.open(path, 0, 0, journal.bindings, c.platform));
+            for (const JournalFrame& frame : journal.frames) ASSERT_TRUE(writer.write(frame));
+            ASSERT_TRUE(writer.close());
+        } else {
+            ASSERT_TRUE(saveJournal(journal, path));
+        }
+        std::ifstream in(path, std::ios::binary);
+        char magic[8] = {};
+        in.read(magic, 8);
+        in.close();
+        EXPECT_EQ(magic[7], c.format) << c.platform;
+        Journal loaded;
+        ASSERT_TRUE(loadJournal(&loaded, path)) << c.platform;
+        EXPECT_EQ(loaded.platform, c.loaded);
+        EXPECT_EQ(loaded.bindings, journal.bindings) << c.platform;
+        ASSERT_EQ(loaded.frames.size(), journal.frames.size()) << c.platform;
+        for (size_t i = 0; i < journal.frames.size(); ++i)
+            EXPECT_TRUE(sameFrame(loaded.frames[i], journal.frames[i])) << c.platform << " frame " << i;
+    }
+}

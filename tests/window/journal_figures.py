@@ -12,22 +12,26 @@ GAMEPAD_SIZE = 1 + 15 + 12
 
 
 def frames(data):
-    """A whole journal (ZVJOURN5, frames counted) or one the game wrote as it ran (ZVJOURN6, frames to the
-    end of the file, the last one possibly cut short); both keep the key bindings after the pointer's start.
-    The formats before the bindings (ZVJOURN3, ZVJOURN4) are the same without them."""
+    """A whole journal (ZVJOURN7, frames counted) or one the game wrote as it ran (ZVJOURN8, frames to the
+    end of the file, the last one possibly cut short); both keep the key bindings after the pointer's start,
+    then the name of the platform that recorded them. ZVJOURN5 and ZVJOURN6 are the same without the
+    platform; the formats before the bindings (ZVJOURN3, ZVJOURN4) are the same without them too."""
     magic = data[:8]
-    if magic in (b"ZVJOURN3", b"ZVJOURN5"):
+    if magic in (b"ZVJOURN3", b"ZVJOURN5", b"ZVJOURN7"):
         count, x, y = struct.unpack("<Iii", data[8:20])
         pos = 20
-    elif magic in (b"ZVJOURN4", b"ZVJOURN6"):
+    elif magic in (b"ZVJOURN4", b"ZVJOURN6", b"ZVJOURN8"):
         count = None
         x, y = struct.unpack("<ii", data[8:16])
         pos = 16
     else:
         raise SystemExit("not a journal of this format: %r" % magic)
-    if magic in (b"ZVJOURN5", b"ZVJOURN6"):
+    if magic in (b"ZVJOURN5", b"ZVJOURN6", b"ZVJOURN7", b"ZVJOURN8"):
         (bindings,) = struct.unpack("<I", data[pos:pos + 4])
         pos += 4 + bindings
+    if magic in (b"ZVJOURN7", b"ZVJOURN8"):
+        (platform,) = struct.unpack("<I", data[pos:pos + 4])
+        pos += 4 + platform
     out = []
     while count is None or len(out) < count:
         if pos + 4 > len(data):

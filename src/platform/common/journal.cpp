@@ -4,10 +4,16 @@
 #include <cstring>
 
 namespace {
-// A whole journal, saved at once: the frame count comes first, then the pointer's start and the bindings.
-constexpr char MAGIC[8] = {'Z', 'V', 'J', 'O', 'U', 'R', 'N', '5'};
+// A whole journal, saved at once: the frame count comes first, then the pointer's start, the bindings and
+// the name of the platform that recorded it.
+constexpr char MAGIC[8] = {'Z', 'V', 'J', 'O', 'U', 'R', 'N', '7'};
 // A journal written as the run goes: no count, frames to the end of the file.
-constexpr char MAGIC_STREAMED[8] = {'Z', 'V', 'J', 'O', 'U', 'R', 'N', '6'};
+constexpr char MAGIC_STREAMED[8] = {'Z', 'V', 'J', 'O', 'U', 'R', 'N', '8'};
+// The same without the platform's name: the formats before it was kept, and still the one written for a
+// journal whose platform is unknown (one a test or a tool put together), so that such files stay as
+// they were.
+constexpr char MAGIC_WITHOUT_PLATFORM[8] = {'Z', 'V', 'J', 'O', 'U', 'R', 'N', '5'};
+constexpr char MAGIC_STREAMED_WITHOUT_PLATFORM[8] = {'Z', 'V', 'J', 'O', 'U', 'R', 'N', '6'};
 // The formats before the bindings were kept: the same, without them.
 constexpr char MAGIC_WITHOUT_BINDINGS[8] = {'Z', 'V', 'J', 'O', 'U', 'R', 'N', '3'};
 constexpr char MAGIC_STREAMED_WITHOUT_BINDINGS[8] = {'Z', 'V', 'J', 'O', 'U', 'R', 'N', '4'};
@@ -20,13 +26,16 @@ struct Layout {
     bool streamed;
     bool withGamepad;
     bool withBindings;
+    bool withPlatform;
 };
 constexpr Layout LAYOUTS[] = {
-    {MAGIC, false, true, true},
-    {MAGIC_STREAMED, true, true, true},
-    {MAGIC_WITHOUT_BINDINGS, false, true, false},
-    {MAGIC_STREAMED_WITHOUT_BINDINGS, true, true, false},
-    {MAGIC_WITHOUT_GAMEPAD, false, false, false},
+    {MAGIC, false, true, true, true},
+    {MAGIC_STREAMED, true, true, true, true},
+    {MAGIC_WITHOUT_PLATFORM, false, true, true, false},
+    {MAGIC_STREAMED_WITHOUT_PLATFORM, true, true, true, false},
+    {MAGIC_WITHOUT_BINDINGS, false, true, false, false},
+    {MAGIC_STREAMED_WITHOUT_BINDINGS, true, true, false, false},
+    {MAGIC_WITHOUT_GAMEPAD, false, false, false, false},
 };
 constexpr int32_t LAST_EVENT_WITHOUT_GAMEPAD = WINDOW_EVENT_CHAR;
 // Guards against a damaged file asking for absurd allocations.
@@ -34,6 +43,8 @@ constexpr uint32_t MAX_FRAMES = 50000000;
 constexpr uint32_t MAX_EVENTS_PER_FRAME = 4096;
 // The whole binding table as text takes a few kilobytes.
 constexpr uint32_t MAX_BINDINGS_SIZE = 1 << 16;
+// A platform's name is a word.
+constexpr uint32_t MAX_PLATFORM_SIZE = 64;
 constexpr uint32_t FLUSH_INTERVAL_MS = 1000;
 
 template <typename T>
@@ -41,11 +52,23 @@ bool put(std::FILE* f, const T& v) {
     return std::fwrite(&v, sizeof v, 1, f) == 1;
 }
 
-// The header's end: the pointer's start and the bindings, their length first.
-bool putHeaderEnd(std::FILE* f, int32_t pointerStartX, int32_t pointerStartY, const std::string& bindings) {
-    return bindings.size() <= MAX_BINDINGS_SIZE && put(f, pointerStartX) && put(f, pointerStartY) &&
-           put(f, uint32_t(bindings.size())) &&
-           (bindings.empty() || std::fwrite(bindings.data(), bindings.size(), 1, f) == 1);
+// A length, then that many bytes.
+bool putText(std::FILE* f, const std::string& text) {
+    return put(f, uint32_t(text.size())) &&
+           (text.empty() || std::fwrite(text.data(), text.size(), 1, f) == 1);
+}
+
+bool platformKnown(const std::string& platform) {
+    return !platform.empty() && platform != UNKNOWN_PLATFORM;
+}
+
+// The header's end: the pointer's start, the bindings and, when it is known, the platform's name, each
+// text's length first.
+bool putHeaderEnd(std::FILE* f, int32_t pointerStartX, int32_t pointerStartY, const std::string& bindings,
+                  const std::string& platform) {
+    return bindings.size() <= MAX_BINDINGS_SIZE && platform.size() <= MAX_PLATFORM_SIZE &&
+           put(f, pointerStartX) && put(f, pointerStartY) && putText(f, bindings) &&
+           (!platformKnown(platform) || putText(f, platform));
 }
 
 bool putFrame(std::FILE* f, const JournalFrame& frame) {
@@ -77,6 +100,14 @@ public:
 private:
     std::FILE* f;
 };
+
+// A length, then that many bytes; false when the length is over `limit` or the bytes are cut short.
+bool getText(Reader& in, uint32_t limit, std::string* text) {
+    uint32_t size = 0;
+    if (!in.get(&size) || size > limit) return false;
+    text->resize(size);
+    return size == 0 || in.bytes(&(*text)[0], size);
+}
 
 enum FrameRead { FRAME_READ, FRAME_CUT, FRAME_DAMAGED };
 
@@ -120,13 +151,10 @@ bool loadFrom(std::FILE* f, Journal* loaded, const std::string& path) {
     uint32_t count = 0;
     if (!streamed && (!in.get(&count) || count > MAX_FRAMES)) return false;
     if (!in.get(&loaded->pointerStartX) || !in.get(&loaded->pointerStartY)) return false;
-    if (layout->withBindings) {
-        // A header cut short is damage even in a streamed file: the run wrote it whole before any frame.
-        uint32_t size = 0;
-        if (!in.get(&size) || size > MAX_BINDINGS_SIZE) return false;
-        loaded->bindings.resize(size);
-        if (size && !in.bytes(&loaded->bindings[0], size)) return false;
-    }
+    // A header cut short is damage even in a streamed file: the run wrote it whole before any frame.
+    if (layout->withBindings && !getText(in, MAX_BINDINGS_SIZE, &loaded->bindings)) return false;
+    loaded->platform = UNKNOWN_PLATFORM;
+    if (layout->withPlatform && !getText(in, MAX_PLATFORM_SIZE, &loaded->platform)) return false;
     for (uint32_t i = 0; streamed || i < count; ++i) {
         const size_t frameStart = in.read;
         JournalFrame frame;
@@ -153,8 +181,10 @@ bool loadFrom(std::FILE* f, Journal* loaded, const std::string& path) {
 bool saveJournal(const Journal& journal, const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
-    bool ok = std::fwrite(MAGIC, sizeof MAGIC, 1, f) == 1 && put(f, uint32_t(journal.frames.size())) &&
-              putHeaderEnd(f, journal.pointerStartX, journal.pointerStartY, journal.bindings);
+    const char* magic = platformKnown(journal.platform) ? MAGIC : MAGIC_WITHOUT_PLATFORM;
+    bool ok =
+        std::fwrite(magic, sizeof MAGIC, 1, f) == 1 && put(f, uint32_t(journal.frames.size())) &&
+        putHeaderEnd(f, journal.pointerStartX, journal.pointerStartY, journal.bindings, journal.platform);
     for (const JournalFrame& frame : journal.frames) ok = ok && putFrame(f, frame);
     return std::fclose(f) == 0 && ok;
 }
@@ -170,15 +200,16 @@ bool loadJournal(Journal* journal, const std::string& path) {
 }
 
 bool JournalWriter::open(const std::string& path, int32_t pointerStartX, int32_t pointerStartY,
-                         const std::string& bindings) {
+                         const std::string& bindings, const std::string& platform) {
     close();
     file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
     // Big enough for a second of frames, so that the flushes, not the buffer, say when data goes out.
     buffer.resize(1 << 16);
     std::setvbuf(file, buffer.data(), _IOFBF, buffer.size());
-    ok = std::fwrite(MAGIC_STREAMED, sizeof MAGIC_STREAMED, 1, file) == 1 &&
-         putHeaderEnd(file, pointerStartX, pointerStartY, bindings);
+    const char* magic = platformKnown(platform) ? MAGIC_STREAMED : MAGIC_STREAMED_WITHOUT_PLATFORM;
+    ok = std::fwrite(magic, sizeof MAGIC_STREAMED, 1, file) == 1 &&
+         putHeaderEnd(file, pointerStartX, pointerStartY, bindings, platform);
     flushedAtMs = 0;
     return ok;
 }

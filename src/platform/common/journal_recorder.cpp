@@ -21,7 +21,7 @@ void JournalRecorder::event(const WindowEvent& e) {
 void JournalRecorder::commit(const JournalFrame& frame) {
     if (state == NOT_STARTED) {
         path = std::getenv("ZARVOLA_JOURNAL");
-        state = path && writer.open(path, pointerX, pointerY, keyLines) ? RECORDING : OFF;
+        state = path && writer.open(path, pointerX, pointerY, keyLines, RECORDING_PLATFORM) ? RECORDING : OFF;
         if (path && state == OFF) std::fprintf(stderr, "Could not write the journal %s\n", path);
     }
     if (state == RECORDING && !writer.write(frame)) {

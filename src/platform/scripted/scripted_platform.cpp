@@ -1,10 +1,6 @@
 // The scripted backend: a journal in place of the system's messages, devices and clock, read raw by the
-// event layer; real GL on a window nobody sees, message boxes collected instead of shown.
-#ifdef _WIN32
-#include <windows.h>
-#endif
-#include <GL/gl.h>
-
+// event layer; the drawing surface is the scripted display's (real GL on a window nobody sees, or none at
+// all), message boxes collected instead of shown.
 #include <cstdlib>
 #include <cstring>
 
@@ -74,33 +70,6 @@ int scriptSwapCount() {
 }
 void scriptOnFrameStart(std::function<void(int)> hook) {
     frameStartHook = std::move(hook);
-}
-
-bool scriptEnsureGl(int width, int height) {
-    if (scriptedContextOpen()) return true;
-    if (!scriptedOpenWindow("test", width, height)) return false;
-    if (!scriptedOpenContext(32, 32)) return false;
-    glViewport(0, 0, width, height);
-    return true;
-}
-
-Picture scriptReadPicture() {
-    Picture p;
-    p.width = scriptedSurfaceWidth();
-    p.height = scriptedSurfaceHeight();
-    if (!scriptedContextOpen() || p.width <= 0 || p.height <= 0) return p;
-    // RGBA is the one read every GL flavour takes, an ES 2 context included.
-    std::vector<uint8_t> bottomUp(size_t(p.width) * p.height * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, p.width, p.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    p.rgb.resize(size_t(p.width) * p.height * 3);
-    for (int y = 0; y < p.height; ++y) {
-        const uint8_t* from = &bottomUp[size_t(p.height - 1 - y) * p.width * 4];
-        uint8_t* to = &p.rgb[size_t(y) * p.width * 3];
-        for (int x = 0; x < p.width; ++x)
-            for (int c = 0; c < 3; ++c) to[3 * x + c] = from[4 * x + c];
-    }
-    return p;
 }
 
 bool platformEnterFullScreen(int32_t, int32_t) {
