@@ -68,7 +68,7 @@ Intake takeJournal(std::string body, const IntakeLimits& limits) {
     // The whole-file layouts the board knows count their frames in the header; any other is counted by
     // its replay, which stops at the same cap.
     const char layout = body[MAGIC_SIZE - 1];
-    const bool counted = layout == '2' || layout == '3' || layout == '5';
+    const bool counted = layout == '2' || layout == '3' || layout == '5' || layout == '7';
     if (counted && littleU32(body, MAGIC_SIZE) > limits.maxFrames)
         return refuse(413, "the journal has " + std::to_string(littleU32(body, MAGIC_SIZE)) +
                                " frames; a replay plays at most " + std::to_string(limits.maxFrames));

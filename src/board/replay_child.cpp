@@ -96,7 +96,10 @@ ReplayOutcome replayInChild(const std::string& journalPath, const ReplayLimits& 
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         dup2(ends[1], 1);
         const int devNull = open("/dev/null", O_RDONLY);
+        // The game's own messages are not the verdict, and would fill the board's log.
+        const int devNullOut = open("/dev/null", O_WRONLY);
         if (devNull >= 0) dup2(devNull, 0);
+        if (devNullOut >= 0) dup2(devNullOut, 2);
         rlimit cpu = {rlim_t(limits.cpuSeconds), rlim_t(limits.cpuSeconds + 1)};
         setrlimit(RLIMIT_CPU, &cpu);
         if (limits.memoryBytes > 0) {
