@@ -30,4 +30,4 @@ else
 fi
 echo "board.sh: open http://127.0.0.1:$port/board.html"
 cd "$build/game"
-exec "$build/src/board/zarvola_board" --database "$database" --port "$port" "${site_args[@]}"
+exec "$build/zarvola_board" --database "$database" --port "$port" "${site_args[@]}"

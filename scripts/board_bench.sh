@@ -26,7 +26,7 @@ trap finish EXIT
 # Starts a board on a free port over database $1 with $2 workers; sets $port.
 start_board() {
   local out="$work/board-$RANDOM.out"
-  (cd "$build/game" && exec "$build/src/board/zarvola_board" --database "$1" --port 0 --workers "$2" \
+  (cd "$build/game" && exec "$build/zarvola_board" --database "$1" --port 0 --workers "$2" \
     --verifier "$verifier" --submissions-per-minute 1000000) >"$out" 2>"$out.err" &
   pids+=($!)
   for _ in $(seq 100); do
