@@ -164,12 +164,18 @@ int main(int argc, char** argv) {
         twice = std::stol(*db.run("SELECT COUNT(*) FROM races WHERE results_written > 1").rows[0][0]);
     }
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    // The machine's load over the last minute: other work on it takes cores from the replays.
+    double load = 0;
+    if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &load) != 1) load = 0;
+        std::fclose(f);
+    }
     const double perSecond = double(verified + rejected) / (verifiedAllMs / 1000);
-    std::printf("| %s | %zu | %.1f | %.1f | %.1f | %.1f | %.1f | %.2f | %.2f | %d | %d | %s |\n",
+    std::printf("| %s | %zu | %.1f | %.1f | %.1f | %.1f | %.1f | %.2f | %.2f | %d | %d | %s | %.1f |\n",
                 label.c_str(), bodies.size(), accepted / (sentAllMs / 1000), submitMs.percentile(0.5),
                 submitMs.percentile(0.99), readMs.percentile(0.5), readMs.percentile(0.99), perSecond,
                 perSecond / double(std::min<unsigned>(unsigned(workers), cores)), verified, errors.load(),
-                twice < 0 ? "not counted" : std::to_string(twice).c_str());
+                twice < 0 ? "not counted" : std::to_string(twice).c_str(), load);
     std::fflush(stdout);
     return checked == ids.size() ? 0 : 1;
 }

@@ -67,8 +67,8 @@ if [ -n "${ZARVOLA_BOARD_BENCH_PG_ONLY:-}" ]; then
   exit 0
 fi
 
-echo "| run | journals | accepted/s | submit p50 ms | submit p99 ms | read p50 ms | read p99 ms | verified/s | verified/s per core | verified | errors | verified twice |"
-echo "|---|---|---|---|---|---|---|---|---|---|---|---|"
+echo "| run | journals | accepted/s | submit p50 ms | submit p99 ms | read p50 ms | read p99 ms | verified/s | verified/s per core | verified | errors | verified twice | load |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|"
 start_board "$work/board.sqlite" 2
 load --port "$port" --workers 2 --database "$work/board.sqlite" --label "SQLite, 1 board, 2 workers" || true
 stop_boards
