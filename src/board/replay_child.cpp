@@ -100,6 +100,8 @@ ReplayOutcome replayInChild(const std::string& journalPath, const ReplayLimits& 
         const int devNullOut = open("/dev/null", O_WRONLY);
         if (devNull >= 0) dup2(devNull, 0);
         if (devNullOut >= 0) dup2(devNullOut, 2);
+        // The replay reads an untrusted journal: it gets none of the board's sockets or database files.
+        close_range(3, ~0U, 0);
         rlimit cpu = {rlim_t(limits.cpuSeconds), rlim_t(limits.cpuSeconds + 1)};
         setrlimit(RLIMIT_CPU, &cpu);
         if (limits.memoryBytes > 0) {

@@ -276,8 +276,16 @@ TEST_P(BoardCrash, EveryQueuedRaceIsVerifiedOnceAfterAKill) {
             ids.push_back(
                 post(board, standInJournal("RACE=" + std::to_string(i) +
                                            ";SLOW=150;NAME=41;PLAYER=" + std::to_string(i) + ";"))["id"]);
-        // Some are done, two are being replayed, the rest wait.
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        // Killed once a few replays have started (each takes 150 ms): some are done, two are being replayed,
+        // the rest wait.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        for (;;) {
+            std::ifstream in(log);
+            int started = 0;
+            for (std::string line; std::getline(in, line);) ++started;
+            if (started >= 5 || std::chrono::steady_clock::now() > until) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
         board.kill(SIGKILL);
     }
     std::map<std::string, int> before;

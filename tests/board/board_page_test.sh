@@ -15,7 +15,8 @@ finish() {
 }
 trap finish EXIT
 mkdir -p "$work/doku"
-(cd "$work" && exec "$board" --database "$work/board.sqlite" --port 0 --verifier "$stand_in") >"$work/out" 2>"$work/err" &
+# No memory cap on the replays: in a sanitizer build the stand-in reserves more address space than any cap.
+(cd "$work" && exec "$board" --database "$work/board.sqlite" --port 0 --verifier "$stand_in" --memory-mib 0) >"$work/out" 2>"$work/err" &
 pid=$!
 port=""
 for _ in $(seq 100); do
