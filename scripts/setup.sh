@@ -17,7 +17,8 @@ build="${1:-$root/build}"
 shift || true
 
 # Building and running: compiler and build tools, the libraries the game links, the GL driver, and what the asset
-# generator reads (FreeType, the DejaVu fonts) and writes with (LAME). One package per line of purpose.
+# generator reads (FreeType, the DejaVu fonts) and writes with (LAME), and the record board's HTTP, JSON, stores,
+# zlib and hashing. One package per line of purpose.
 PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev
@@ -25,16 +26,18 @@ PACKAGES=(
   libpng-dev
   libfreetype-dev fonts-dejavu-core
   libmp3lame-dev
+  libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev zlib1g-dev libssl-dev
 )
 # Only the tests use these: the unit-test framework; EGL for SDL's off-screen driver; clang for the fuzzers and
 # clang-format 14 for the format check; an X server and its tools for the real-window tests; the checkers of the
-# desktop entry, the AppStream metadata, the manual page and the Debian package.
+# desktop entry, the AppStream metadata, the manual page and the Debian package; PostgreSQL for the board's tests.
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev
   libegl1 libegl-mesa0
   clang clang-format-14
   xvfb xauth xdotool
   desktop-file-utils appstream man-db lintian
+  postgresql
 )
 
 . "$(dirname "${BASH_SOURCE[0]}")/install_missing.sh"

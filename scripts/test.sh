@@ -59,7 +59,11 @@ ZARVOLA_WINDOWS_TESTS=ON bash "$root/scripts/windows.sh"
 (cd "$root/build-windows/cmake" && xvfb-run -a -s "-screen 0 1024x768x24" ctest --output-on-failure --timeout 900) \
   | tee "$root/build-windows/wine.log"
 smoke="Windows.SmokeUnderWine"
-if bash "$root/tests/windows/wine_smoke.sh" "$root/build-windows/zarvola.exe" "$root/build/tests/close_window" \
+# The Windows game's journal goes to a record board too, which must verify it to the record the game stored.
+board_check=""
+[ -x "$root/build/zarvola_board" ] &&
+  board_check="$root/build/zarvola_board $root/build/zarvola_verify windows"
+if ZARVOLA_BOARD_CHECK="$board_check" bash "$root/tests/windows/wine_smoke.sh" "$root/build-windows/zarvola.exe" "$root/build/tests/close_window" \
   "$root/build/zarvola_replay" "$root/build-windows/assets/game/doku" "$root/build-windows/cmake/wine-prefix" \
   "$root/build-windows/cmake/zarvola_replay.exe"; then
   echo "100% tests passed, 0 tests failed out of 1 ($smoke)" | tee "$root/build-windows/wine-smoke.log"
@@ -83,11 +87,23 @@ browser_start=$(date +%s)
 bash "$root/scripts/web.sh" -DZARVOLA_TESTS=ON -DZARVOLA_LINUX_BUILD="$root/build"
 NODE_PATH=/usr/share/nodejs cmake --build "$root/build-web/cmake" -j "$jobs"
 (cd "$root/build-web/cmake" && ctest --output-on-failure -j "$jobs" --timeout 900) | tee "$root/build-web/browser.log"
+# The browser game's won race, sent to a record board, must verify to the record the browser stored.
+if [ -x "$root/build/zarvola_board" ]; then
+  check="Board.VerifiesTheBrowsersWonRace"
+  play="$(find "$root/build-web/cmake" -type d -path '*/web/play' | head -1)"
+  if bash "$root/tests/board/verify_recorded.sh" "$root/build/zarvola_board" "$root/build/zarvola_verify" \
+    "$root/build/game/doku" "$play/won-race.journal" "$play/won-race.skor.ytl" web; then
+    echo "100% tests passed, 0 tests failed out of 1 ($check)" | tee "$root/build-web/board.log"
+  else
+    echo "0% tests passed, 1 tests failed out of 1 ($check)" | tee "$root/build-web/board.log"
+  fi
+fi
 echo "Browser stage: $(( $(date +%s) - browser_start )) s"
 
 echo "== Summary"
 logs=("$root/build/suite.log" "$root/build-sanitize/suite.log" "$root/build-fuzz/fuzz.log"
-  "$root/build-windows/wine.log" "$root/build-windows/wine-smoke.log" "$root/build-web/browser.log")
+  "$root/build-windows/wine.log" "$root/build-windows/wine-smoke.log" "$root/build-web/browser.log"
+  "$root/build-web/board.log")
 for log in "${logs[@]}"; do
   [ -f "$log" ] && grep -E "tests passed|tests failed" "$log" | sed "s|^|$(basename "$(dirname "$log")"): |"
 done

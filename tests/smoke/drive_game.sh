@@ -174,4 +174,12 @@ rm -f "$work/replay/doku/skor.ytl"
 grep -qx "record $(od -An -v -tx1 "$work/doku/skor.ytl" | tr -d ' \n')" "$work/replay.log" ||
   fail "the replay stored another record"
 grep -q "game state 1$" "$work/replay.log" || fail "the replay ended elsewhere: $(tail -1 "$work/replay.log")"
+# With a record board at hand (ZARVOLA_BOARD_CHECK="BOARD VERIFY PLATFORM"), the run must verify there too, to
+# the record this game stored and the platform it ran on.
+if [ -n "${ZARVOLA_BOARD_CHECK:-}" ]; then
+  read -r board_program verify_program platform <<<"$ZARVOLA_BOARD_CHECK"
+  bash "$here/../board/verify_recorded.sh" "$board_program" "$verify_program" "$assets" \
+    "$work/run.journal" "$work/doku/skor.ytl" "$platform" "$work/replay.log" ||
+    fail "the record board did not verify the run as stored"
+fi
 echo "smoke: race, pause, name entry and record all seen; screens in $shots"

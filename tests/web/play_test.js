@@ -276,6 +276,9 @@ const PLAYER_COUNT = glyphBox(150, 270, 14);
     check(record.length === 36, `the record file holds one record (${record.length} bytes)`);
     check(Buffer.from(record.slice(0, 5)).equals(Buffer.from([0x41, 0x79, 0xfe, 0x65, 0])),
           `the record's name is "Ayşe" in code page 1254 (${Buffer.from(record.slice(0, 5)).toString('hex')})`);
+    // The run up to this won race and the record it stored, for the record board's check in scripts/test.sh.
+    fs.writeFileSync(path.join(out, 'won-race.journal'), Buffer.from(await page.evaluate(() => Array.from(window.zarvola.journalBytes()))));
+    fs.writeFileSync(path.join(out, 'won-race.skor.ytl'), Buffer.from(record));
     const afterSave = await shot(page, '8-after-save');
     check(changedShare(menu, afterSave, 16, MENU_NEW_GAME) < 0.01, '"OK" saves and leads to the menu');
 

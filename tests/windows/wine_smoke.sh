@@ -21,6 +21,10 @@ wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /d alsa /f >/dev/null 2>&1
 # with, which is not this run's: it ends first.
 wineserver -k 2>/dev/null || true
 wineserver -w 2>/dev/null || true
+# ZARVOLA_BOARD_CHECK="BOARD VERIFY PLATFORM": the run goes to a record board after the Windows replay below,
+# not from the driver.
+board_check="${ZARVOLA_BOARD_CHECK:-}"
+unset ZARVOLA_BOARD_CHECK
 mkdir -p "$work/fb"
 cp "$exe" "$work/zarvola.exe"
 # The driver starts GAME with ZARVOLA_JOURNAL set to a path under /tmp, which Wine reads on drive Z:.
@@ -53,6 +57,13 @@ if [ "$status" -eq 0 ] && [ -n "$windows_replay" ]; then
     echo "SMOKE FAIL: the Windows replay stored another record" >&2
     status=1
   fi
+fi
+# The record board, verifying with the Linux replay, must count every car's checkpoints as the Windows replay
+# did, and take the name the Windows game stored.
+if [ "$status" -eq 0 ] && [ -n "$board_check" ]; then
+  read -r board_program verify_program platform <<<"$board_check"
+  bash "$here/../board/verify_recorded.sh" "$board_program" "$verify_program" "$assets" "$work/run.journal" \
+    "$work/doku/skor.ytl" "$platform" "$([ -n "$windows_replay" ] && echo "$work/wine-replay.log")" || status=1
 fi
 [ "$status" -eq 0 ] && echo "wine smoke: journal and screens in $work"
 exit "$status"
