@@ -392,9 +392,12 @@
 
   // The player's first click on the button, or first key on the canvas once the game is up, lets the
   // sound start (browsers allow it only inside such an input) and uncovers the game.
+  let waitingForPlayer = false;
   function startPlaying() {
     if (play.hidden || cover.hidden) return;
     cover.hidden = true;
+    if (waitingForPlayer && window.Module.resumeMainLoop) window.Module.resumeMainLoop();
+    waitingForPlayer = false;
     canvas.focus();
     // The game's own pointer moves by the mouse's movement, as on the desktop: the page hands it the
     // mouse now (Escape gives it back; a click on the picture takes it again).
@@ -494,7 +497,11 @@
           canvas.focus();
           if (Module.zarvolaResumeSound) Module.zarvolaResumeSound();
         } else {
+          // Behind the cover the game waits, its first frame shown: frames no one sees would only keep
+          // the page busy (and slow everything else on it) until the player comes.
           play.hidden = false;
+          if (Module.pauseMainLoop) Module.pauseMainLoop();
+          waitingForPlayer = true;
         }
       },
       zarvolaFailed: function() {
