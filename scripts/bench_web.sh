@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The frame benchmark in headless Chromium beside the Linux one on the GLES 2 back end: builds the Linux
 # benchmark and assets (build-bench, as scripts/bench.sh), the benchmark page with Emscripten
-# (build-web/cmake, target bench_site, over build-bench's assets), then prints both tables and the ratios.
+# (build-web/cmake, target bench_site, over build-bench's assets), then prints both tables and the ratios;
+# then, over the site scripts/web.sh assembled, its first frame on a throttled network (bench/web/first_frame.js).
 # Usage: scripts/bench_web.sh [--frames N] [--startups N]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -29,3 +30,9 @@ cmake --build "$root/build-web/cmake" -j "$jobs" --target bench_site
 SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" \
   node "$root/bench/web/bench.js" "$root/build-web/cmake/tests/web/bench-site" "$linux/bench/bench_frames" \
   "$linux/game" "$@"
+
+# The whole site's first frame on a throttled network (10 Mbit/s, 40 ms, empty cache), when
+# scripts/web.sh has assembled it.
+if [ -f "$root/build-web/site/index.html" ]; then
+  node "$root/bench/web/first_frame.js" "$root/build-web/site" --loads 5
+fi

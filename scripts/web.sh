@@ -2,8 +2,10 @@
 # Builds the browser version: installs what is missing (Emscripten and the optimiser's parser, and what the
 # native asset generator needs), generates the assets with the native generator, builds the WebAssembly
 # program with emcmake and assembles the site:
-#   build-web/site/      index.html, page.js, page.css, zarvola.js, zarvola.wasm, zarvola-data.js,
-#                        zarvola.data.gz (the generated doku/ folder, gzipped)
+#   build-web/site/      index.html, manifest.webmanifest, sw.js (the offline cache), and under names that
+#                        carry their content's hash: page.js, page.css, zarvola.js, zarvola.wasm,
+#                        zarvola-data.js, zarvola.data.gz (the generated doku/ folder, gzipped), the icons;
+#                        gzipped copies (name.gz) for hosts that send those (web/assemble.py)
 #   build-web/zarvola-web.zip   the same folder, for any static host
 # Serve it with: python3 -m http.server -d build-web/site
 # Extra arguments go to the Emscripten configure step.
@@ -19,9 +21,9 @@ jobs="$(nproc)"
 install_missing emscripten node-acorn zip
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
-echo "web.sh: the native asset generator and the assets (build-web/native/game/doku)"
+echo "web.sh: the native asset generator, the assets and the icon (build-web/native)"
 "$root/scripts/setup.sh" --no-build "$out/native" -DZARVOLA_TESTS=OFF
-cmake --build "$out/native" --target zarvola_assets -j "$jobs"
+cmake --build "$out/native" --target zarvola_assets zarvola_icon -j "$jobs"
 doku="$out/native/game/doku"
 
 echo "web.sh: the WebAssembly program (build-web/cmake)"
@@ -31,17 +33,19 @@ cmake --build "$out/cmake" --target zarvola -j "$jobs"
 
 echo "web.sh: the site (build-web/site)"
 site="$out/site"
-rm -rf "$site"
-mkdir -p "$site"
-cp "$root"/web/index.html "$root"/web/page.js "$root"/web/page.css "$site"/
-cp "$out/cmake/zarvola.js" "$out/cmake/zarvola.wasm" "$site"/
+built="$out/files"
+rm -rf "$built"
+mkdir -p "$built"
+cp "$out/cmake/zarvola.js" "$out/cmake/zarvola.wasm" "$built"/
+"$out/native/zarvola_icon" 192 "$built/icon-192.png" 512 "$built/icon-512.png"
 # The asset folder as one data file, mounted at doku/ before the game starts. The player's record is
 # not packed: it lives in the browser's store.
-python3 /usr/share/emscripten/tools/file_packager.py "$site/zarvola.data" --preload "$doku@/doku" \
-  --exclude '*/skor.ytl' --js-output="$site/zarvola-data.js" --no-node \
+python3 /usr/share/emscripten/tools/file_packager.py "$built/zarvola.data" --preload "$doku@/doku" \
+  --exclude '*/skor.ytl' --js-output="$built/zarvola-data.js" --no-node \
   2> >(grep -v 'Remember to build the main file with' >&2) >/dev/null
 # Sent compressed whatever the server: the page inflates it (DecompressionStream).
-gzip -9 -n "$site/zarvola.data"
+gzip -9 -n "$built/zarvola.data"
+python3 "$root/web/assemble.py" "$root/web" "$built" "$site"
 rm -f "$out/zarvola-web.zip"
 (cd "$site" && zip -q -r -9 "$out/zarvola-web.zip" .)
 
@@ -49,6 +53,7 @@ rm -f "$out/zarvola-web.zip"
 total=0
 gz=0
 for f in "$site"/*; do
+  [ "${f%.gz}" = "$f" ] || [ "${f%.data.gz}" != "$f" ] || continue  # the copies for hosts that send them
   total=$((total + $(stat -c %s "$f")))
   gz=$((gz + $(gzip -9 -c "$f" | wc -c)))
 done

@@ -5,14 +5,30 @@
 #include "shell/player_controls.h"
 
 namespace {
+// The page shows its touch controls during a race, asks before the page is left while one runs, and
+// brings up the device's keyboard for the name entry: it hears of each change of state.
+void tellPage() {
+    static int32_t told = -1;
+    const int32_t now = int32_t(gameState) * 2 + (nameEntryActive ? 1 : 0);
+    if (now == told) return;
+    told = now;
+    EM_ASM(
+        {
+            if (Module.zarvolaState) Module.zarvolaState($0, !!$1);
+        },
+        int32_t(gameState), int32_t(nameEntryActive));
+}
+
 void frame() {
-    if (!gameFrame()) {
-        gameShutDown();
-        emscripten_cancel_main_loop();
-        EM_ASM({
-            if (Module.zarvolaQuit) Module.zarvolaQuit();
-        });
+    if (gameFrame()) {
+        tellPage();
+        return;
     }
+    gameShutDown();
+    emscripten_cancel_main_loop();
+    EM_ASM({
+        if (Module.zarvolaQuit) Module.zarvolaQuit();
+    });
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The page around the game: downloads the program and the assets with a progress bar, checks for
 // WebGL, keeps the player's files in IndexedDB, scales the canvas, and shows the game's message boxes
-// and notes. The game itself (zarvola.js, zarvola.wasm) reads its input straight from the page's events.
+// and notes. The game itself (zarvola.js, zarvola.wasm) reads its input straight from the canvas's
+// events, so keys are the game's only while the canvas has the focus.
 //
 // Hooks for tests and tools (stable names; none of them feeds the game any input):
 //   zarvola.status           'loading' (downloading) -> 'starting' -> 'running' (the first frame is
@@ -8,13 +9,15 @@
 //   zarvola.timings          performance.now() ms since the page began loading: script (this file
 //                            runs), fetched (the assets' bytes are in), downloaded (program and
 //                            assets ready), started (the program begins its start-up), firstFrame
-//   zarvola.notes            every note the page showed under the picture (sound off, save failed...)
+//   zarvola.runs             how many times the program has been started on this page ("Play again")
+//   zarvola.notes            every note the page showed over the picture (sound off, save failed...)
 //   zarvola.dialogs          every message box the game showed, as {caption, text, buttons}
 //   zarvola.journalBytes()   this session's journal so far (Uint8Array), as "save journal" downloads it
 //   zarvola.soundState()     'none' (no Web Audio), or the AudioContext's state ('suspended', 'running')
 //   zarvola.persisted()      a Promise that settles once the browser's store holds the latest save
-//   #play                    the "Click to play" button (a real click, or any key once the game is
-//                            up, starts the sound and uncovers the game)
+//   #play                    the "Click to play" button (a real click, or any key on the canvas once
+//                            the game is up, starts the sound and uncovers the game)
+//   #again                   "Play again", shown once the game has ended
 //   #canvas                  the game's 1024x768 canvas; #full-screen the page's full-screen button
 //   index.html?nolock        the pointer is never locked; the game's pointer then moves by the mouse's
 //                            movement over the canvas (the game accelerates moves above 2 px a frame),
@@ -28,25 +31,42 @@
   const keepPointer = /[?&]nolock\b/.test(location.search);
   const SAVE_FOLDER = '/save';
   const RECORD_NAME = 'doku/skor.ytl';
+  // The site's files under their published names, with the sizes of the two big downloads (written by
+  // the site's assembly; a folder served straight from the build has the plain names).
+  const siteFiles = (function() {
+    const plain = {program: 'zarvola.js', wasm: 'zarvola.wasm', dataScript: 'zarvola-data.js',
+                   data: 'zarvola.data.gz', wasmSize: 0, dataSize: 0};
+    const tag = document.getElementById('site-files');
+    try {
+      return tag ? Object.assign(plain, JSON.parse(tag.textContent)) : plain;
+    } catch (e) {
+      return plain;
+    }
+  })();
 
   const stage = document.getElementById('stage');
-  const canvas = document.getElementById('canvas');
+  let canvas = document.getElementById('canvas');
   const cover = document.getElementById('cover');
   const loading = document.getElementById('loading');
   const loadingText = document.getElementById('loading-text');
   const loadingBar = document.getElementById('loading-bar');
   const play = document.getElementById('play');
+  const again = document.getElementById('again');
   const problem = document.getElementById('problem');
-  const noteLine = document.getElementById('note');
+  const noteBox = document.getElementById('note');
+  const noteText = document.getElementById('note-text');
   const dialog = document.getElementById('dialog');
+  const fullScreenButton = document.getElementById('full-screen');
 
   const zarvola = {
     status: 'loading',
     timings: {},
+    runs: 0,
     notes: [],
     dialogs: [],
     journalBytes: function() {
-      if (!Module.FS) return new Uint8Array(0);
+      const Module = window.Module;
+      if (!Module || !Module.FS) return new Uint8Array(0);
       if (Module._zarvolaFlushFiles) Module._zarvolaFlushFiles();
       try {
         return Module.FS.readFile(JOURNAL_PATH);
@@ -55,7 +75,8 @@
       }
     },
     soundState: function() {
-      return Module.zarvolaAudio ? Module.zarvolaAudio.context.state : 'none';
+      const Module = window.Module;
+      return Module && Module.zarvolaAudio ? Module.zarvolaAudio.context.state : 'none';
     },
     persisted: function() { return persisting; },
   };
@@ -70,11 +91,16 @@
     problem.textContent = text;
   }
 
+  // Notes sit over the picture's top edge, where the player looks, until closed.
   function note(text) {
     zarvola.notes.push(text);
-    noteLine.hidden = false;
-    noteLine.textContent = text;
+    noteText.textContent = text;
+    noteBox.hidden = false;
   }
+  document.getElementById('note-close').addEventListener('click', function() {
+    noteBox.hidden = true;
+    canvas.focus();
+  });
 
   // The picture keeps the game's 4:3 shape at the largest size the stage allows; the rest is black.
   function fit() {
@@ -87,15 +113,64 @@
   document.addEventListener('fullscreenchange', fit);
   fit();
 
+  // Full screen is asked for inside the player's own input (browsers grant it only then): the button's
+  // click, or the keydown of F11 or Alt+Enter on the canvas. The game hears those keys too and toggles
+  // in its next frame; until then it is told the state from before the key, so that its toggle asks
+  // for what the page already asked for, and is not undone.
+  let fullScreenBefore = null;
+  let fullScreenBeforeUntil = 0;
   function setFullScreen(on) {
     const request = on ? (document.fullscreenElement ? null : stage.requestFullscreen())
                        : (document.fullscreenElement ? document.exitFullscreen() : null);
-    if (request && request.catch) request.catch(function() {});
+    if (request && request.catch) {
+      request.catch(function() {
+        note('The browser did not allow full screen here. Its own full-screen key (F11) works too.');
+      });
+    }
   }
-  document.getElementById('full-screen').addEventListener('click', function() {
+  function gameIsFullScreen() {
+    if (fullScreenBefore !== null && performance.now() < fullScreenBeforeUntil) return fullScreenBefore;
+    fullScreenBefore = null;
+    return !!document.fullscreenElement;
+  }
+  function gameSetFullScreen(on) {
+    if (fullScreenBefore !== null && performance.now() < fullScreenBeforeUntil && on === !fullScreenBefore) {
+      fullScreenBefore = null;  // asked for already, by the key
+      return;
+    }
+    fullScreenBefore = null;
+    setFullScreen(on);
+  }
+  function toggleFromKey() {
+    const was = !!document.fullscreenElement;
+    fullScreenBefore = was;
+    fullScreenBeforeUntil = performance.now() + 1000;
+    setFullScreen(!was);
+  }
+  fullScreenButton.addEventListener('click', function() {
     setFullScreen(!document.fullscreenElement);
     canvas.focus();
   });
+
+  // Keys that scroll a page (arrows, Space, Page Up and Down, Home, End) do not scroll this one while
+  // the canvas has them, the game loaded or not; nor does the wheel over the picture.
+  const SCROLL_KEYS = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Space', 'PageUp', 'PageDown',
+                       'Home', 'End'];
+  function onCanvas(event) { return event.target === canvas; }
+  window.addEventListener('keydown', function(event) {
+    if (!onCanvas(event)) return;
+    if (SCROLL_KEYS.includes(event.code)) event.preventDefault();
+    const fullScreenKey = event.code === 'F11' || (event.altKey && (event.code === 'Enter' || event.code === 'NumpadEnter'));
+    if (fullScreenKey && !event.repeat) {
+      event.preventDefault();
+      if (zarvola.status === 'running') {
+        toggleFromKey();
+      } else {
+        setFullScreen(!document.fullscreenElement);
+      }
+    }
+  }, true);
+  stage.addEventListener('wheel', function(event) { event.preventDefault(); }, {passive: false});
 
   document.getElementById('save-journal').addEventListener('click', function(event) {
     event.preventDefault();
@@ -119,10 +194,11 @@
   function persist() {
     if (persistQueued) return;
     persistQueued = true;
+    const FS = window.Module.FS;
     persisting = persisting.then(function() {
       persistQueued = false;
       return new Promise(function(resolve) {
-        Module.FS.syncfs(false, function(error) {
+        FS.syncfs(false, function(error) {
           if (error) note('Your record and settings could not be kept in this browser.');
           resolve();
         });
@@ -148,7 +224,7 @@
     });
     dialog.showModal();
     setTimeout(function() {
-      if (dialog.open && Module.pauseMainLoop) Module.pauseMainLoop();
+      if (dialog.open && window.Module.pauseMainLoop) window.Module.pauseMainLoop();
     }, 0);
   }
   function showDialog(caption, text, icon, yesNo) {
@@ -166,13 +242,12 @@
       return;
     }
     const looping = zarvola.status === 'running' || zarvola.status === 'starting';
-    if (looping && Module._zarvolaDialogClosed) Module._zarvolaDialogClosed();
+    if (looping && window.Module._zarvolaDialogClosed) window.Module._zarvolaDialogClosed();
     canvas.focus();
   });
 
   // The record lives in the kept folder; the game's asset folder names it through a link.
-  function linkRecord() {
-    const FS = Module.FS;
+  function linkRecord(FS) {
     const kept = SAVE_FOLDER + '/skor.ytl';
     try {
       FS.unlink(RECORD_NAME);
@@ -189,14 +264,13 @@
       const xhr = new XMLHttpRequest();
       xhr.open('GET', url);
       xhr.responseType = 'arraybuffer';
-      xhr.onprogress = function(event) { progress(event.loaded, event.lengthComputable ? event.total : 0); };
+      xhr.onprogress = function(event) { progress(event.loaded); };
       xhr.onload = function() {
         if (xhr.status !== 200 && xhr.status !== 0) {
           reject(new Error(url + ': ' + xhr.status));
           return;
         }
-        const size = xhr.response ? xhr.response.byteLength : 0;
-        progress(size, size);
+        progress(xhr.response ? xhr.response.byteLength : 0);
         resolve(xhr.response);
       };
       xhr.onerror = function() { reject(new Error(url + ': no answer')); };
@@ -204,14 +278,22 @@
     });
   }
 
-  function addScript(src) {
-    return new Promise(function(resolve, reject) {
-      const s = document.createElement('script');
-      s.src = src;
-      s.onload = resolve;
-      s.onerror = function() { reject(new Error(src)); };
-      document.body.appendChild(s);
-    });
+  // The program's script and the assets' loader, as one function's body: each run gets its own scope
+  // (a script run twice on a page would keep the first run's variables).
+  let programText = null;
+  function programSource() {
+    const text = function(url) {
+      return fetch(url).then(function(response) {
+        if (!response.ok) throw new Error(url + ': ' + response.status);
+        return response.text();
+      });
+    };
+    if (!programText) {
+      programText = Promise.all([text(siteFiles.dataScript), text(siteFiles.program)]).then(function(parts) {
+        return parts[0] + '\n;\n' + parts[1] + '\n//# sourceURL=' + siteFiles.program;
+      });
+    }
+    return programText;
   }
 
   function hasWebGl() {
@@ -230,84 +312,130 @@
     return;
   }
 
-  const Module = window.Module = {
-    canvas: canvas,
-    zarvolaNoLock: keepPointer,
-    preRun: [function() {
-      const FS = Module.FS;
-      FS.mkdir(SAVE_FOLDER);
-      FS.mount(Module.IDBFS, {}, SAVE_FOLDER);
-      FS.mkdir('/journal');
-      // The desktop records when ZARVOLA_JOURNAL names a file; the page always does.
-      Module.ENV.ZARVOLA_JOURNAL = JOURNAL_PATH;
-      Module.addRunDependency('zarvola-save');
-      FS.syncfs(true, function(error) {
-        if (error) note('The browser keeps no files for this page: your record will not last a reload.');
-        Module.removeRunDependency('zarvola-save');
-      });
-    }],
-    onRuntimeInitialized: function() {
-      zarvola.timings.started = performance.now();
-      zarvola.status = 'starting';
-      linkRecord();
-    },
-    onAbort: function() {
-      zarvola.status = 'failed';
-      showProblem('The game stopped with an error. Reloading the page starts it again.');
-    },
-    zarvolaFirstFrame: function() {
-      zarvola.timings.firstFrame = performance.now();
-      zarvola.status = 'running';
-      loading.hidden = true;
-      play.hidden = false;
-    },
-    zarvolaFailed: function() {
-      zarvola.status = 'failed';
-      showProblem('The game could not start.');
-    },
-    zarvolaQuit: function() {
-      zarvola.status = 'ended';
-      showProblem('The game has ended. Reload the page to play again.');
-    },
-    zarvolaFullScreen: setFullScreen,
-    zarvolaDialog: showDialog,
-    zarvolaPersist: persist,
-    zarvolaSoundNote: function(text) {
-      // Said once: the game plays on in silence.
-      if (zarvola.soundNoted) return;
-      zarvola.soundNoted = true;
-      note(text);
-    },
-  };
+  // ---- Touch. Each control holds its input while any finger is on it; a finger that slides off lets
+  // go (the browser would otherwise keep a touch on the element it began on). Taps on a control never
+  // take the focus from the canvas.
+  const touchControls = document.querySelectorAll('#touch button[data-control]');
+  touchControls.forEach(function(button) {
+    const control = Number(button.dataset.control);
+    const fingers = new Set();
+    const tell = function() {
+      button.classList.toggle('down', fingers.size > 0);
+      if (window.Module && window.Module._zarvolaTouchControl) window.Module._zarvolaTouchControl(control, fingers.size > 0 ? 1 : 0);
+    };
+    button.addEventListener('pointerdown', function(event) {
+      event.preventDefault();
+      if (button.hasPointerCapture(event.pointerId)) button.releasePointerCapture(event.pointerId);
+      fingers.add(event.pointerId);
+      tell();
+    });
+    const lift = function(event) {
+      if (!fingers.delete(event.pointerId)) return;
+      tell();
+    };
+    ['pointerup', 'pointercancel', 'pointerleave'].forEach(function(type) { button.addEventListener(type, lift); });
+    button.addEventListener('contextmenu', function(event) { event.preventDefault(); });
+  });
+  document.getElementById('touch-full-screen').addEventListener('pointerdown', function(event) {
+    event.preventDefault();
+    setFullScreen(!document.fullscreenElement);
+    if (screen.orientation && screen.orientation.lock) screen.orientation.lock('landscape').catch(function() {});
+  });
+  // A finger on the picture: the game's pointer goes there and clicks (the menus, the pause and the
+  // name entry are worked by tapping). No mouse events follow it, so the pointer stays unlocked.
+  stage.addEventListener('pointerdown', function(event) {
+    if (event.target !== canvas || event.pointerType === 'mouse') return;
+    event.preventDefault();
+    const r = canvas.getBoundingClientRect();
+    const x = Math.floor((event.clientX - r.left) * canvas.width / r.width);
+    const y = Math.floor((event.clientY - r.top) * canvas.height / r.height);
+    if (typing !== document.activeElement) canvas.focus();
+    if (window.Module && window.Module._zarvolaTap) window.Module._zarvolaTap(x, y);
+  });
+  // The name entry's text from the device's own keyboard: a field kept empty, each input passed on.
+  const typing = document.getElementById('typing');
+  function sendTyped(text) {
+    const Module = window.Module;
+    if (Module && Module.ccall && zarvola.status === 'running') Module.ccall('zarvolaTyped', null, ['string'], [text]);
+  }
+  typing.addEventListener('input', function(event) {
+    if (event.inputType === 'deleteContentBackward') sendTyped('\b');
+    else if (typing.value) sendTyped(typing.value);
+    typing.value = '';
+  });
+  typing.addEventListener('keydown', function(event) {
+    // A field that is empty sends no input for Backspace; Enter closes the device's keyboard.
+    if (event.key === 'Backspace') {
+      event.preventDefault();
+      typing.value = '';
+      sendTyped('\b');
+    } else if (event.key === 'Enter') {
+      typing.blur();
+      canvas.focus();
+    }
+  });
+  const coarse = window.matchMedia('(pointer: coarse)');
+  if (coarse.matches) play.textContent = 'Tap to play';
+  // What the game is doing, from its frames: touch controls in a race, the device's keyboard for the
+  // name entry, a question before leaving a race.
+  const RACE_STATES = [2, 3, 4];  // a new race, paused, racing
+  let gameState = 1;
+  function onGameState(state, nameEntry) {
+    gameState = state;
+    stage.classList.toggle('racing', state === 2 || state === 4);
+    if (nameEntry && coarse.matches) {
+      typing.focus();
+    } else if (!nameEntry && document.activeElement === typing) {
+      canvas.focus();
+    }
+  }
 
-  // The player's first click on the button, or first key once the game is up, lets the sound start
-  // (browsers allow it only inside such an input) and uncovers the game.
+  // The player's first click on the button, or first key on the canvas once the game is up, lets the
+  // sound start (browsers allow it only inside such an input) and uncovers the game.
+  let waitingForPlayer = false;
   function startPlaying() {
     if (play.hidden || cover.hidden) return;
     cover.hidden = true;
+    if (waitingForPlayer && window.Module.resumeMainLoop) window.Module.resumeMainLoop();
+    waitingForPlayer = false;
     canvas.focus();
     // The game's own pointer moves by the mouse's movement, as on the desktop: the page hands it the
     // mouse now (Escape gives it back; a click on the picture takes it again).
-    if (canvas.requestPointerLock && !keepPointer) {
+    if (canvas.requestPointerLock && !keepPointer && !coarse.matches) {
       const locking = canvas.requestPointerLock();
       if (locking && locking.catch) locking.catch(function() {});
     }
-    if (Module.zarvolaResumeSound) Module.zarvolaResumeSound();
+    if (window.Module.zarvolaResumeSound) window.Module.zarvolaResumeSound();
   }
   play.addEventListener('click', startPlaying);
-  window.addEventListener('keydown', startPlaying, true);
+  window.addEventListener('keydown', function(event) {
+    if (onCanvas(event)) startPlaying();
+  }, true);
 
-  // The program and the assets come down together, under one bar.
-  const sizes = {wasm: [0, 0], data: [0, 0]};
+  // A reload or a closed tab loses a race under way: the browser asks first.
+  window.addEventListener('beforeunload', function(event) {
+    if (zarvola.status !== 'running' || !RACE_STATES.includes(gameState)) return;
+    event.preventDefault();
+    event.returnValue = '';
+  });
+
+  // The program and the assets come down together, under one bar that knows the whole size at once.
+  const got = {wasm: 0, data: 0};
+  const wholeSize = siteFiles.wasmSize + siteFiles.dataSize;
+  function showProgress() {
+    const sum = got.wasm + got.data;
+    const size = Math.max(wholeSize, sum);
+    loadingBar.style.width = (size ? Math.min(100, 100 * sum / size) : 0) + '%';
+    loadingText.textContent = 'Loading… ' + (sum / 1048576).toFixed(1) + ' MB' +
+                              (size ? ' of ' + (size / 1048576).toFixed(1) + ' MB' : '');
+  }
   function progress(which) {
-    return function(got, size) {
-      sizes[which] = [got, size];
-      const got2 = sizes.wasm[0] + sizes.data[0], size2 = sizes.wasm[1] + sizes.data[1];
-      loadingBar.style.width = (size2 ? Math.min(100, 100 * got2 / size2) : 0) + '%';
-      loadingText.textContent = 'Loading… ' + (got2 / 1048576).toFixed(1) + ' MB' +
-                                (size2 ? ' of ' + (size2 / 1048576).toFixed(1) + ' MB' : '');
+    return function(bytes) {
+      got[which] = bytes;
+      showProgress();
     };
   }
+  showProgress();
   // The assets are stored gzipped (a quarter of their size) and inflated here; a server that already
   // sent them inflated (Content-Encoding: gzip on .gz files) is met too.
   function inflate(bytes) {
@@ -320,30 +448,141 @@
     return new Response(stream).arrayBuffer();
   }
 
+  // One run of the program on a fresh canvas and a fresh Module: the first at load, another for each
+  // "Play again". The compiled program and the unpacked assets are kept for the next.
+  function startProgram(program, dataUrl) {
+    zarvola.runs += 1;
+    zarvola.status = 'starting';
+    const Module = window.Module = {
+      canvas: canvas,
+      // A touch screen has no mouse to hand over.
+      zarvolaNoLock: keepPointer || coarse.matches,
+      preRun: [function() {
+        const FS = Module.FS;
+        FS.mkdir(SAVE_FOLDER);
+        FS.mount(Module.IDBFS, {}, SAVE_FOLDER);
+        FS.mkdir('/journal');
+        // The desktop records when ZARVOLA_JOURNAL names a file; the page always does.
+        Module.ENV.ZARVOLA_JOURNAL = JOURNAL_PATH;
+        Module.addRunDependency('zarvola-save');
+        FS.syncfs(true, function(error) {
+          if (error) note('The browser keeps no files for this page: your record will not last a reload.');
+          Module.removeRunDependency('zarvola-save');
+        });
+      }],
+      instantiateWasm: function(imports, receive) {
+        WebAssembly.instantiate(program, imports).then(function(instance) { receive(instance, program); },
+                                                        function(error) {
+                                                          zarvola.status = 'failed';
+                                                          showProblem('The game could not start (' + error + ').');
+                                                        });
+        return {};
+      },
+      locateFile: function(name, prefix) { return name === 'zarvola.data' ? dataUrl : prefix + name; },
+      onRuntimeInitialized: function() {
+        zarvola.timings.started = performance.now();
+        linkRecord(Module.FS);
+      },
+      onAbort: function() {
+        zarvola.status = 'failed';
+        showProblem('The game stopped with an error. Reloading the page starts it again.');
+      },
+      zarvolaFirstFrame: function() {
+        if (!zarvola.timings.firstFrame) zarvola.timings.firstFrame = performance.now();
+        zarvola.status = 'running';
+        loading.hidden = true;
+        if (zarvola.runs > 1) {
+          // "Play again" was the player's click: the game is uncovered at once.
+          cover.hidden = true;
+          canvas.focus();
+          if (Module.zarvolaResumeSound) Module.zarvolaResumeSound();
+        } else {
+          // Behind the cover the game waits, its first frame shown: frames no one sees would only keep
+          // the page busy (and slow everything else on it) until the player comes.
+          play.hidden = false;
+          if (Module.pauseMainLoop) Module.pauseMainLoop();
+          waitingForPlayer = true;
+        }
+      },
+      zarvolaFailed: function() {
+        zarvola.status = 'failed';
+        showProblem('The game could not start.');
+      },
+      zarvolaQuit: function() {
+        zarvola.status = 'ended';
+        onGameState(0, false);
+        if (Module.zarvolaAudio) {
+          Module.zarvolaAudio.node.disconnect();
+          Module.zarvolaAudio.context.close();
+        }
+        if (document.pointerLockElement) document.exitPointerLock();
+        showProblem('The game has ended.');
+        again.hidden = false;
+        again.focus();
+      },
+      zarvolaState: onGameState,
+      zarvolaIsFullScreen: gameIsFullScreen,
+      zarvolaFullScreen: gameSetFullScreen,
+      zarvolaDialog: showDialog,
+      zarvolaPersist: persist,
+      zarvolaSoundNote: function(text) {
+        // Said once: the game plays on in silence.
+        if (zarvola.soundNoted) return;
+        zarvola.soundNoted = true;
+        note(text);
+      },
+    };
+    return programSource().then(function(text) { new Function('Module', text)(Module); });
+  }
+
+  // "Play again": the game starts anew on this page, over what the browser's store kept (the record as
+  // it was), once the last save is in the store.
+  let startAgain = null;
+  again.addEventListener('click', function() {
+    if (!startAgain || zarvola.status !== 'ended') return;
+    again.hidden = true;
+    problem.hidden = true;
+    loading.hidden = false;
+    loadingText.textContent = 'Starting…';
+    // A fresh canvas: the ended run's WebGL context and its listeners go with the old one.
+    const fresh = canvas.cloneNode(false);
+    fresh.style.width = canvas.style.width;
+    fresh.style.height = canvas.style.height;
+    canvas.replaceWith(fresh);
+    canvas = fresh;
+    canvas.focus();
+    persisting.then(startAgain);
+  });
+
   // The program is compiled while the assets still come down.
-  Promise.all([download('zarvola.wasm', progress('wasm')).then(function(bytes) { return WebAssembly.compile(bytes); }),
-               download('zarvola.data.gz', progress('data')).then(function(bytes) {
+  Promise.all([download(siteFiles.wasm, progress('wasm')).then(function(bytes) { return WebAssembly.compile(bytes); }),
+               download(siteFiles.data, progress('data')).then(function(bytes) {
                  zarvola.timings.fetched = performance.now();
                  return inflate(bytes);
-               })])
+               }),
+               programSource()])
       .then(function(files) {
         zarvola.timings.downloaded = performance.now();
         loadingText.textContent = 'Starting…';
         const program = files[0];
-        Module.instantiateWasm = function(imports, receive) {
-          WebAssembly.instantiate(program, imports).then(function(instance) { receive(instance, program); },
-                                                          function(error) {
-                                                            zarvola.status = 'failed';
-                                                            showProblem('The game could not start (' + error + ').');
-                                                          });
-          return {};
-        };
-        const data = URL.createObjectURL(new Blob([files[1]]));
-        Module.locateFile = function(name, prefix) { return name === 'zarvola.data' ? data : prefix + name; };
-        return addScript('zarvola-data.js').then(function() { return addScript('zarvola.js'); });
+        const dataUrl = URL.createObjectURL(new Blob([files[1]]));
+        startAgain = function() { return startProgram(program, dataUrl); };
+        return startAgain();
       })
       .catch(function(error) {
         zarvola.status = 'failed';
         showProblem('The game could not be downloaded (' + error.message + '). Reloading the page tries again.');
       });
+
+  // Once the game is up, the browser keeps the site for playing offline (sw.js, written with the site).
+  if ('serviceWorker' in navigator && location.protocol !== 'file:' && siteFiles.offline) {
+    const register = function() {
+      navigator.serviceWorker.register('sw.js').catch(function() {});
+    };
+    const waitForFrame = setInterval(function() {
+      if (zarvola.status === 'loading' || zarvola.status === 'starting') return;
+      clearInterval(waitForFrame);
+      register();
+    }, 500);
+  }
 })();

@@ -122,6 +122,14 @@ const NamedInput NAMED_INPUTS[] = {
     {"PadLeftTrigger", pad(PAD_TRIGGER_LEFT)},
     {"PadRightTrigger", pad(PAD_TRIGGER_RIGHT)},
     {"F11OrAltEnter", WINDOW_KEYS_INPUT},
+    {"TouchSteerLeft", KEY_TOUCH_FIRST + 0},
+    {"TouchSteerRight", KEY_TOUCH_FIRST + 1},
+    {"TouchAccelerate", KEY_TOUCH_FIRST + 2},
+    {"TouchBrake", KEY_TOUCH_FIRST + 3},
+    {"TouchHandbrake", KEY_TOUCH_FIRST + 4},
+    {"TouchNextCamera", KEY_TOUCH_FIRST + 5},
+    {"TouchHorn", KEY_TOUCH_FIRST + 6},
+    {"TouchPause", KEY_TOUCH_FIRST + 7},
 };
 
 // Letters, digits, F1 to F12 and the joystick's buttons are named by rule rather than listed.
@@ -190,19 +198,22 @@ ActionInputs inputs(std::initializer_list<InputCode> codes) {
 
 Bindings makeDefaults() {
     Bindings b = {};
+    constexpr auto touch = [](int control) { return InputCode(KEY_TOUCH_FIRST + control); };
     b.actions[ACT_STEER_LEFT] =
-        inputs({KEY_ARROW_LEFT, KEY_A, padButton(GAMEPAD_DPAD_LEFT), pad(PAD_STICK_LEFT)});
+        inputs({KEY_ARROW_LEFT, KEY_A, padButton(GAMEPAD_DPAD_LEFT), pad(PAD_STICK_LEFT), touch(0)});
     b.actions[ACT_STEER_RIGHT] =
-        inputs({KEY_ARROW_RIGHT, KEY_D, padButton(GAMEPAD_DPAD_RIGHT), pad(PAD_STICK_RIGHT)});
-    b.actions[ACT_ACCELERATE] = inputs({KEY_ARROW_UP, KEY_W, padButton(GAMEPAD_A), pad(PAD_TRIGGER_RIGHT)});
-    b.actions[ACT_BRAKE] = inputs({KEY_ARROW_DOWN, KEY_S, padButton(GAMEPAD_B), pad(PAD_TRIGGER_LEFT)});
-    b.actions[ACT_HANDBRAKE] = inputs({KEY_SPACE, padButton(GAMEPAD_X)});
-    b.actions[ACT_HORN] = inputs({KEY_K, padButton(GAMEPAD_LEFT_STICK)});
-    b.actions[ACT_NEXT_CAMERA] = inputs({KEY_C, padButton(GAMEPAD_Y)});
+        inputs({KEY_ARROW_RIGHT, KEY_D, padButton(GAMEPAD_DPAD_RIGHT), pad(PAD_STICK_RIGHT), touch(1)});
+    b.actions[ACT_ACCELERATE] =
+        inputs({KEY_ARROW_UP, KEY_W, padButton(GAMEPAD_A), pad(PAD_TRIGGER_RIGHT), touch(2)});
+    b.actions[ACT_BRAKE] =
+        inputs({KEY_ARROW_DOWN, KEY_S, padButton(GAMEPAD_B), pad(PAD_TRIGGER_LEFT), touch(3)});
+    b.actions[ACT_HANDBRAKE] = inputs({KEY_SPACE, padButton(GAMEPAD_X), touch(4)});
+    b.actions[ACT_HORN] = inputs({KEY_K, padButton(GAMEPAD_LEFT_STICK), touch(6)});
+    b.actions[ACT_NEXT_CAMERA] = inputs({KEY_C, padButton(GAMEPAD_Y), touch(5)});
     b.actions[ACT_NEXT_CAR] =
         inputs({KEY_V, padButton(GAMEPAD_LEFT_SHOULDER), padButton(GAMEPAD_RIGHT_SHOULDER)});
     b.actions[ACT_SLOW_MOTION] = inputs({KEY_LEFT_CTRL, padButton(GAMEPAD_BACK)});
-    b.actions[ACT_PAUSE] = inputs({KEY_ESCAPE, padButton(GAMEPAD_START)});
+    b.actions[ACT_PAUSE] = inputs({KEY_ESCAPE, padButton(GAMEPAD_START), touch(7)});
     b.actions[ACT_CONFIRM] = inputs({KEY_ENTER, padButton(GAMEPAD_START)});
     b.actions[ACT_BACK] = inputs({KEY_ESCAPE, padButton(GAMEPAD_START)});
     b.actions[ACT_CLICK] = inputs({MOUSE_LEFT, padButton(GAMEPAD_A)});

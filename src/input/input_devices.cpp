@@ -88,6 +88,8 @@ InputDevices::~InputDevices() {
 void InputDevices::buildScanTable() {
     std::memset(scanToKeyCode, 0, sizeof scanToKeyCode);
     for (const ScanRow& row : SCAN_ROWS) scanToKeyCode[row.scan] = row.code;
+    static_assert(TOUCH_SCAN_COUNT == TOUCH_CONTROL_COUNT, "one scan code for each touch control");
+    for (int i = 0; i < TOUCH_CONTROL_COUNT; ++i) scanToKeyCode[TOUCH_SCAN_FIRST + i] = KEY_TOUCH_FIRST + i;
 }
 
 int32_t InputDevices::create() {

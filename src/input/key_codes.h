@@ -42,6 +42,11 @@ constexpr KeyCode KEY_F11 = 148;
 constexpr KeyCode KEY_KEYPAD_MINUS = 158;
 constexpr KeyCode KEY_KEYPAD_PLUS = 159;
 constexpr KeyCode KEY_PAUSE = 176;
+// A touch screen's on-screen controls (the browser's page draws them), held like keys: steer left and
+// right, accelerate, brake, handbrake, next camera, horn, pause, in that order. They come in the
+// keyboard snapshot (at TOUCH_SCAN_FIRST on), so the journal keeps them with the keys.
+constexpr KeyCode KEY_TOUCH_FIRST = 240;
+constexpr int TOUCH_CONTROL_COUNT = 8;
 constexpr KeyCode MOUSE_LEFT = 256;
 constexpr KeyCode MOUSE_RIGHT = 257;
 constexpr KeyCode MOUSE_MIDDLE = 258;

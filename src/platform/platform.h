@@ -35,6 +35,9 @@ struct WindowEvent {
 enum InputDevice { INPUT_DEVICE_KEYBOARD, INPUT_DEVICE_MOUSE, INPUT_DEVICE_JOYSTICK, INPUT_DEVICE_COUNT };
 
 constexpr int KEYBOARD_SNAPSHOT_SIZE = 256;  // indexed by DirectInput-style scan code, bit 7 set while down
+// A touch screen's on-screen controls report into the keyboard snapshot, at scan codes beyond any key's.
+constexpr int TOUCH_SCAN_FIRST = 240;
+constexpr int TOUCH_SCAN_COUNT = 8;
 constexpr int MOUSE_BUTTON_COUNT = 4;
 constexpr int JOYSTICK_BUTTON_COUNT = 10;
 

@@ -105,7 +105,8 @@ void runFrame() {
             break;
         case NEW_RACE:
             resetRace(raceWorld);
-            gameState = raceStartsPaused ? PAUSED : RACING;
+            // A pause asked for in this one-step frame (a quick Escape as the race begins) is kept.
+            gameState = raceStartsPaused || controls.pause ? PAUSED : RACING;
             raceStartsPaused = false;
             drawn = false;
             break;

@@ -194,3 +194,9 @@ TEST(JournalBindings, ADamagedTableInAJournalFallsBackLineByLine) {
     ASSERT_TRUE(drive.racing.back());
     EXPECT_NE(drive.taxis.back().x, drive.taxis.front().x);
 }
+
+// The browser's touch controls come in the keyboard snapshot: a race driven by the touch accelerator
+// alone is recorded and replays alike on the desktop.
+TEST(JournalBindings, ARaceDrivenByTheTouchAcceleratorReplaysAlike) {
+    recordAndReplay("", raceHolding({TOUCH_SCAN_FIRST + 2}), "");
+}

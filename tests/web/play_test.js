@@ -12,139 +12,18 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {execFileSync} = require('child_process');
-const {launch, decodePng, encodePng, changedShare, shareWithin} = require('./browser');
+const {launch, encodePng, changedShare, shareWithin} = require('./browser');
+const {gameScreen} = require('./game_screen');
+const {glyphBox, textPixels, textDifference} = require('./text_pixels');
 const {serve} = require('./serve');
 
 const [site, out, linuxReplay, linuxGame, journalFrames] = process.argv.slice(2).map(a => path.resolve(a));
 fs.mkdirSync(out, {recursive: true});
+const {shot, mouseAt, clickAt, waitFrames, openGame, watch} = gameScreen(out);
 const failures = [];
 function check(ok, what) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
   if (!ok) failures.push(what);
-}
-
-// Where the game's 1024x768 picture sits in the page: the canvas, scaled with bars.
-async function pictureBox(page) {
-  return page.evaluate(() => {
-    const r = document.getElementById('canvas').getBoundingClientRect();
-    const scale = Math.min(r.width / 1024, r.height / 768);
-    return {x: r.left + (r.width - 1024 * scale) / 2, y: r.top + (r.height - 768 * scale) / 2, scale};
-  });
-}
-
-// The game's picture as pixels, 1024x768 whatever the page's scale, written to OUTPUT_FOLDER/name.png
-// (when named). Or only a box of it, {x0, y0, x1, y1}: quicker, for watching a part of the screen; the
-// pixels keep the picture's coordinates.
-async function shot(page, name, part) {
-  const box = await pictureBox(page);
-  const {x0 = 0, y0 = 0, x1 = 1024, y1 = 768} = part || {};
-  const png = Buffer.from(await page.screenshot({
-    clip: {x: box.x + x0 * box.scale, y: box.y + y0 * box.scale, width: (x1 - x0) * box.scale,
-           height: (y1 - y0) * box.scale, scale: 1 / box.scale},
-  }));
-  if (name) fs.writeFileSync(path.join(out, `${name}.png`), png);
-  return {...decodePng(png), x0, y0};
-}
-
-// The tip of the game's own pointer, an orange arrow with a black outline: the topmost orange pixel
-// with the outline's black beside it on its left for 7 rows down (the town's orange has no such edge).
-function pointerTip(picture) {
-  const at = (x, y) => picture.rgb.subarray((y * picture.width + x) * 3, (y * picture.width + x) * 3 + 3);
-  const orange = ([r, g, b]) => r > 200 && g > 100 && g < 210 && b < 90;
-  const black = ([r, g, b]) => r < 24 && g < 24 && b < 24;
-  for (let y = 0; y + 7 < picture.height; ++y)
-    for (let x = 1; x < picture.width; ++x) {
-      let edge = true;
-      for (let d = 0; d < 7 && edge; ++d) edge = orange(at(x, y + d)) && black(at(x - 1, y + d));
-      if (edge) return {x, y};
-    }
-  return null;
-}
-
-// The game moves its pointer by the mouse's movement, as on the desktop, so the mouse is moved in
-// steps, looking at where the pointer went, until the pointer's tip is on the point; then a left click.
-const mouseAt = {x: 512, y: 384};
-async function clickAt(page, x, y, name) {
-  for (let step = 0; step < 12; ++step) {
-    const tip = pointerTip(await shot(page, name));
-    if (!tip) throw new Error(`no pointer on the ${name} screen`);
-    const dx = x - tip.x, dy = y - tip.y;
-    if (Math.abs(dx) <= 2 && Math.abs(dy) <= 2) break;
-    mouseAt.x += dx / 2;
-    mouseAt.y += dy / 2;
-    await page.mouse.move(mouseAt.x, mouseAt.y, {steps: 4});
-    await waitFrames(page, 3);
-  }
-  await page.mouse.down();
-  await waitFrames(page, 3);
-  await page.mouse.up();
-  await waitFrames(page, 3);
-}
-
-// Where the k-th character of a line of text is drawn. The font's glyph quads are 16 px square (28.8 at
-// the large scale) with their lower edge on the line's y, and 10 px apart (18): the box keeps to the
-// character's own 10 px, where the next glyph's quad does not reach.
-function glyphBox(x, y, k, large) {
-  const s = large ? 1.8 : 1;
-  return {x0: Math.round(x + 10 * s * k), y0: Math.floor(y - 16 * s) - 1, x1: Math.round(x + 10 * s * (k + 1)),
-          y1: Math.ceil(y) + 1};
-}
-
-// The text's own pixels in a box: the font is white and its blend only lightens, so a glyph's inside
-// reads nearly white whatever lies behind it, where the HUD's strips and the panels leave nothing half
-// as bright.
-function textMask(picture, box) {
-  const mask = [];
-  for (let y = box.y0 - picture.y0; y < box.y1 - picture.y0; ++y)
-    for (let x = box.x0 - picture.x0; x < box.x1 - picture.x0; ++x) {
-      const i = (y * picture.width + x) * 3;
-      mask.push(Math.min(picture.rgb[i], picture.rgb[i + 1], picture.rgb[i + 2]) >= 150);
-    }
-  return mask;
-}
-const textPixels = (picture, box) => textMask(picture, box).filter(Boolean).length;
-// Pixels that are text in one box and not in the other (boxes of one size, maybe in two pictures).
-function textDifference(a, boxA, b, boxB) {
-  const ma = textMask(a, boxA), mb = textMask(b, boxB || boxA);
-  return ma.reduce((n, v, i) => n + (v !== mb[i]), 0);
-}
-
-// Shoots the picture (or a part of it) until `changed(picture)` holds, for at most `seconds`: what the
-// game does in its own time (its physics runs on the frame time, 7 to 14 frames a second under a
-// software WebGL). Null when it never did.
-async function watch(page, name, part, seconds, changed) {
-  const until = Date.now() + seconds * 1000;
-  for (;;) {
-    const picture = await shot(page, name, part);
-    if (changed(picture)) return picture;
-    if (Date.now() > until) return null;
-  }
-}
-
-// Frames drawn by the game since the page started, for waiting on the game rather than on the clock.
-async function waitFrames(page, n) {
-  const start = await page.evaluate(() => window.zarvolaTestFrames);
-  await page.waitForFunction((s, k) => window.zarvolaTestFrames >= s + k, {timeout: 120000}, start, n);
-}
-
-async function openGame(browser, url, errors) {
-  const page = await browser.newPage();
-  // Chromium reports a WebGL error (INVALID_ENUM and the like) as a console warning naming WebGL.
-  page.on('console', m => { if (m.type() === 'error' || /WebGL/.test(m.text())) errors.push(m.text()); });
-  page.on('pageerror', e => errors.push(String(e)));
-  // Counts the page's animation frames, which pace the game's own.
-  await page.evaluateOnNewDocument(() => {
-    window.zarvolaTestFrames = 0;
-    const tick = () => { ++window.zarvolaTestFrames; requestAnimationFrame(tick); };
-    requestAnimationFrame(tick);
-  });
-  // The header above the stage is 48 px: the canvas then fits at its own size, and a shot is the
-  // game's pixels, not a rescaled picture of them.
-  await page.setViewport({width: 1024, height: 768 + 48});
-  await page.goto(url);
-  await page.waitForFunction(() => window.zarvola && ['running', 'failed', 'no-webgl'].includes(window.zarvola.status),
-                             {timeout: 300000});
-  return page;
 }
 
 // Pixels of a box whose some channel differs by more than `levels`.

@@ -1,12 +1,16 @@
 // The browser backend: the page's canvas with a WebGL 1 context, its key, pointer, focus and gamepad
-// events through Emscripten's html5 API, the clock from performance.now(), and message boxes as the
-// page's own dialog. The page script (web/page.js) supplies the few hooks named Module.zarvola*.
+// events through Emscripten's html5 API (keys only while the canvas has the focus), the clock from
+// performance.now(), and message boxes as the page's own dialog. The page script (web/page.js) supplies the
+// few hooks named Module.zarvola*.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <string>
+#include <vector>
 
 #include "platform/common/system_input.h"
 #include "platform/keyboard_map.h"
@@ -34,6 +38,13 @@ int32_t mouseDx = 0, mouseDy = 0;
 bool mouseButton[MOUSE_BUTTON_COUNT] = {};
 bool mouseTapped[MOUSE_BUTTON_COUNT] = {};  // as `tapped`, for a quick click
 bool pointerLocked = false;
+// A tap on the picture, as mouse reads to come: each read's movement and whether the left button is
+// down in it.
+struct PointerStep {
+    int32_t dx, dy;
+    bool down;
+};
+std::deque<PointerStep> pointerSteps;
 bool acquired[INPUT_DEVICE_COUNT] = {};
 int32_t pointerStartX = 0, pointerStartY = 0;
 
@@ -41,7 +52,12 @@ int32_t pointerStartX = 0, pointerStartY = 0;
 EM_JS(void, pageFullScreen, (int on), {
     if (Module.zarvolaFullScreen) Module.zarvolaFullScreen(!!on);
 });
-EM_JS(int, pageIsFullScreen, (), { return document.fullscreenElement ? 1 : 0; });
+// The page may have asked for full screen already, inside the key's own event: it tells the state the
+// game's toggle starts from.
+EM_JS(int, pageIsFullScreen, (), {
+    if (Module.zarvolaIsFullScreen) return Module.zarvolaIsFullScreen() ? 1 : 0;
+    return document.fullscreenElement ? 1 : 0;
+});
 EM_JS(void, pageDialog, (const char* caption, const char* text, int icon, int yesNo), {
     if (Module.zarvolaDialog) Module.zarvolaDialog(UTF8ToString(caption), UTF8ToString(text), icon, !!yesNo);
 });
@@ -101,14 +117,31 @@ void setFocused(bool now) {
     }
 }
 
+// The game has the player while its canvas (or the page's field that takes the name entry's text from a
+// device's own keyboard) has the focus in a shown, focused page: Tab or a click elsewhere gives the
+// keys back to the page.
 bool pageFocused() {
-    return EM_ASM_INT({ return document.hasFocus() && !document.hidden ? 1 : 0; }) != 0;
+    return EM_ASM_INT({
+               var c = document.getElementById('canvas');
+               var typing = document.getElementById('typing');
+               var mine = document.activeElement == c || (typing && document.activeElement == typing);
+               return document.hasFocus() && !document.hidden && mine ? 1 : 0;
+           }) != 0;
 }
+
+// When the browser takes the pointer back without an Escape seen yet, the Escape that took it may still
+// be on its way (the unlock and the key come in either order): the pause waits for it a moment, so
+// that the key does the pausing rather than undo a pause already made.
+constexpr double ESCAPE_WAIT_MS = 250.0;
+double unlockedAt = -1.0;
 
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
     // Keys that answer a message box are the box's.
     if (pageDialogOpen()) return EM_FALSE;
     const int dik = dikFromKeyCode(e->code);
+    // Tab moves the focus on, as on any page.
+    if (dik == 15) return EM_FALSE;
+    if (dik == 1) unlockedAt = -1.0;  // the Escape that unlocked the pointer: it pauses
     const bool enter = dik == 28 || dik == 156;
     // The game decides what the window keys do (they are rebindable); the page still counts as touched
     // by the player when the game asks for full screen in the frame that follows.
@@ -206,12 +239,18 @@ EM_BOOL onPointerLock(int, const EmscriptenPointerlockChangeEvent* e, void*) {
     // Escape itself is the game's pause key: then the key does the pausing (a pause and a second
     // Escape in the same frame would resume at once).
     const bool escape = keyDown[1] || tapped[1];
-    if (wasLocked && !pointerLocked && focused && !escape) {
-        queueEvent(WINDOW_EVENT_FOCUS_LOST);
-        queueEvent(WINDOW_EVENT_FOCUS_GAINED);
-        std::memset(mouseButton, 0, sizeof mouseButton);
-    }
+    if (wasLocked && !pointerLocked && focused && !escape) unlockedAt = emscripten_get_now();
     return EM_FALSE;
+}
+
+// The pointer was taken back and no Escape came: as when the window loses the player.
+void pauseForUnlock() {
+    if (unlockedAt < 0.0 || emscripten_get_now() - unlockedAt < ESCAPE_WAIT_MS) return;
+    unlockedAt = -1.0;
+    if (!focused) return;
+    queueEvent(WINDOW_EVENT_FOCUS_LOST);
+    queueEvent(WINDOW_EVENT_FOCUS_GAINED);
+    std::memset(mouseButton, 0, sizeof mouseButton);
 }
 
 EM_BOOL onFocusChange(int, const EmscriptenFocusEvent*, void*) {
@@ -226,8 +265,8 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent*, void*) {
 
 void listen() {
     const char* win = EMSCRIPTEN_EVENT_TARGET_WINDOW;
-    emscripten_set_keydown_callback(win, nullptr, EM_TRUE, onKeyDown);
-    emscripten_set_keyup_callback(win, nullptr, EM_TRUE, onKeyUp);
+    emscripten_set_keydown_callback(CANVAS, nullptr, EM_TRUE, onKeyDown);
+    emscripten_set_keyup_callback(CANVAS, nullptr, EM_TRUE, onKeyUp);
     emscripten_set_mousedown_callback(CANVAS, nullptr, EM_TRUE, onMouseButton);
     emscripten_set_mouseup_callback(win, nullptr, EM_TRUE, onMouseButton);
     // Movement over the canvas, or anywhere while it holds the pointer locked (the events then go to it).
@@ -237,6 +276,10 @@ void listen() {
                                               onPointerLock);
     emscripten_set_blur_callback(win, nullptr, EM_TRUE, onFocusChange);
     emscripten_set_focus_callback(win, nullptr, EM_TRUE, onFocusChange);
+    emscripten_set_blur_callback(CANVAS, nullptr, EM_TRUE, onFocusChange);
+    emscripten_set_focus_callback(CANVAS, nullptr, EM_TRUE, onFocusChange);
+    emscripten_set_blur_callback("#typing", nullptr, EM_TRUE, onFocusChange);
+    emscripten_set_focus_callback("#typing", nullptr, EM_TRUE, onFocusChange);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, onVisibility);
 }
 
@@ -283,7 +326,7 @@ bool platformCreateWindow(const char*, int32_t width, int32_t height) {
     // The canvas keeps the game's size; the page scales it with bars to whatever room it has.
     if (emscripten_set_canvas_element_size(CANVAS, width, height) != EMSCRIPTEN_RESULT_SUCCESS) return false;
     listen();
-    focused = true;
+    focused = pageFocused();
     windowOpen = true;
     pointerStartX = width / 2;
     pointerStartY = height / 2;
@@ -326,6 +369,8 @@ void platformSwapBuffers() {
 
 void platformDestroyWindow() {
     closeEventLayer();
+    // The page may start the game anew ("Play again"): nothing of this run listens any more.
+    emscripten_html5_remove_all_event_listeners();
     if (pointerLocked) emscripten_exit_pointerlock();
     if (context > 0) emscripten_webgl_destroy_context(context);
     context = 0;
@@ -355,6 +400,7 @@ uint32_t systemMilliseconds() {
 
 void systemPumpEvents() {
     // The page's events arrive between frames and are queued as they come.
+    pauseForUnlock();
 }
 
 bool systemFocused() {
@@ -399,6 +445,15 @@ bool systemReadKeyboard(uint8_t state[KEYBOARD_SNAPSHOT_SIZE]) {
 bool systemReadMouse(MouseSnapshot* state) {
     if (!focused || !acquired[INPUT_DEVICE_MOUSE]) return false;
     std::memset(state, 0, sizeof *state);
+    if (!pointerSteps.empty()) {
+        const PointerStep step = pointerSteps.front();
+        pointerSteps.pop_front();
+        state->dx = step.dx;
+        state->dy = step.dy;
+        state->buttons[0] = step.down ? 0x80 : 0;
+        mouseDx = mouseDy = 0;
+        return true;
+    }
     state->dx = mouseDx;
     state->dy = mouseDy;
     mouseDx = mouseDy = 0;
@@ -446,4 +501,52 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zarvolaDialogClosed() {
 // Called by the page before it reads a file the game is still writing (the journal).
 extern "C" EMSCRIPTEN_KEEPALIVE void zarvolaFlushFiles() {
     std::fflush(nullptr);
+}
+
+namespace {
+// Mouse counts whose sum, after the game's acceleration (a read's count above 6 doubled, above 2 taken
+// 1.5 times, 2 or less kept), is exactly `distance` pixels: one or two reads for most distances.
+std::vector<int32_t> exactCounts(int32_t distance) {
+    std::vector<int32_t> counts;
+    while (distance > 0) {
+        const int32_t count = distance >= 14 ? distance / 2 : std::min<int32_t>(distance, 2);
+        counts.push_back(count);
+        distance -= distance >= 14 ? 2 * count : count;
+    }
+    return counts;
+}
+}  // namespace
+
+// Called by the page for a finger on one of its touch controls (0 steer left ... 7 pause, as
+// KEY_TOUCH_FIRST orders them): held like a key, and journaled with the keys.
+extern "C" EMSCRIPTEN_KEEPALIVE void zarvolaTouchControl(int control, int down) {
+    if (control < 0 || control >= TOUCH_SCAN_COUNT) return;
+    const int scan = TOUCH_SCAN_FIRST + control;
+    keyDown[scan] = down != 0;
+    if (down) tapped[scan] = true;
+}
+
+// Called by the page for a tap on the picture at the game's pixel (x, y): the game's pointer goes
+// there (to the corner first, whatever the sensitivity's bounds, then exactly across) and clicks.
+extern "C" EMSCRIPTEN_KEEPALIVE void zarvolaTap(int x, int y) {
+    pointerSteps.clear();
+    pointerSteps.push_back({-1000000, -1000000, false});
+    const std::vector<int32_t> across = exactCounts(x), down = exactCounts(y);
+    for (size_t i = 0; i < std::max(across.size(), down.size()); ++i)
+        pointerSteps.push_back({i < across.size() ? across[i] : 0, i < down.size() ? down[i] : 0, false});
+    pointerSteps.push_back({0, 0, true});
+    pointerSteps.push_back({0, 0, false});
+}
+
+// Called by the page with text typed into its hidden field (the device's own keyboard, for the name
+// entry), as UTF-8: the game gets the characters as typed keys' characters, in code page 1254; 8 is
+// a Backspace.
+extern "C" EMSCRIPTEN_KEEPALIVE void zarvolaTyped(const char* utf8) {
+    if (!utf8) return;
+    if (utf8[0] == 8 && utf8[1] == 0) {
+        queueEvent(WINDOW_EVENT_KEY_DOWN, 8);
+        return;
+    }
+    for (char c : utf8ToCp1254(utf8))
+        if (uint8_t(c) >= 0x20) queueEvent(WINDOW_EVENT_CHAR, uint8_t(c));
 }
