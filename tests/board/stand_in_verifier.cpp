@@ -37,7 +37,11 @@ int main(int argc, char** argv) {
     }
     if (!word(bytes, "SLOW=").empty())
         std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(word(bytes, "SLOW=").c_str())));
-    if (bytes.find("CRASH;") != std::string::npos) raise(SIGSEGV);
+    // The default action, so that a sanitizer's own handler cannot turn the crash into an ordinary exit.
+    if (bytes.find("CRASH;") != std::string::npos) {
+        signal(SIGSEGV, SIG_DFL);
+        raise(SIGSEGV);
+    }
     if (bytes.find("SPIN;") != std::string::npos)
         for (volatile unsigned long n = 0;; n = n + 1) {
         }
