@@ -1,5 +1,6 @@
 // Fuzz target for the BMP decoder: the bytes entry point and the file loader with its one message box.
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "assets/bmp_decoder.h"
@@ -60,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The loader reads the same bytes from a file and must agree, raising exactly one box on failure.
     scriptClearMessages();
     ImageRecord loaded;
-    bool ok = loadBmpImage(writeScratch(data, size), &loaded);
+    const std::string path = writeScratch(data, size);
+    bool ok = loadBmpImage(path.c_str(), &loaded);
     FUZZ_CHECK(ok == (result == BMP_OK));
     checkShape(ok ? BMP_OK : BMP_CONVERSION_ERROR, loaded);
     if (ok) {
@@ -74,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const char* expected = result == BMP_UNKNOWN_FORMAT  ? "Unknown DIB file format."
                                : result == BMP_OUT_OF_MEMORY ? "Out of memory."
                                                              : "Image file conversion error.";
-        FUZZ_CHECK(box.text == expected);
+        // The message, then the file it came from on a line of its own.
+        FUZZ_CHECK(box.text == expected + std::string("\n") + path);
     }
     scriptClearMessages();
     return 0;
