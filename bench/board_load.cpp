@@ -4,7 +4,6 @@
 // Prints races accepted per second, the submit and read latencies, verifications per second per core,
 // and the errors; with --database it also counts races whose result was written more than once.
 #include <httplib.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -20,24 +19,11 @@
 #include <thread>
 #include <vector>
 
+#include "board/journal_intake.h"
 #include "board/race_store.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
-
-std::string gzip(const std::string& bytes) {
-    z_stream z = {};
-    deflateInit2(&z, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&z, uLong(bytes.size())) + 64, '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    z.avail_in = uInt(bytes.size());
-    z.next_out = reinterpret_cast<Bytef*>(&out[0]);
-    z.avail_out = uInt(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
 
 struct Latencies {
     std::mutex lock;
@@ -63,6 +49,7 @@ int main(int argc, char** argv) {
     std::vector<int> ports;
     std::string journals, database, label = "run";
     int submitters = 8, readers = 4, workers = 1, seconds = 120;
+    bool sendOnly = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i], value = argv[i + 1];
         if (flag == "--port")
@@ -79,20 +66,24 @@ int main(int argc, char** argv) {
             readers = std::max(0, std::atoi(value.c_str()));
         else if (flag == "--workers")
             workers = std::max(1, std::atoi(value.c_str()));
+        else if (flag == "--send-only")
+            sendOnly = value == "yes";
         else if (flag == "--seconds")
             seconds = std::clamp(std::atoi(value.c_str()), 1, 600);
     }
     if (ports.empty() || journals.empty()) {
         std::fprintf(stderr,
                      "usage: board_load --port N [--port N…] --journals DIR [--submitters N] [--readers N]\n"
-                     "         [--workers TOTAL] [--seconds MAX] [--database ADDRESS] [--label TEXT]\n");
+                     "         [--workers TOTAL] [--seconds MAX] [--database ADDRESS] [--label TEXT]\n"
+                     "         [--send-only yes]\n");
         return 2;
     }
+    if (sendOnly) readers = 0;
     std::vector<std::string> bodies;
     for (const auto& entry : std::filesystem::directory_iterator(journals)) {
         std::ifstream in(entry.path(), std::ios::binary);
         bodies.push_back(
-            gzip(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())));
+            gzipBytes(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())));
     }
     const Clock::time_point start = Clock::now(), deadline = start + std::chrono::seconds(seconds);
     std::atomic<size_t> next{0};
@@ -140,6 +131,11 @@ int main(int argc, char** argv) {
         });
     for (int s = 0; s < submitters; ++s) threads[size_t(s)].join();
     sentAllMs = since(start);
+    if (sendOnly) {
+        // Fills a queue for a later drain: no readers, no waiting for the verifications.
+        std::printf("%d sent, %d errors\n", accepted.load(), errors.load());
+        return errors == 0 ? 0 : 1;
+    }
     sending = false;
     // Waits until every accepted race has left the queue.
     int verified = 0, rejected = 0;

@@ -1,7 +1,6 @@
 // Fuzz target for what the record board does with a sent body before and as it verifies: the intake
 // (inflate within the cap, the journal's header checks, the hash), then the journal load the replay starts
 // with, and the reading of a replay's answer. An accepted journal, compressed again, is the same journal.
-#include <zlib.h>
 
 #include <string>
 
@@ -10,21 +9,7 @@
 #include "fuzz_support.h"
 #include "platform/journal.h"
 
-namespace {
-std::string gzip(const std::string& bytes) {
-    z_stream z = {};
-    FUZZ_CHECK(deflateInit2(&z, 1, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) == Z_OK);
-    std::string out(deflateBound(&z, uLong(bytes.size())) + 64, '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    z.avail_in = uInt(bytes.size());
-    z.next_out = reinterpret_cast<Bytef*>(&out[0]);
-    z.avail_out = uInt(out.size());
-    FUZZ_CHECK(deflate(&z, Z_FINISH) == Z_STREAM_END);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
-}  // namespace
+namespace {}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     removeScratchAtExit();
@@ -38,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (in.ok) {
         FUZZ_CHECK(in.journal.size() <= limits.maxJournalBytes);
         FUZZ_CHECK(in.journal.compare(0, 7, "ZVJOURN") == 0);
-        const Intake again = takeJournal(gzip(in.journal), limits);
+        const Intake again = takeJournal(gzipBytes(in.journal), limits);
         FUZZ_CHECK(again.ok && again.hash == in.hash && again.journal == in.journal);
         Journal journal;
         if (loadJournal(&journal,

@@ -62,8 +62,41 @@ pg_runs() {
   load --port "$first" --port "$port" --workers 2 --database "$db" --label "PostgreSQL, 2 boards, 1 worker each" || true
   stop_boards
 }
+# Draining a full queue: whole-race journals are sent to a board that verifies nothing, then one board or two
+# (one worker each) verify them with nothing else going on. This isolates the replays' share from the intake's
+# and the readers', which on a machine of two cores take CPU from the same cores as the replays.
+drain_runs() {
+  local db="$ZARVOLA_TEST_POSTGRES" races=20
+  "$build/bench/board_journals" --whole-races "$work/whole" "$races" >/dev/null
+  echo
+  echo "| drain | whole races | seconds | replayed/s | replays' CPU s | results written once | written twice | load |"
+  echo "|---|---|---|---|---|---|---|---|"
+  for boards in 1 2 1 2; do
+    psql -q "$db" -c "DROP TABLE IF EXISTS races, boards, schema_migrations" >/dev/null
+    start_board "$db" 0
+    "$build/bench/board_load" --port "$port" --journals "$work/whole" --send-only yes >/dev/null
+    stop_boards
+    rm -f "$work"/board-*.err
+    local t0 t1
+    t0=$(date +%s%N)
+    for _ in $(seq "$boards"); do start_board "$db" 1; done
+    while [ "$(psql -qtA "$db" -c "SELECT COUNT(*) FROM races WHERE state IN ('queued', 'verifying')")" != 0 ]; do
+      sleep 0.2
+    done
+    t1=$(date +%s%N)
+    stop_boards
+    local cpu finished twice
+    cpu=$(cat "$work"/board-*.err | sed -n 's/.*(\([0-9.]*\) s CPU).*/\1/p' | awk '{s += $1} END {printf "%.2f", s}')
+    finished=$(psql -qtA "$db" -c "SELECT COUNT(*) FROM races WHERE results_written = 1")
+    twice=$(psql -qtA "$db" -c "SELECT COUNT(*) FROM races WHERE results_written > 1")
+    awk -v b="$boards" -v n="$races" -v ms=$(((t1 - t0) / 1000000)) -v cpu="$cpu" -v f="$finished" -v tw="$twice" \
+      -v load="$(cut -d' ' -f1 /proc/loadavg)" \
+      'BEGIN {printf "| %d board(s), 1 worker each | %d | %.1f | %.2f | %s | %d | %d | %s |\n", b, n, ms / 1000, n / (ms / 1000), cpu, f, tw, load}'
+  done
+}
 if [ -n "${ZARVOLA_BOARD_BENCH_PG_ONLY:-}" ]; then
   pg_runs
+  drain_runs
   exit 0
 fi
 

@@ -5,6 +5,8 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <new>
+#include <stdexcept>
 
 namespace {
 // The magics of the journal layouts the game has written: ZVJOURN and a digit.
@@ -47,6 +49,22 @@ bool inflateCapped(const std::string& input, size_t cap, std::string* out, bool*
     }
     inflateEnd(&z);
     return status == Z_STREAM_END && !*overCap;
+}
+
+std::string gzipBytes(const std::string& bytes, int level) {
+    z_stream z = {};
+    if (deflateInit2(&z, level, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::bad_alloc();
+    std::string out(deflateBound(&z, uLong(bytes.size())) + 64, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    z.avail_in = uInt(bytes.size());
+    z.next_out = reinterpret_cast<Bytef*>(&out[0]);
+    z.avail_out = uInt(out.size());
+    const int status = deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    // The buffer holds the bound, so anything but the stream's end is a fault of zlib's own.
+    if (status != Z_STREAM_END) throw std::runtime_error("deflate did not finish");
+    return out;
 }
 
 Intake takeJournal(std::string body, const IntakeLimits& limits) {

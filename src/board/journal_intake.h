@@ -2,6 +2,8 @@
 // checks that it is a journal the game writes within the frame cap, and names it by its content hash.
 #pragma once
 
+#include <zlib.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -28,3 +30,6 @@ bool inflateCapped(const std::string& input, size_t cap, std::string* out, bool*
 Intake takeJournal(std::string body, const IntakeLimits& limits);
 
 std::string sha256Hex(const std::string& bytes);
+
+// `bytes` as one gzip stream at zlib's `level`: how the board keeps journals, and how senders send them.
+std::string gzipBytes(const std::string& bytes, int level = Z_DEFAULT_COMPRESSION);

@@ -2,7 +2,10 @@
 // forms; only the claim's row lock and two column types differ.
 #include "board/race_store.h"
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
+
+#include "board/journal_intake.h"
 
 namespace {
 // Each migration once, in order; `{id}` and `{blob}` become the store's own types.
@@ -22,9 +25,12 @@ const char* const MIGRATIONS[] = {
     "CREATE INDEX races_by_state ON races (state, id)",
     "CREATE INDEX races_by_rank ON races (state, player DESC, best_opponent, sent_at, id)",
     "CREATE TABLE boards (id TEXT PRIMARY KEY, seen_at BIGINT NOT NULL)",
+    // 2: journals kept gzipped. A whole race's journal is megabytes of mostly repeated frames; kept plain, it
+    // filled the store and made every claim move it all (as hex, on PostgreSQL). Older rows stay plain.
+    "ALTER TABLE races ADD COLUMN journal_coding TEXT NOT NULL DEFAULT 'identity'",
 };
 // The statements of each migration number: MIGRATION_ENDS[n - 1] is one past migration n's last.
-const size_t MIGRATION_ENDS[] = {4};
+const size_t MIGRATION_ENDS[] = {4, 5};
 
 // A claim is given up after this many interrupted replays: the journal itself may be what kills them.
 constexpr int32_t MAX_ATTEMPTS = 3;
@@ -50,6 +56,16 @@ std::string text(const std::optional<std::string>& cell) {
 const char* const RACE_COLUMNS =
     "id, state, reason, name_bytes, player, opponents, race_frames, race_ms, frames, platform, sent_at, "
     "verified_at, results_written";
+
+// A stored journal as the game wrote it. Its size was capped when it was sent, so no cap is needed here.
+std::string storedJournal(const std::optional<std::string>& bytes, const std::optional<std::string>& coding) {
+    if (text(coding) != "gzip") return text(bytes);
+    std::string journal;
+    bool overCap = false;
+    if (!inflateCapped(text(bytes), SIZE_MAX, &journal, &overCap))
+        throw SqlError("a stored journal cannot be inflated");
+    return journal;
+}
 
 RaceRow readRace(const SqlRow& row) {
     RaceRow race;
@@ -103,9 +119,9 @@ void migrate(Database& db) {
 Submitted submitRace(Database& db, const std::string& hash, const std::string& journal,
                      const std::string& sender, int64_t nowMs) {
     const SqlResult added = db.run(
-        "INSERT INTO races (hash, journal, sender, sent_at, state) VALUES ($1, $2, $3, $4, 'queued') "
-        "ON CONFLICT (hash) DO NOTHING RETURNING id",
-        {sqlText(hash), sqlBlob(journal), sqlText(sender), sqlInt(nowMs)});
+        "INSERT INTO races (hash, journal, journal_coding, sender, sent_at, state) "
+        "VALUES ($1, $2, 'gzip', $3, $4, 'queued') ON CONFLICT (hash) DO NOTHING RETURNING id",
+        {sqlText(hash), sqlBlob(gzipBytes(journal)), sqlText(sender), sqlInt(nowMs)});
     if (!added.rows.empty()) return {number(added.rows[0][0]), true, "queued"};
     const SqlResult known = db.run("SELECT id, state FROM races WHERE hash = $1", {sqlText(hash)});
     if (known.rows.empty()) throw SqlError("the race vanished between its insert and its lookup");
@@ -130,12 +146,13 @@ std::optional<Claim> claimRace(Database& db, const std::string& board, const std
         "WHERE id = (SELECT id FROM races WHERE state = 'queued' OR (state = 'verifying' AND NOT EXISTS"
         " (SELECT 1 FROM boards WHERE boards.id = races.claimed_board AND boards.seen_at >= $4))"
         " ORDER BY id LIMIT 1 {skip_locked}) "
-        "RETURNING id, journal, attempts",
+        "RETURNING id, journal, attempts, journal_coding",
         db.dialect());
     const SqlResult taken =
         db.run(sql, {sqlText(board), sqlText(worker), sqlInt(nowMs), sqlInt(staleBeforeMs)});
     if (taken.rows.empty()) return std::nullopt;
-    Claim claim{number(taken.rows[0][0]), text(taken.rows[0][1]), int32_t(number(taken.rows[0][2]))};
+    const SqlRow& row = taken.rows[0];
+    Claim claim{number(row[0]), storedJournal(row[1], row[3]), int32_t(number(row[2]))};
     if (claim.attempt > MAX_ATTEMPTS) {
         Verdict gaveUp;
         gaveUp.reason = "its replay was interrupted " + std::to_string(MAX_ATTEMPTS) + " times";
@@ -177,9 +194,9 @@ std::optional<RaceRow> findRace(Database& db, int64_t id) {
 }
 
 std::optional<std::string> raceJournal(Database& db, int64_t id) {
-    const SqlResult found = db.run("SELECT journal FROM races WHERE id = $1", {sqlInt(id)});
+    const SqlResult found = db.run("SELECT journal, journal_coding FROM races WHERE id = $1", {sqlInt(id)});
     if (found.rows.empty()) return std::nullopt;
-    return text(found.rows[0][0]);
+    return storedJournal(found.rows[0][0], found.rows[0][1]);
 }
 
 std::vector<RaceRow> rankedRecords(Database& db, int64_t offset, int64_t limit) {

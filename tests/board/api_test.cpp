@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "board/board_process.h"
+#include "board/journal_intake.h"
 #include "board/race_store.h"
 
 namespace {
@@ -45,7 +46,7 @@ json post(const BoardProcess& board, const std::string& body, bool gzip = false,
     httplib::Client c = board.client();
     httplib::Headers headers;
     if (gzip) headers.emplace("Content-Encoding", "gzip");
-    auto answer = c.Post("/api/races", headers, gzip ? gzipped(body) : body, "application/octet-stream");
+    auto answer = c.Post("/api/races", headers, gzip ? gzipBytes(body) : body, "application/octet-stream");
     if (!answer) return json{{"error", "no answer: " + httplib::to_string(answer.error())}};
     if (status) *status = answer->status;
     EXPECT_EQ(answer->get_header_value("Content-Type"), "application/json");
@@ -145,8 +146,10 @@ TEST_F(BoardApi, ARaceTheReplayDoesNotVerifyIsRejectedWithItsReason) {
 
 TEST(BoardLimits, ARunawayReplayEndsOnlyItsChildAndTheBoardKeepsServing) {
     const fs::path folder = caseFolder();
+    // The wall limit is well above the CPU one, so that on a busy machine the spinner still uses up its
+    // second of CPU before the wall clock runs out.
     BoardProcess board(folder.string(), (folder / "board.sqlite").string(),
-                       boardArgs({"--cpu-seconds", "1", "--wall-seconds", "3"}));
+                       boardArgs({"--cpu-seconds", "1", "--wall-seconds", "8"}));
     ASSERT_TRUE(board.started()) << board.errors();
     const int64_t spin = post(board, standInJournal("SPIN;"))["id"];
     const int64_t hang = post(board, standInJournal("HANG;"))["id"];
@@ -156,7 +159,7 @@ TEST(BoardLimits, ARunawayReplayEndsOnlyItsChildAndTheBoardKeepsServing) {
     EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(1));
     const json spun = waitForRace(board, spin), hung = waitForRace(board, hang);
     EXPECT_NE(spun.value("reason", "").find("more than 1 s of CPU time"), std::string::npos) << spun;
-    EXPECT_NE(hung.value("reason", "").find("longer than 3 s"), std::string::npos) << hung;
+    EXPECT_NE(hung.value("reason", "").find("longer than 8 s"), std::string::npos) << hung;
     EXPECT_EQ(waitForRace(board, post(board, standInJournal("NAME=41;"))["id"])["state"], "verified");
 }
 

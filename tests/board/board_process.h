@@ -37,8 +37,5 @@ std::string standInVerifier();
 // words.
 std::string standInJournal(const std::string& words);
 
-// The body gzip-compressed, as a game sends it.
-std::string gzipped(const std::string& bytes);
-
 // Polls the race until it leaves the queue or `seconds` pass; its last answer.
 nlohmann::json waitForRace(const BoardProcess& board, int64_t id, int seconds = 30);

@@ -24,13 +24,13 @@ TEST(JournalIntake, RefusesWhatIsNotAJournalWithinItsCaps) {
     IntakeLimits limits;
     limits.maxJournalBytes = 1 << 20;
     limits.maxFrames = 1000;
-    const std::string bomb = gzipped(std::string(size_t(8) << 20, 'Z'));
-    std::string cut = gzipped(wholeJournal(3, std::string(5000, 'a')));
+    const std::string bomb = gzipBytes(std::string(size_t(8) << 20, 'Z'));
+    std::string cut = gzipBytes(wholeJournal(3, std::string(5000, 'a')));
     cut.resize(cut.size() / 2);
     const IntakeCase cases[] = {
         {"a whole journal", wholeJournal(1000), 0, ""},
         {"a streamed journal", "ZVJOURN6" + std::string(12, '\0'), 0, ""},
-        {"the same, gzip-compressed", gzipped(wholeJournal(12)), 0, ""},
+        {"the same, gzip-compressed", gzipBytes(wholeJournal(12)), 0, ""},
         {"one frame over the cap", wholeJournal(1001), 413, "1001 frames"},
         {"a compression bomb", bomb, 413, "inflates to more than 1 MiB"},
         {"plain bytes over the cap", wholeJournal(1, std::string(limits.maxJournalBytes, 'a')), 413,
@@ -54,7 +54,7 @@ TEST(JournalIntake, RefusesWhatIsNotAJournalWithinItsCaps) {
 TEST(JournalIntake, APlainAndACompressedCopyAreOneJournal) {
     const std::string journal = wholeJournal(2, "frames");
     const Intake plain = takeJournal(journal, {});
-    const Intake packed = takeJournal(gzipped(journal), {});
+    const Intake packed = takeJournal(gzipBytes(journal), {});
     ASSERT_TRUE(plain.ok && packed.ok);
     EXPECT_EQ(plain.hash, packed.hash);
     EXPECT_EQ(packed.journal, journal);
@@ -65,7 +65,7 @@ TEST(JournalIntake, APlainAndACompressedCopyAreOneJournal) {
 TEST(JournalIntake, ABombStopsAtTheCapNotAtItsEnd) {
     std::string out;
     bool overCap = false;
-    EXPECT_FALSE(inflateCapped(gzipped(std::string(size_t(64) << 20, '\0')), 1 << 20, &out, &overCap));
+    EXPECT_FALSE(inflateCapped(gzipBytes(std::string(size_t(64) << 20, '\0')), 1 << 20, &out, &overCap));
     EXPECT_TRUE(overCap);
     EXPECT_LE(out.size(), size_t(1) << 20);
 }

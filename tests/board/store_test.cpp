@@ -52,7 +52,7 @@ Verdict won(int32_t player, int32_t opponent, const std::string& name = "ALİ") 
 
 TEST_P(RaceStore, MigratingAgainChangesNothingAndTheSameBytesAreOneRace) {
     migrate(*db);
-    EXPECT_EQ(db->run("SELECT COUNT(*) FROM schema_migrations").rows[0][0], "1");
+    EXPECT_EQ(db->run("SELECT COUNT(*) FROM schema_migrations").rows[0][0], "2");
     const std::string journal("ZVJOURN5\0\x01 binary", 17);
     const Submitted first = submitRace(*db, "h1", journal, "127.0.0.1", 1000);
     const Submitted again = submitRace(*db, "h1", journal, "127.0.0.2", 2000);
@@ -64,6 +64,34 @@ TEST_P(RaceStore, MigratingAgainChangesNothingAndTheSameBytesAreOneRace) {
     EXPECT_EQ(raceJournal(*db, first.id), journal);  // every byte, the zero among them
     EXPECT_EQ(findRace(*db, first.id)->sentAtMs, 1000);
     EXPECT_FALSE(findRace(*db, 999).has_value());
+}
+
+TEST_P(RaceStore, JournalsAreKeptCompressedAndOlderPlainOnesStillServe) {
+    // A store as the first schema left it, with one plain journal in it.
+    db->run("ALTER TABLE races DROP COLUMN journal_coding");
+    db->run("DELETE FROM schema_migrations WHERE version = 2");
+    const std::string old("ZVJOURN5 an older plain journal", 31);
+    db->run("INSERT INTO races (hash, journal, sender, sent_at, state) VALUES ('old', $1, 'a', 1, 'queued')",
+            {sqlBlob(old)});
+    migrate(*db);
+    // A whole race's journal is megabytes of much the same frames.
+    std::string whole = "ZVJOURN5";
+    for (int frame = 0; whole.size() < (size_t(4) << 20); ++frame) whole += std::string(300, char(frame % 7));
+    const Submitted fresh = submitRace(*db, "new", whole, "a", 2);
+    const int64_t stored = std::stoll(
+        *db->run("SELECT " +
+                     std::string(db->dialect() == SqlDialect::POSTGRESQL ? "octet_length" : "length") +
+                     "(journal) FROM races WHERE id = $1",
+                 {sqlInt(fresh.id)})
+             .rows[0][0]);
+    EXPECT_LT(stored, int64_t(whole.size() / 50));
+    EXPECT_EQ(raceJournal(*db, fresh.id), whole);
+    heartbeat(*db, "b", 10);
+    const std::optional<Claim> first = claimRace(*db, "b", "b/0", 10, 0);
+    const std::optional<Claim> second = claimRace(*db, "b", "b/0", 10, 0);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->journal, old);
+    EXPECT_EQ(second->journal, whole);
 }
 
 TEST_P(RaceStore, EachQueuedRaceGoesToOneWorkerOnly) {
