@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "input/bindings.h"
+#include "platform/keyboard_map.h"
 #include "platform/script.h"
 #include "race/opponents.h"
 #include "race/taxi.h"
@@ -41,40 +42,20 @@ struct RaceOutcome {
     uint32_t raceMilliseconds = 0;
 };
 
-// The code page 1254 letters that differ from Latin-1, as Unicode; the rest are Latin-1's.
-uint32_t unicodeOf(uint8_t c) {
-    switch (c) {
-        case 0xD0:
-            return 0x011E;  // G breve
-        case 0xDD:
-            return 0x0130;  // I with dot
-        case 0xDE:
-            return 0x015E;  // S cedilla
-        case 0xF0:
-            return 0x011F;  // g breve
-        case 0xFD:
-            return 0x0131;  // dotless i
-        case 0xFE:
-            return 0x015F;  // s cedilla
-        default:
-            return c;
-    }
-}
-
-// A JSON string of code page 1254 text.
+// A JSON string of code page 1254 text, as UTF-8.
 std::string jsonText(const std::string& text) {
     std::string out = "\"";
-    for (char ch : text) {
+    for (char ch : cp1254ToUtf8(text.c_str())) {
         const uint8_t c = uint8_t(ch);
         if (c == '"' || c == '\\') {
             out += '\\';
             out += ch;
-        } else if (c >= 0x20 && c < 0x7F) {
-            out += ch;
-        } else {
+        } else if (c < 0x20) {
             char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(unicodeOf(c)));
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(c));
             out += escaped;
+        } else {
+            out += ch;
         }
     }
     return out + "\"";
