@@ -9,17 +9,24 @@ set(PLATFORM_COMMON_WIN32
   ${CMAKE_SOURCE_DIR}/src/platform/common/journal.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/common/event_layer.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/common/journal_recorder.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/common/scaled_surface.cpp)
+  ${CMAKE_SOURCE_DIR}/src/platform/common/scaled_surface.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/common/background_posts.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/common/gzip_file.cpp)
 file(GLOB PLATFORM_WIN32 CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/win32/*.cpp)
-# The files and the window every Windows backend shares; the real one adds input, clock and events.
+# The files, the window and the HTTP client every Windows backend shares; the real one adds input, clock
+# and events.
 set(PLATFORM_WIN32_SHARED
   ${CMAKE_SOURCE_DIR}/src/platform/win32/win32_display.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/win32/win32_files.cpp)
+  ${CMAKE_SOURCE_DIR}/src/platform/win32/win32_files.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/win32/http_post_winhttp.cpp)
+# zlib, for the journal sent to a record board: mingw's static library (libz-mingw-w64-dev), so that the
+# game still needs no DLL beyond the system's.
+find_library(ZARVOLA_MINGW_ZLIB NAMES libz.a z REQUIRED)
 add_library(platform_win32 STATIC ${PLATFORM_COMMON_WIN32} ${PLATFORM_WIN32})
 target_include_directories(platform_win32 PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(platform_win32 PRIVATE ${ZARVOLA_WARNINGS})
 target_link_libraries(platform_win32 PUBLIC opengl32 glu32 gdi32 user32 shell32 winmm dinput8 dxguid
-  xinput9_1_0)
+  xinput9_1_0 winhttp ${ZARVOLA_MINGW_ZLIB})
 
 # The scripted backend on a hidden WGL window, for the replay and the tests.
 file(GLOB PLATFORM_SCRIPTED CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/scripted/*.cpp
@@ -28,7 +35,7 @@ list(REMOVE_ITEM PLATFORM_SCRIPTED ${CMAKE_SOURCE_DIR}/src/platform/scripted/png
 add_library(platform_scripted STATIC ${PLATFORM_COMMON_WIN32} ${PLATFORM_SCRIPTED} ${PLATFORM_WIN32_SHARED})
 target_include_directories(platform_scripted PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(platform_scripted PRIVATE ${ZARVOLA_WARNINGS})
-target_link_libraries(platform_scripted PUBLIC opengl32 glu32 gdi32 user32 shell32)
+target_link_libraries(platform_scripted PUBLIC opengl32 glu32 gdi32 user32 shell32 winhttp ${ZARVOLA_MINGW_ZLIB})
 
 add_library(zarvola_platform INTERFACE)
 target_link_libraries(zarvola_platform INTERFACE opengl32 glu32 $<TARGET_PROPERTY:ZARVOLA_PLATFORM_BACKEND>)

@@ -98,7 +98,7 @@ if(DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libgl1-mesa-dri")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6, libstdc++6, libgcc-s1, libsdl2-2.0-0, libsdl2-mixer-2.0-0, libopengl0, libgl1, libglu1-mesa, libgl1-mesa-dri")
+    "libc6, libstdc++6, libgcc-s1, libsdl2-2.0-0, libsdl2-mixer-2.0-0, libopengl0, libgl1, libglu1-mesa, libgl1-mesa-dri, libcurl4, zlib1g")
 endif()
 # Installs and packages are made from a built tree (scripts/setup.sh); without this, cpack would first rebuild
 # every target of the project, tests included.

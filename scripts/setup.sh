@@ -27,6 +27,7 @@ PACKAGES=(
   libfreetype-dev fonts-dejavu-core
   libmp3lame-dev
   libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev zlib1g-dev libssl-dev
+  libcurl4-openssl-dev
 )
 # Only the tests use these: the unit-test framework; EGL for SDL's off-screen driver; clang for the fuzzers and
 # clang-format 14 for the format check; an X server and its tools for the real-window tests; the checkers of the

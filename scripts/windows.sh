@@ -12,7 +12,8 @@ PACKAGES=(
   g++-mingw-w64-x86-64-posix
   nsis zip
   build-essential libsdl2-dev libsdl2-mixer-dev libgl-dev libglu1-mesa-dev libpng-dev
-  libfreetype-dev fonts-dejavu-core libmp3lame-dev
+  libfreetype-dev fonts-dejavu-core libmp3lame-dev libcurl4-openssl-dev zlib1g-dev
+  libz-mingw-w64-dev
 )
 . "$root/scripts/install_missing.sh"
 install_missing "${PACKAGES[@]}"

@@ -66,6 +66,9 @@ public:
     bool isOpen() const { return file != nullptr; }
     // Appends one frame. False once anything could not be written.
     bool write(const JournalFrame& frame);
+    // Puts every frame written so far on disk (out of the program's hands, into the system's); false once
+    // anything was lost.
+    bool flush();
     // Puts everything on disk and closes the file; false when something was lost.
     bool close();
 

@@ -146,6 +146,11 @@ bool platformReadGamepad(GamepadSnapshot* state);
 // the player's. A live run keeps `chosen` in its journal and plays with it; a replay plays with the lines
 // its journal kept instead, or with `chosen` when the journal kept none (one older than that).
 std::string platformKeyBindings(const std::string& chosen);
+// Records this run's journal into `path` unless ZARVOLA_JOURNAL names a file; asked before the first frame.
+void platformRecordJournal(const std::string& path);
+// Puts every finished frame of the journal being recorded on disk, and gives its path: empty when this run
+// records none. After the run it names the whole journal.
+std::string platformJournalOnDisk();
 // Where the system pointer stood when the window opened, turned into the game's surface pixels through
 // the window's place on the desktop and the scaling with its bars (it may lie outside the surface).
 void platformPointerPosition(int32_t* x, int32_t* y);

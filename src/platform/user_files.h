@@ -10,6 +10,11 @@
 // a relative path counts as unset. Empty when the system names no such place. Nothing is made on disk.
 std::string userSettingsPath();
 
+// The folder of the files the game keeps for the player besides the settings (the record board's outbox,
+// the journals of the runs it sends): $XDG_DATA_HOME/zarvola, else $HOME/.local/share/zarvola;
+// %LOCALAPPDATA%\Zarvola on Windows. Empty when the system names none. Nothing is made on disk.
+std::string userDataFolder();
+
 // Makes every missing folder on the way to the file at `path`. False when one cannot be made.
 bool makeFoldersFor(const std::string& path);
 

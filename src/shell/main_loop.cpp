@@ -11,6 +11,7 @@
 #include "shell/game_state.h"
 #include "shell/player_controls.h"
 #include "shell/race_screen.h"
+#include "shell/record_board.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 
@@ -87,6 +88,7 @@ static FrameRecord readFrame() {
 }
 
 void runFrame() {
+    serviceRecordBoard();
     const FrameRecord frame = readFrame();
     const Controls& controls = frame.controls;
     serviceSettingsKeys(controls);
@@ -164,6 +166,7 @@ bool gameFrame() {
 void gameShutDown() {
     finishPlayerSettings();
     glWindow.destroy();
+    finishRecordBoard();
 }
 
 int gameMain() {

@@ -5,6 +5,7 @@
 #include "screens/name_entry.h"
 #include "screens/notice.h"
 #include "shell/game_state.h"
+#include "shell/record_board.h"
 
 void decideRace(RaceWorld& world) {
     // A tie is the player's: only an opponent with strictly more checkpoints wins.
@@ -21,6 +22,9 @@ void saveScoreStep() {
     nameEntryActive = 0;
     copyNameIntoRecord(nameEntry.text());
     // The old record stays on disk; the player must hear that the new one will not be there next time.
-    if (!writeHighScore(HIGH_SCORE_PATH)) showNotice(HIGH_SCORE_NOT_SAVED, platformMilliseconds());
+    if (!writeHighScore(HIGH_SCORE_PATH))
+        showNotice(HIGH_SCORE_NOT_SAVED, platformMilliseconds());
+    else
+        recordBoardRaceSaved();
     gameState = BACK_TO_MENU;
 }

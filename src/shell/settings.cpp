@@ -20,9 +20,10 @@ constexpr const char* SETTING_MUSIC_VOLUME = "music_volume";
 constexpr const char* SETTING_EFFECTS_VOLUME = "effects_volume";
 constexpr const char* SETTING_MUSIC_MUTED = "music_muted";
 constexpr const char* SETTING_VSYNC = "vsync";
-constexpr const char* KNOWN_SETTINGS[] = {SETTING_WINDOW, SETTING_MUSIC_VOLUME, SETTING_EFFECTS_VOLUME,
-                                          SETTING_MUSIC_MUTED, SETTING_VSYNC};
-constexpr int KNOWN_SETTING_COUNT = 5;
+constexpr const char* SETTING_BOARD = "board";
+constexpr const char* KNOWN_SETTINGS[] = {SETTING_WINDOW,      SETTING_MUSIC_VOLUME, SETTING_EFFECTS_VOLUME,
+                                          SETTING_MUSIC_MUTED, SETTING_VSYNC,        SETTING_BOARD};
+constexpr int KNOWN_SETTING_COUNT = 6;
 // The settings every file gets; the later ones are added only when they leave their default.
 constexpr int ALWAYS_WRITTEN_COUNT = 4;
 constexpr size_t MAX_FILE_SIZE = 64 * 1024;  // a settings file is a few lines; more is not ours
@@ -107,6 +108,13 @@ bool applyKey(const std::string& key, const std::string& value, Settings* s) {
     if (key == SETTING_MUSIC_VOLUME) return parseVolume(value, &s->musicVolume);
     if (key == SETTING_EFFECTS_VOLUME) return parseVolume(value, &s->effectsVolume);
     if (key == SETTING_MUSIC_MUTED) return parseYesNo(value, &s->musicMuted);
+    if (key == SETTING_BOARD) {
+        // An address the game can send to, or nothing; a typo is said at start-up rather than sent to.
+        const bool web = value.compare(0, 7, "http://") == 0 || value.compare(0, 8, "https://") == 0;
+        if (!value.empty() && (!web || value.find_first_of(" \t") != std::string::npos)) return false;
+        s->board = value;
+        return true;
+    }
     if (key == SETTING_VSYNC) {
         if (value == "on")
             s->vsync = true;
@@ -123,6 +131,7 @@ std::string valueOf(const std::string& key, const Settings& s) {
     if (key == SETTING_MUSIC_VOLUME) return std::to_string(s.musicVolume);
     if (key == SETTING_EFFECTS_VOLUME) return std::to_string(s.effectsVolume);
     if (key == SETTING_VSYNC) return s.vsync ? "on" : "off";
+    if (key == SETTING_BOARD) return s.board;
     return s.musicMuted ? "yes" : "no";
 }
 

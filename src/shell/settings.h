@@ -1,4 +1,5 @@
-// The player's settings file: window mode, music and effects volume, mute, vertical sync; plain
+// The player's settings file: window mode, music and effects volume, mute, vertical sync, the record
+// board; plain
 // "key = value" lines, and under a [keys] header "action = Input, Input" lines that rebind the controls.
 #pragma once
 
@@ -18,7 +19,10 @@ struct Settings {
     int32_t musicVolume = VOLUME_STEPS;    // tenths of full volume
     int32_t effectsVolume = VOLUME_STEPS;  // tenths of full volume
     bool musicMuted = false;
-    bool vsync = true;                  // swaps wait for the screen's refresh, where the driver offers that
+    bool vsync = true;  // swaps wait for the screen's refresh, where the driver offers that
+    // The record board that won races are sent to (http:// or https://), or empty: nothing leaves the
+    // machine. The game never changes it.
+    std::string board;
     Bindings keys = defaultBindings();  // the [keys] section over the defaults; the game never writes it
     // The file's lines as read, without their '\n', so that keys and comments we do not know are written
     // back as they were.

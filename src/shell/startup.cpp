@@ -29,6 +29,7 @@
 #include "shell/game_state.h"
 #include "shell/lighting.h"
 #include "shell/player_controls.h"
+#include "shell/record_board.h"
 
 bool openGameWindow(int32_t width, int32_t height, const char* title, const char* className) {
     // The desktop keeps its mode: a window covering it stands in for the switch to 1024x768.
@@ -103,6 +104,7 @@ bool startUp(int32_t width, int32_t height) {
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
     beginPlayerSettings();
+    startRecordBoard();
     if (!openGameWindow(width, height, "Araba Model Test", "GLWOY pencere")) return false;
     loadMultitexture();
     loadAssets();

@@ -459,3 +459,39 @@ TEST(SettingsFile, VerticalSyncIsOnUnlessTheFileTurnsItOff) {
     runGame(j.journal());
     EXPECT_TRUE(scriptVsyncAsked());
 }
+
+// "board = URL" names the record board won races go to; none unless the file names one. A value that is no
+// web address is skipped, and the line the player wrote is kept as it is, since the game never changes it.
+TEST(SettingsFile, TheRecordBoardIsNoneUnlessTheFileNamesOne) {
+    struct Row {
+        const char* text;
+        const char* board;
+        std::vector<int32_t> skipped;
+    };
+    const Row rows[] = {
+        {"", "", {}},
+        {"board = http://127.0.0.1:8080\n", "http://127.0.0.1:8080", {}},
+        {"board=https://records.example/\n", "https://records.example/", {}},
+        {"board =\n", "", {}},
+        {"board = records.example\n", "", {1}},
+        {"board = ftp://records.example\n", "", {1}},
+        {"board = http://a b\n", "", {1}},
+        {"board = http://a\r\n", "http://a", {}},
+    };
+    for (const Row& row : rows) {
+        std::vector<int32_t> skipped;
+        const Settings s = parseSettings(row.text, &skipped);
+        EXPECT_EQ(s.board, row.board) << row.text;
+        EXPECT_EQ(skipped, row.skipped) << row.text;
+    }
+    Settings s = parseSettings("[keys]\nAccelerate = Up\n", nullptr);
+    s.musicVolume = 3;
+    EXPECT_EQ(renderSettings(s),
+              "window = fullscreen\nmusic_volume = 3\neffects_volume = 10\nmusic_muted = no\n"
+              "[keys]\nAccelerate = Up\n");
+    s = parseSettings("# mine\nboard  =  http://127.0.0.1:8080/\n[keys]\n", nullptr);
+    s.musicMuted = true;
+    EXPECT_EQ(renderSettings(s),
+              "# mine\nboard  =  http://127.0.0.1:8080/\nwindow = fullscreen\n"
+              "music_volume = 10\neffects_volume = 10\nmusic_muted = yes\n[keys]\n");
+}

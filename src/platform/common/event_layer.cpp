@@ -103,6 +103,14 @@ std::string platformKeyBindings(const std::string& chosen) {
     return lines;
 }
 
+void platformRecordJournal(const std::string& path) {
+    recorder.recordTo(path);
+}
+
+std::string platformJournalOnDisk() {
+    return recorder.onDisk();
+}
+
 void platformPointerPosition(int32_t* x, int32_t* y) {
     systemPointerStart(x, y);
     recorder.pointerStart(*x, *y);

@@ -245,6 +245,12 @@ bool JournalWriter::write(const JournalFrame& frame) {
     return ok;
 }
 
+bool JournalWriter::flush() {
+    if (!file) return false;
+    ok = ok && std::fflush(file) == 0;
+    return ok;
+}
+
 bool JournalWriter::close() {
     if (!file) return ok;
     ok = std::fclose(file) == 0 && ok;

@@ -1,5 +1,5 @@
-// The recorder behind ZARVOLA_JOURNAL, kept by the event layer: each frame goes to the file as soon as it
-// is complete.
+// The recorder behind ZARVOLA_JOURNAL and the record board's copy of the run, kept by the event layer: each
+// frame goes to the file as soon as it is complete.
 #include "platform/common/journal_recorder.h"
 
 #include <sys/stat.h>
@@ -16,22 +16,33 @@ void JournalRecorder::bindings(const std::string& lines) {
     keyLines = lines;
 }
 
+void JournalRecorder::recordTo(const std::string& file) {
+    if (state == NOT_STARTED) path = file;
+}
+
+std::string JournalRecorder::onDisk() {
+    if (state == RECORDING) return writer.flush() ? path : "";
+    return whole ? path : "";
+}
+
 void JournalRecorder::event(const WindowEvent& e) {
     if (state != OFF && e.type != WINDOW_EVENT_QUIT) eventsSinceFrame.push_back(e);
 }
 
 void JournalRecorder::commit(const JournalFrame& frame) {
     if (state == NOT_STARTED) {
-        path = std::getenv("ZARVOLA_JOURNAL");
-        state = path && writer.open(path, pointerX, pointerY, keyLines, RECORDING_PLATFORM) ? RECORDING : OFF;
+        if (const char* named = std::getenv("ZARVOLA_JOURNAL"); named && named[0]) path = named;
+        const bool wanted = !path.empty();
+        state =
+            wanted && writer.open(path, pointerX, pointerY, keyLines, RECORDING_PLATFORM) ? RECORDING : OFF;
         struct stat info;
-        if (path && state == OFF && stat(path, &info) == 0 && !S_ISREG(info.st_mode))
-            std::fprintf(stderr, "Could not write the journal %s: it is not a regular file\n", path);
-        else if (path && state == OFF)
-            std::fprintf(stderr, "Could not write the journal %s\n", path);
+        if (wanted && state == OFF && stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+            std::fprintf(stderr, "Could not write the journal %s: it is not a regular file\n", path.c_str());
+        else if (wanted && state == OFF)
+            std::fprintf(stderr, "Could not write the journal %s\n", path.c_str());
     }
     if (state == RECORDING && !writer.write(frame)) {
-        std::fprintf(stderr, "Could not write the journal %s\n", path);
+        std::fprintf(stderr, "Could not write the journal %s\n", path.c_str());
         writer.close();
         state = OFF;
     }
@@ -56,6 +67,9 @@ void JournalRecorder::finish() {
         commit(last);
         inFrame = false;
     }
-    if (state == RECORDING && !writer.close()) std::fprintf(stderr, "Could not write the journal %s\n", path);
+    if (state == RECORDING) {
+        whole = writer.close();
+        if (!whole) std::fprintf(stderr, "Could not write the journal %s\n", path.c_str());
+    }
     state = OFF;
 }

@@ -67,6 +67,12 @@ std::string userSettingsPath() {
     return "";
 }
 
+std::string userDataFolder() {
+    if (const char* data = absoluteVariable("XDG_DATA_HOME")) return std::string(data) + "/zarvola";
+    if (const char* home = absoluteVariable("HOME")) return std::string(home) + "/.local/share/zarvola";
+    return "";
+}
+
 std::string whyNoSettingsPath() {
     for (const char* name : {"XDG_CONFIG_HOME", "HOME"}) {
         const char* value = std::getenv(name);

@@ -41,14 +41,27 @@ bool isAbsolute(const wchar_t* path) {
     return drive || (separator0 && separator1);
 }
 
-// %APPDATA%: the variable when it names a full path (a replay points it at a scratch folder), else the
-// shell's. A relative one would put the player's files wherever the game happens to be started.
-std::wstring applicationDataFolder() {
-    const wchar_t* variable = _wgetenv(L"APPDATA");
+// %APPDATA% (or %LOCALAPPDATA%, `folderId` the shell's number for it): the variable when it names a full
+// path (a replay points it at a scratch folder), else the shell's. A relative one would put the player's
+// files wherever the game happens to be started.
+std::wstring applicationDataFolder(const wchar_t* name = L"APPDATA", int folderId = CSIDL_APPDATA) {
+    const wchar_t* variable = _wgetenv(name);
     if (variable && isAbsolute(variable)) return variable;
     wchar_t folder[MAX_PATH];
-    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder))) return L"";
+    if (FAILED(SHGetFolderPathW(nullptr, folderId, nullptr, SHGFP_TYPE_CURRENT, folder))) return L"";
     return folder;
+}
+
+// The folder's name as the C library takes it: in the system's code page, or else the short name of the
+// folder that is there already (a Turkish user name on an English system, say); empty when neither works.
+std::string narrowFolder(const std::wstring& folder) {
+    if (folder.empty()) return "";
+    std::string narrow = narrowFromWide(folder);
+    if (!narrow.empty()) return narrow;
+    wchar_t shortName[MAX_PATH];
+    const DWORD length = GetShortPathNameW(folder.c_str(), shortName, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return "";
+    return narrowFromWide(shortName);
 }
 
 bool isSeparator(char c) {
@@ -78,19 +91,14 @@ HANDLE openDiskFile(const char* path, WholeFileResult* why) {
 }  // namespace
 
 std::string userSettingsPath() {
-    const std::wstring appData = applicationDataFolder();
-    if (appData.empty()) return "";
-    std::string narrow = narrowFromWide(appData);
-    if (narrow.empty()) {
-        // The short name of the folder that is there already (a Turkish user name on an English system,
-        // say); the game's own folder below it has a plain name and is made only when the file is written.
-        wchar_t shortName[MAX_PATH];
-        const DWORD length = GetShortPathNameW(appData.c_str(), shortName, MAX_PATH);
-        if (length == 0 || length >= MAX_PATH) return "";
-        narrow = narrowFromWide(shortName);
-        if (narrow.empty()) return "";
-    }
-    return narrow + "\\Zarvola\\settings.ini";
+    // The game's own folder below it has a plain name and is made only when the file is written.
+    const std::string folder = narrowFolder(applicationDataFolder());
+    return folder.empty() ? "" : folder + "\\Zarvola\\settings.ini";
+}
+
+std::string userDataFolder() {
+    const std::string folder = narrowFolder(applicationDataFolder(L"LOCALAPPDATA", CSIDL_LOCAL_APPDATA));
+    return folder.empty() ? "" : folder + "\\Zarvola";
 }
 
 bool makeFoldersFor(const std::string& path) {
