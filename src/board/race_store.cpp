@@ -22,9 +22,12 @@ const char* const MIGRATIONS[] = {
     "CREATE INDEX races_by_state ON races (state, id)",
     "CREATE INDEX races_by_rank ON races (state, player DESC, best_opponent, sent_at, id)",
     "CREATE TABLE boards (id TEXT PRIMARY KEY, seen_at BIGINT NOT NULL)",
+    // 2: the journal frame where the verified race begins, for watching it from its start; NULL for
+    // races verified before it was kept.
+    "ALTER TABLE races ADD COLUMN race_start_frame BIGINT",
 };
 // The statements of each migration number: MIGRATION_ENDS[n - 1] is one past migration n's last.
-const size_t MIGRATION_ENDS[] = {4};
+const size_t MIGRATION_ENDS[] = {4, 5};
 
 // A claim is given up after this many interrupted replays: the journal itself may be what kills them.
 constexpr int32_t MAX_ATTEMPTS = 3;
@@ -49,7 +52,7 @@ std::string text(const std::optional<std::string>& cell) {
 
 const char* const RACE_COLUMNS =
     "id, state, reason, name_bytes, player, opponents, race_frames, race_ms, frames, platform, sent_at, "
-    "verified_at, results_written";
+    "verified_at, results_written, race_start_frame";
 
 RaceRow readRace(const SqlRow& row) {
     RaceRow race;
@@ -70,6 +73,7 @@ RaceRow readRace(const SqlRow& row) {
     race.sentAtMs = number(row[10]);
     race.verifiedAtMs = number(row[11]);
     race.resultsWritten = int32_t(number(row[12]));
+    race.verdict.raceStartFrame = row[13] ? number(row[13]) : -1;
     return race;
 }
 }  // namespace
@@ -152,13 +156,15 @@ bool finishRace(Database& db, int64_t id, const std::string& worker, const Verdi
     const SqlResult written = db.run(
         "UPDATE races SET state = $1, reason = $2, name_bytes = $3, player = $4, best_opponent = $5,"
         " opponents = $6, race_frames = $7, race_ms = $8, frames = $9, platform = $10, verified_at = $11,"
-        " results_written = results_written + 1, claimed_by = NULL "
-        "WHERE id = $12 AND state = 'verifying' AND claimed_by = $13",
+        " race_start_frame = $12, results_written = results_written + 1, claimed_by = NULL "
+        "WHERE id = $13 AND state = 'verifying' AND claimed_by = $14",
         {sqlText(ok ? "verified" : "rejected"), ok ? sqlNull() : sqlText(verdict.reason),
          ok ? sqlBlob(verdict.nameBytes) : sqlNull(), ok ? sqlInt(verdict.player) : sqlNull(),
          ok ? sqlInt(bestOpponent(verdict)) : sqlNull(), ok ? sqlText(opponents.dump()) : sqlNull(),
          sqlInt(verdict.raceFrames), sqlInt(verdict.raceMs), sqlInt(verdict.frames),
-         sqlText(verdict.platform), sqlInt(nowMs), sqlInt(id), sqlText(worker)});
+         sqlText(verdict.platform), sqlInt(nowMs),
+         ok && verdict.raceStartFrame >= 0 ? sqlInt(verdict.raceStartFrame) : sqlNull(), sqlInt(id),
+         sqlText(worker)});
     return written.changed == 1;
 }
 
