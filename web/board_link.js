@@ -88,6 +88,16 @@
     });
   });
 
+  // "Play again" starts a new journal, without the won race: there is nothing left to offer.
+  const again = document.getElementById('again');
+  if (again) {
+    again.addEventListener('click', function() {
+      if (link.state === 'sending' || link.state === 'queued') return;
+      link.offered = false;
+      bar.hidden = true;
+    });
+  }
+
   function gzip(bytes) {
     if (typeof CompressionStream === 'undefined') return Promise.resolve(null);
     const stream = new Blob([bytes]).stream().pipeThrough(new CompressionStream('gzip'));

@@ -117,16 +117,16 @@ TEST_F(BoardApi, TheApiAnswersPagesFromOtherOriginsAndTheBoardPageDoesNot) {
     EXPECT_NE(preflight->get_header_value("Access-Control-Allow-Headers").find("Content-Encoding"),
               std::string::npos);
     EXPECT_FALSE(preflight->has_header("Access-Control-Allow-Credentials"));
+    const httplib::Headers origin = {{"Origin", "http://elsewhere.test"}};
     for (const char* path : {"/api/records", "/api/races/999"}) {
-        auto answer = c.Get(path, {{"Origin", "http://elsewhere.test"}});
+        auto answer = c.Get(path, origin);
         ASSERT_TRUE(answer) << path;
         EXPECT_EQ(answer->get_header_value("Access-Control-Allow-Origin"), "*") << path;
     }
-    auto sent = c.Post("/api/races", {{"Origin", "http://elsewhere.test"}}, standInJournal("NAME=41;"),
-                       "application/octet-stream");
+    auto sent = c.Post("/api/races", origin, standInJournal("NAME=41;"), "application/octet-stream");
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->get_header_value("Access-Control-Allow-Origin"), "*");
-    auto page = c.Get("/board.html", {{"Origin", "http://elsewhere.test"}});
+    auto page = c.Get("/board.html", origin);
     ASSERT_TRUE(page);
     EXPECT_FALSE(page->has_header("Access-Control-Allow-Origin"));
     // Every answer names the board: the game's page it serves finds it so.
