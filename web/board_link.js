@@ -27,9 +27,9 @@
   // The bar over the picture's bottom edge (the game's own picture is never drawn on).
   const style = document.createElement('style');
   style.textContent = '#board-bar { position: absolute; bottom: 0; left: 50%; transform: translateX(-50%); z-index: 2;' +
-      ' display: flex; align-items: center; gap: 0.8em; max-width: 90%; padding: 0.4em 1em;' +
+      ' display: flex; align-items: center; gap: 0.8em; width: max-content; max-width: 90%; padding: 0.4em 1em;' +
       ' background: rgba(20, 28, 40, 0.92); color: #cde; border: 1px solid #f5c400; border-bottom: 0; }' +
-      '#board-bar[hidden] { display: none; } #board-bar a { color: #f5c400; }' +
+      '#board-bar[hidden] { display: none; } #board-bar a { color: #f5c400; white-space: nowrap; }' +
       '#board-send { background: #f5c400; border: 0; color: #111; font-weight: bold; }' +
       '#board-send[hidden] { display: none; }';
   document.head.appendChild(style);

@@ -42,9 +42,9 @@
   // The bar over the picture's bottom edge says whose race this is, and the way out.
   const style = document.createElement('style');
   style.textContent = '#watch-bar { position: absolute; bottom: 0; left: 50%; transform: translateX(-50%); z-index: 2;' +
-      ' display: flex; align-items: center; gap: 0.8em; max-width: 90%; padding: 0.4em 1em;' +
+      ' display: flex; align-items: center; gap: 0.8em; width: max-content; max-width: 90%; padding: 0.4em 1em;' +
       ' background: rgba(20, 28, 40, 0.92); color: #cde; border: 1px solid #f5c400; border-bottom: 0; }' +
-      '#watch-bar a { color: #f5c400; }';
+      '#watch-bar a { color: #f5c400; white-space: nowrap; }';
   document.head.appendChild(style);
   const bar = document.createElement('div');
   bar.id = 'watch-bar';

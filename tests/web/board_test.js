@@ -17,7 +17,7 @@ const path = require('path');
 const {spawn, execFileSync} = require('child_process');
 const {launch, shareWithin, changedShare} = require('./browser');
 const {gameScreen} = require('./game_screen');
-const {glyphBox, textPixels, textDifference} = require('./text_pixels');
+const {glyphBox, textPixels} = require('./text_pixels');
 const {serve} = require('./serve');
 
 const [site, boardProgram, verifyProgram, linuxGame, journalFrames, out] = process.argv.slice(2).map(a => path.resolve(a));
@@ -26,7 +26,7 @@ if (!fs.existsSync(boardProgram) || !fs.existsSync(verifyProgram)) {
   process.exit(77);
 }
 fs.mkdirSync(out, {recursive: true});
-const {shot, mouseAt, clickAt, waitFrames, openGame, watch} = gameScreen(out);
+const {shot, mouseAt, clickAt, waitFrames, openGame} = gameScreen(out);
 const failures = [];
 function check(ok, what) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
@@ -61,17 +61,16 @@ function startBoard(folder) {
 // The HUD's large count of the watched car ("  %d" at 15,350).
 const HUD_COUNT = glyphBox(15, 350, 2, true);
 
-// A won race as play_test.js wins it: Up held from the start until the HUD's count turns, then "Back Menu"
-// from the pause screen, the name typed ("Ayşe", ş as a Turkish keyboard types it) and "OK".
+// A won race, whatever the machine's speed: twenty frames with Up held (too few for an opponent to reach a
+// checkpoint, so a tie at worst, which is a win), then "Back Menu" from the pause screen, the name typed
+// ("Ayşe", ş as a Turkish keyboard types it) and "OK".
 async function winRace(page) {
   await page.keyboard.press('Enter');
   await page.keyboard.down('ArrowUp');
-  await waitFrames(page, 2);
-  const grid = await shot(page, 'a-race-start');
-  const turned = await watch(page, null, HUD_COUNT, 120, p => textDifference(grid, HUD_COUNT, p) > 15);
+  await waitFrames(page, 20);
+  await shot(page, 'a-race');
   await page.keyboard.press('Escape');
   await page.keyboard.up('ArrowUp');
-  check(turned !== null, 'the player takes the first checkpoint');
   await waitFrames(page, 6);
   await clickAt(page, 500, 350, 'a-pause');  // "Back Menu"
   await waitFrames(page, 10);
@@ -121,6 +120,7 @@ const getJson = async url => (await fetch(url)).json();
           `after the saved record the page offers "${offer.text}"`);
     check(offer.overEdge, 'the offer sits over the picture\'s bottom edge, in the page');
     await page.screenshot({path: path.join(out, 'a-offer.png')});
+    if (!offer.shown) throw new Error('nothing was offered: the race was not won, or the page did not hear of its record');
     await page.click('#board-send');
     await page.waitForFunction(() => !['none', 'sending', 'queued'].includes(window.zarvola.board.state), {timeout: 300000});
     const sent = await page.evaluate(() => ({...window.zarvola.board, status: document.getElementById('board-status').textContent}));
