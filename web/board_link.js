@@ -66,10 +66,11 @@
     if (canvas) canvas.focus();
   }
 
-  // A board marks every answer it gives (X-Zarvola-Board): a page served by one finds it by asking for
-  // itself again, which any host answers without an error; a named board is taken at its word.
-  const found = named ? Promise.resolve(true) : fetch(location.href, {method: 'HEAD', cache: 'no-store'}).then(function(answer) {
-    return answer.headers.has('X-Zarvola-Board');
+  // A board marks every answer it gives (X-Zarvola-Board): a page served by one finds it in the answer for
+  // the site's manifest, which every host has (and the offline cache keeps, headers and all), so the
+  // question never fails; a named board is taken at its word.
+  const found = named ? Promise.resolve(true) : fetch(api('manifest.webmanifest'), {cache: 'no-store'}).then(function(answer) {
+    return answer.ok && answer.headers.has('X-Zarvola-Board');
   }).catch(function() { return false; });
   found.then(function(yes) {
     if (yes) link.url = base;

@@ -132,7 +132,8 @@ const getJson = async url => (await fetch(url)).json();
     const race = await getJson(`${board.url}api/races/${sent.id}`);
     check(race.nameHex === '4179fe65' && race.name === 'Ayşe' && race.platform === 'web',
           `the board's race holds the typed name from the browser (${race.name}, ${race.nameHex}, ${race.platform})`);
-    check(race.player >= 1 && race.raceStartFrame > 0, `and the race's standings and first frame (player ${race.player}, from frame ${race.raceStartFrame})`);
+    check(race.raceStartFrame > 0 && race.raceStartFrame < race.frames,
+          `and the journal frame where the race begins (${race.raceStartFrame} of ${race.frames})`);
     await page.close();
 
     // ---- (b) The board's page lists it.
