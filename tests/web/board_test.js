@@ -15,7 +15,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {spawn, execFileSync} = require('child_process');
-const {launch, shareWithin, changedShare} = require('./browser');
+const {launch, decodePng, shareWithin, changedShare} = require('./browser');
 const {gameScreen} = require('./game_screen');
 const {glyphBox, textPixels} = require('./text_pixels');
 const {serve} = require('./serve');
@@ -61,14 +61,15 @@ function startBoard(folder) {
 // The HUD's large count of the watched car ("  %d" at 15,350).
 const HUD_COUNT = glyphBox(15, 350, 2, true);
 
-// A won race, whatever the machine's speed: twenty frames with Up held (too few for an opponent to reach a
-// checkpoint, so a tie at worst, which is a win), then "Back Menu" from the pause screen, the name typed
-// ("Ayşe", ş as a Turkish keyboard types it) and "OK".
+// A won race, whatever the machine's speed: Up held for a second and a half (the race runs on the clock,
+// and no opponent reaches a checkpoint that soon, so a tie at worst, which is a win), then "Back Menu" from
+// the pause screen, the name typed ("Ayşe", ş as a Turkish keyboard types it) and "OK".
 async function winRace(page) {
   await page.keyboard.press('Enter');
   await page.keyboard.down('ArrowUp');
-  await waitFrames(page, 20);
-  await shot(page, 'a-race');
+  const began = Date.now();
+  await waitFrames(page, 3);
+  await new Promise(r => setTimeout(r, Math.max(0, 1500 - (Date.now() - began))));
   await page.keyboard.press('Escape');
   await page.keyboard.up('ArrowUp');
   await waitFrames(page, 6);
@@ -167,10 +168,13 @@ const getJson = async url => (await fetch(url)).json();
                                                  button: document.getElementById('play').textContent}));
     check(first.status === 'running' && first.state === 'playing' && first.button === 'Click to watch',
           `the viewer is up behind "${first.button}" (${first.status}, ${first.state})`);
+    // The viewer's first picture, behind the cover, read from the canvas itself: the race, with its HUD.
+    const firstUrl = await viewer.evaluate(() => document.getElementById('canvas').toDataURL('image/png'));
+    const firstPng = Buffer.from(firstUrl.slice(firstUrl.indexOf(',') + 1), 'base64');
+    fs.writeFileSync(path.join(out, 'c-watch-first.png'), firstPng);
+    const opening = {...decodePng(firstPng), x0: 0, y0: 0};
+    check(textPixels(opening, HUD_COUNT) > 20, `the first picture shown is the race: its HUD (${textPixels(opening, HUD_COUNT)} text pixels)`);
     await viewer.click('#play');
-    await waitFrames(viewer, 2);
-    const opening = await shot(viewer, 'c-watch-start');
-    check(textPixels(opening, HUD_COUNT) > 20, `the first thing seen is the race: its HUD (${textPixels(opening, HUD_COUNT)} text pixels)`);
     // The watcher's keys and pointer: none of them may change the race.
     await viewer.keyboard.down('ArrowLeft');
     for (const key of ['KeyC', 'KeyV', 'Enter', 'Space', 'KeyM']) {
