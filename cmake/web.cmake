@@ -54,6 +54,33 @@ target_link_options(zarvola PRIVATE
   -sMIN_WEBGL_VERSION=1
   -sMAX_WEBGL_VERSION=1)
 
+# The scripted backend in a browser: a journal in place of the page's events, WebGL on the page's canvas
+# (none under Node, where only the logic runs). Watching a race from a record board plays on it, and so do
+# the browser tests' replay tool and logic tests.
+file(GLOB SCRIPTED_WEB CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/scripted/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/scripted/web/*.cpp)
+list(REMOVE_ITEM SCRIPTED_WEB ${CMAKE_SOURCE_DIR}/src/platform/scripted/png_file.cpp)
+file(GLOB SCRIPTED_COMMON CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/common/*.cpp)
+list(FILTER SCRIPTED_COMMON EXCLUDE REGEX "sdl_display\\.cpp$")
+add_library(platform_scripted_web STATIC ${SCRIPTED_COMMON} ${SCRIPTED_WEB})
+target_include_directories(platform_scripted_web PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_compile_options(platform_scripted_web PRIVATE ${ZARVOLA_WARNINGS})
+
+# The page's viewer of a board's race (index.html?watch=ID): zarvola-watch.js and zarvola-watch.wasm, over
+# the same asset data file as the game.
+add_executable(zarvola-watch src/watch_main.cpp)
+target_compile_options(zarvola-watch PRIVATE ${ZARVOLA_WARNINGS})
+zarvola_link_game(zarvola-watch platform_scripted_web)
+target_link_options(zarvola-watch PRIVATE
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=64MB
+  -sFORCE_FILESYSTEM=1
+  -sEXPORTED_RUNTIME_METHODS=[FS,ENV,UTF8ToString,ccall]
+  -sEXPORTED_FUNCTIONS=[_main,_malloc,_free]
+  -sMIN_WEBGL_VERSION=1
+  -sMAX_WEBGL_VERSION=1)
+
 # ---- The browser tests (tests/web/), when the tests are built. ----
 if(ZARVOLA_TESTS AND EXISTS ${CMAKE_SOURCE_DIR}/tests/web/CMakeLists.txt)
   enable_testing()

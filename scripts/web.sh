@@ -4,7 +4,8 @@
 # program with emcmake and assembles the site:
 #   build-web/site/      index.html, manifest.webmanifest, sw.js (the offline cache), and under names that
 #                        carry their content's hash: page.js, page.css, zarvola.js, zarvola.wasm,
-#                        zarvola-data.js, zarvola.data.gz (the generated doku/ folder, gzipped), the icons;
+#                        zarvola-data.js, zarvola.data.gz (the generated doku/ folder, gzipped), the icons,
+#                        zarvola-watch.js and .wasm (watching a record board's race), board_link.js, watch.js;
 #                        gzipped copies (name.gz) for hosts that send those (web/assemble.py)
 #   build-web/zarvola-web.zip   the same folder, for any static host
 # Serve it with: python3 -m http.server -d build-web/site
@@ -29,14 +30,15 @@ doku="$out/native/game/doku"
 echo "web.sh: the WebAssembly program (build-web/cmake)"
 # The browser tests (tests/web) are built by scripts/test.sh; pass -DZARVOLA_TESTS=ON to build them here.
 emcmake cmake -S "$root" -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release -DZARVOLA_TESTS=OFF "$@" >/dev/null
-cmake --build "$out/cmake" --target zarvola -j "$jobs"
+cmake --build "$out/cmake" --target zarvola zarvola-watch -j "$jobs"
 
 echo "web.sh: the site (build-web/site)"
 site="$out/site"
 built="$out/files"
 rm -rf "$built"
 mkdir -p "$built"
-cp "$out/cmake/zarvola.js" "$out/cmake/zarvola.wasm" "$built"/
+cp "$out/cmake/zarvola.js" "$out/cmake/zarvola.wasm" "$out/cmake/zarvola-watch.js" "$out/cmake/zarvola-watch.wasm" \
+  "$built"/
 "$out/native/zarvola_icon" 192 "$built/icon-192.png" 512 "$built/icon-512.png"
 # The asset folder as one data file, mounted at doku/ before the game starts. The player's record is
 # not packed: it lives in the browser's store.

@@ -3,9 +3,11 @@
 // won and stored race ended, for a server that checks a submitted run:
 //   {"ok":true,"won":…,"recordSaved":…,"name":"<the stored name's bytes in hex>","player":N,
 //    "opponents":[{"name":"…","checkpoints":N},…],"raceFrames":N,"raceMilliseconds":N,"frames":N,
-//    "platform":"…"}
+//    "platform":"…","raceStartFrame":N}
 // or {"ok":false,"reason":"…"}. The race reported is the last one the player won and whose record was
 // stored; when there is none, the last race decided (with "recordSaved":false), or none at all (zeros).
+// "raceStartFrame" is the journal frame where that race begins (its NEW_RACE frame), so that a viewer can
+// run the frames before it without showing them; -1 when no race was decided.
 // Run from the folder that holds the game's doku/; the run plays in a folder of its own, as the replay
 // tool's does. Exit status 0 whenever a verdict was printed, 2 for a wrong command line.
 #include <unistd.h>
@@ -40,6 +42,7 @@ struct RaceOutcome {
     std::vector<std::pair<std::string, int32_t>> opponents;
     int raceFrames = 0;
     uint32_t raceMilliseconds = 0;
+    int startFrame = -1;
 };
 
 // A JSON string of code page 1254 text, as UTF-8.
@@ -133,7 +136,10 @@ public:
             std::error_code ignored;
             fs::remove(HIGH_SCORE_PATH, ignored);
         }
-        if (gameState == NEW_RACE) current = RaceOutcome();
+        if (gameState == NEW_RACE) {
+            current = RaceOutcome();
+            current.startFrame = frame;
+        }
         if (gameState == RACING || gameState == RACE_END) {
             if (current.raceFrames == 0 && gameState == RACING) firstRaceClock = clock;
             if (gameState == RACING) ++current.raceFrames;
@@ -172,6 +178,7 @@ std::string verdictOf(const RaceOutcome& race, size_t frames, const std::string&
     json += ",\"raceMilliseconds\":" + std::to_string(race.raceMilliseconds);
     json += ",\"frames\":" + std::to_string(frames);
     json += ",\"platform\":" + jsonText(platform);
+    json += ",\"raceStartFrame\":" + std::to_string(race.startFrame);
     return json + "}";
 }
 

@@ -1,6 +1,10 @@
 // The game's entry point in a browser: start-up, then one game frame per animation frame of the page.
 #include <emscripten.h>
 
+#include <cstdio>
+#include <cstring>
+
+#include "screens/high_score.h"
 #include "shell/game_state.h"
 #include "shell/player_controls.h"
 
@@ -19,8 +23,21 @@ void tellPage() {
         int32_t(gameState), int32_t(nameEntryActive));
 }
 
+// The save step of a won race just ran and the record file holds the new record: the page may offer to send
+// the run to a record board (web/board_link.js).
+void tellRecordSaved() {
+    HighScoreRecord stored = {};
+    std::FILE* f = std::fopen(HIGH_SCORE_PATH, "rb");
+    const bool saved = f && std::fread(&stored, sizeof stored, 1, f) == 1 &&
+                       std::memcmp(&stored, &highScore, sizeof stored) == 0;
+    if (f) std::fclose(f);
+    if (saved) EM_ASM({ window.dispatchEvent(new CustomEvent('zarvola-record-saved')); });
+}
+
 void frame() {
+    const GameState ran = gameState;
     if (gameFrame()) {
+        if (ran == SAVE_SCORE) tellRecordSaved();
         tellPage();
         return;
     }

@@ -9,7 +9,8 @@ get a gzipped copy beside them (name.gz), for hosts that send such copies (nginx
 
 Usage: assemble.py WEB_FOLDER BUILT_FOLDER SITE_FOLDER
   BUILT_FOLDER holds zarvola.js, zarvola.wasm, zarvola-data.js, zarvola.data.gz, icon-192.png and
-  icon-512.png, and optionally race.png (the sharing picture).
+  icon-512.png, and optionally race.png (the sharing picture) and zarvola-watch.js and .wasm (the viewer
+  of a record board's races).
 """
 import gzip
 import hashlib
@@ -29,9 +30,9 @@ def main():
     web, built, site = sys.argv[1:4]
     shutil.rmtree(site, ignore_errors=True)
     os.makedirs(site)
-    sources = {name: os.path.join(web, name) for name in ('page.js', 'page.css')}
+    sources = {name: os.path.join(web, name) for name in ('page.js', 'page.css', 'board_link.js', 'watch.js')}
     for name in ('zarvola.js', 'zarvola.wasm', 'zarvola-data.js', 'zarvola.data.gz', 'icon-192.png',
-                 'icon-512.png', 'race.png'):
+                 'icon-512.png', 'race.png', 'zarvola-watch.js', 'zarvola-watch.wasm'):
         if os.path.exists(os.path.join(built, name)):
             sources[name] = os.path.join(built, name)
     published = {}
@@ -48,12 +49,18 @@ def main():
         'wasmSize': len(contents[published['zarvola.wasm']]), 'dataSize': len(contents[published['zarvola.data.gz']]),
         'offline': True,
     }
+    # Watching a record board's race runs another program (web/watch.js).
+    if 'zarvola-watch.wasm' in published:
+        files.update({'watchProgram': published['zarvola-watch.js'], 'watchWasm': published['zarvola-watch.wasm'],
+                      'watchWasmSize': len(contents[published['zarvola-watch.wasm']])})
     with open(os.path.join(web, 'index.html'), encoding='utf-8') as f:
         page = f.read()
     picture = published.get('race.png', published['icon-512.png'])
     for old, new in (('href="page.css"', f'href="{published["page.css"]}"'),
                      ('<script src="page.js"', '<script type="application/json" id="site-files">' +
                       json.dumps(files) + '</script>\n<script src="' + published['page.js'] + '"'),
+                     ('<script src="board_link.js"', f'<script src="{published["board_link.js"]}"'),
+                     ('<script src="watch.js"', f'<script src="{published["watch.js"]}"'),
                      ('href="icon-192.png"', f'href="{published["icon-192.png"]}"'),
                      ('content="race.png"', f'content="{picture}"')):
         if old not in page:
@@ -73,7 +80,9 @@ def main():
     contents['manifest.webmanifest'] = (json.dumps(manifest, indent=1) + '\n').encode('utf-8')
 
     # The worker keeps every file; its cache is named by all of them together.
-    kept = sorted(n for n in contents if n != 'index.html') + ['./']
+    # Watching needs the board, so its program is not kept for offline play.
+    watcher = {published[n] for n in ('zarvola-watch.js', 'zarvola-watch.wasm') if n in published}
+    kept = sorted(n for n in contents if n != 'index.html' and n not in watcher) + ['./']
     whole = hashlib.sha256()
     for name in sorted(contents):
         whole.update(name.encode('utf-8') + b'\0' + hashlib.sha256(contents[name]).digest())

@@ -23,25 +23,33 @@
 //                            movement over the canvas (the game accelerates moves above 2 px a frame),
 //                            starting at the picture's centre, as on the desktop it moves by the mouse's
 //   Module.zarvolaNoLock     true under ?nolock (read by the game before it locks the pointer)
+//   index.html?watch=ID      a record board's race is watched instead (web/watch.js sets
+//                            window.zarvolaWatching before this file runs): the viewer program is loaded,
+//                            the race's journal is its input, and the player's own files are not touched
 'use strict';
 
 (function() {
   const JOURNAL_PATH = '/journal/zarvola.journal';
   // "?nolock": the page never locks the pointer (headless browsers report locked movement unreliably).
   const keepPointer = /[?&]nolock\b/.test(location.search);
+  const watching = window.zarvolaWatching || null;
   const SAVE_FOLDER = '/save';
   const RECORD_NAME = 'doku/skor.ytl';
   // The site's files under their published names, with the sizes of the two big downloads (written by
   // the site's assembly; a folder served straight from the build has the plain names).
   const siteFiles = (function() {
     const plain = {program: 'zarvola.js', wasm: 'zarvola.wasm', dataScript: 'zarvola-data.js',
-                   data: 'zarvola.data.gz', wasmSize: 0, dataSize: 0};
+                   data: 'zarvola.data.gz', wasmSize: 0, dataSize: 0, watchProgram: 'zarvola-watch.js',
+                   watchWasm: 'zarvola-watch.wasm', watchWasmSize: 0};
     const tag = document.getElementById('site-files');
+    let files = plain;
     try {
-      return tag ? Object.assign(plain, JSON.parse(tag.textContent)) : plain;
+      if (tag) files = Object.assign(plain, JSON.parse(tag.textContent));
     } catch (e) {
-      return plain;
+      // the plain names
     }
+    if (watching) Object.assign(files, {program: files.watchProgram, wasm: files.watchWasm, wasmSize: files.watchWasmSize});
+    return files;
   })();
 
   const stage = document.getElementById('stage');
@@ -401,7 +409,7 @@
     canvas.focus();
     // The game's own pointer moves by the mouse's movement, as on the desktop: the page hands it the
     // mouse now (Escape gives it back; a click on the picture takes it again).
-    if (canvas.requestPointerLock && !keepPointer && !coarse.matches) {
+    if (canvas.requestPointerLock && !keepPointer && !coarse.matches && !watching) {
       const locking = canvas.requestPointerLock();
       if (locking && locking.catch) locking.catch(function() {});
     }
@@ -456,10 +464,12 @@
     const Module = window.Module = {
       canvas: canvas,
       // A touch screen has no mouse to hand over.
-      zarvolaNoLock: keepPointer || coarse.matches,
+      zarvolaNoLock: keepPointer || coarse.matches || !!watching,
       preRun: [function() {
         const FS = Module.FS;
         FS.mkdir(SAVE_FOLDER);
+        // A watched race writes its record and settings in memory only, never over the player's.
+        if (watching) return watching.prepare(Module);
         FS.mount(Module.IDBFS, {}, SAVE_FOLDER);
         FS.mkdir('/journal');
         // The desktop records when ZARVOLA_JOURNAL names a file; the page always does.

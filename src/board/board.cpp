@@ -86,6 +86,7 @@ json raceJson(const RaceRow& race) {
         out["raceMilliseconds"] = race.verdict.raceMs;
         out["frames"] = race.verdict.frames;
         out["platform"] = race.verdict.platform;
+        if (race.verdict.raceStartFrame >= 0) out["raceStartFrame"] = race.verdict.raceStartFrame;
         out["verifiedAt"] = isoTime(race.verifiedAtMs);
     }
     return out;
@@ -200,6 +201,19 @@ void Board::routes(httplib::Server& server) {
         }
         sendJson(res, 200,
                  {{"offset", offset}, {"limit", count}, {"total", countRecords(db)}, {"records", records}});
+    });
+    // The browser game may be served by another host and name this board (index.html?board=URL): the API
+    // answers pages from anywhere, without credentials; the board page and the site are not shared.
+    server.Options(R"(/api/.*)", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 204;
+        res.set_header("Access-Control-Allow-Methods", "GET, POST");
+        res.set_header("Access-Control-Allow-Headers", "Content-Type, Content-Encoding");
+        res.set_header("Access-Control-Max-Age", "600");
+    });
+    // Every answer names the board, so that the game's page it serves knows where to send races.
+    server.set_post_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+        res.set_header("X-Zarvola-Board", "1");
+        if (req.path.rfind("/api/", 0) == 0) res.set_header("Access-Control-Allow-Origin", "*");
     });
     server.Get("/board.html", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(BOARD_PAGE, "text/html; charset=utf-8");

@@ -28,9 +28,12 @@ const char* const MIGRATIONS[] = {
     // 2: journals kept gzipped. A whole race's journal is megabytes of mostly repeated frames; kept plain, it
     // filled the store and made every claim move it all (as hex, on PostgreSQL). Older rows stay plain.
     "ALTER TABLE races ADD COLUMN journal_coding TEXT NOT NULL DEFAULT 'identity'",
+    // 3: the journal frame where the verified race begins, for watching it from its start; NULL for
+    // races verified before it was kept.
+    "ALTER TABLE races ADD COLUMN race_start_frame BIGINT",
 };
 // The statements of each migration number: MIGRATION_ENDS[n - 1] is one past migration n's last.
-const size_t MIGRATION_ENDS[] = {4, 5};
+const size_t MIGRATION_ENDS[] = {4, 5, 6};
 
 // A claim is given up after this many interrupted replays: the journal itself may be what kills them.
 constexpr int32_t MAX_ATTEMPTS = 3;
@@ -55,7 +58,7 @@ std::string text(const std::optional<std::string>& cell) {
 
 const char* const RACE_COLUMNS =
     "id, state, reason, name_bytes, player, opponents, race_frames, race_ms, frames, platform, sent_at, "
-    "verified_at, results_written";
+    "verified_at, results_written, race_start_frame";
 
 // A stored journal as the game wrote it. Its size was capped when it was sent, so no cap is needed here.
 std::string storedJournal(const std::optional<std::string>& bytes, const std::optional<std::string>& coding) {
@@ -86,6 +89,7 @@ RaceRow readRace(const SqlRow& row) {
     race.sentAtMs = number(row[10]);
     race.verifiedAtMs = number(row[11]);
     race.resultsWritten = int32_t(number(row[12]));
+    race.verdict.raceStartFrame = row[13] ? number(row[13]) : -1;
     return race;
 }
 }  // namespace
@@ -169,13 +173,15 @@ bool finishRace(Database& db, int64_t id, const std::string& worker, const Verdi
     const SqlResult written = db.run(
         "UPDATE races SET state = $1, reason = $2, name_bytes = $3, player = $4, best_opponent = $5,"
         " opponents = $6, race_frames = $7, race_ms = $8, frames = $9, platform = $10, verified_at = $11,"
-        " results_written = results_written + 1, claimed_by = NULL "
-        "WHERE id = $12 AND state = 'verifying' AND claimed_by = $13",
+        " race_start_frame = $12, results_written = results_written + 1, claimed_by = NULL "
+        "WHERE id = $13 AND state = 'verifying' AND claimed_by = $14",
         {sqlText(ok ? "verified" : "rejected"), ok ? sqlNull() : sqlText(verdict.reason),
          ok ? sqlBlob(verdict.nameBytes) : sqlNull(), ok ? sqlInt(verdict.player) : sqlNull(),
          ok ? sqlInt(bestOpponent(verdict)) : sqlNull(), ok ? sqlText(opponents.dump()) : sqlNull(),
          sqlInt(verdict.raceFrames), sqlInt(verdict.raceMs), sqlInt(verdict.frames),
-         sqlText(verdict.platform), sqlInt(nowMs), sqlInt(id), sqlText(worker)});
+         sqlText(verdict.platform), sqlInt(nowMs),
+         ok && verdict.raceStartFrame >= 0 ? sqlInt(verdict.raceStartFrame) : sqlNull(), sqlInt(id),
+         sqlText(worker)});
     return written.changed == 1;
 }
 

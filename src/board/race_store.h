@@ -34,6 +34,7 @@ struct Verdict {
     std::vector<Standing> opponents;
     int64_t raceFrames = 0, raceMs = 0, frames = 0;
     std::string platform;
+    int64_t raceStartFrame = -1;  // the journal frame where the race begins; -1 when not known
 };
 
 struct Claim {

@@ -51,6 +51,7 @@ Verdict readVerdict(const std::string& line) {
         v.raceMs = answer.value("raceMilliseconds", int64_t(0));
         v.frames = answer.value("frames", int64_t(0));
         v.platform = answer.value("platform", std::string("unknown"));
+        v.raceStartFrame = answer.value("raceStartFrame", int64_t(-1));
         v.player = answer.at("player").get<int32_t>();
         for (const nlohmann::json& o : answer.at("opponents"))
             v.opponents.push_back({o.at("name").get<std::string>(), o.at("checkpoints").get<int32_t>()});

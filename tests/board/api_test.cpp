@@ -93,6 +93,45 @@ TEST_F(BoardApi, AVerifiedRaceCarriesItsStandingsAndItsNameDecodedFromTheGamesCo
               json::parse(R"([{"name":"Ahmet","checkpoints":5},{"name":"Zeynep","checkpoints":0}])"));
     EXPECT_EQ(race["raceMilliseconds"], 350000);
     EXPECT_EQ(race["platform"], "linux");
+    EXPECT_FALSE(race.contains("raceStartFrame")) << "a replay that names no race start";
+}
+
+TEST_F(BoardApi, TheRacesStartFrameIsKeptForWatching) {
+    const json race = waitForRace(*board, post(*board, standInJournal("NAME=41;PLAYER=2;START=4321;"))["id"]);
+    ASSERT_EQ(race["state"], "verified") << race << board->errors();
+    EXPECT_EQ(race["raceStartFrame"], 4321);
+    EXPECT_EQ(get(*board, "/api/records")["records"][0]["raceStartFrame"], 4321);
+}
+
+// A game page served from another host sends to the board and reads it: the API answers its preflight and
+// names any origin, without credentials; the board's own page does not, but says it is the board's.
+TEST_F(BoardApi, TheApiAnswersPagesFromOtherOriginsAndTheBoardPageDoesNot) {
+    httplib::Client c = board->client();
+    const httplib::Headers from = {{"Origin", "http://elsewhere.test"},
+                                   {"Access-Control-Request-Method", "POST"},
+                                   {"Access-Control-Request-Headers", "content-type, content-encoding"}};
+    auto preflight = c.Options("/api/races", from);
+    ASSERT_TRUE(preflight);
+    EXPECT_EQ(preflight->status, 204);
+    EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Origin"), "*");
+    EXPECT_NE(preflight->get_header_value("Access-Control-Allow-Methods").find("POST"), std::string::npos);
+    EXPECT_NE(preflight->get_header_value("Access-Control-Allow-Headers").find("Content-Encoding"),
+              std::string::npos);
+    EXPECT_FALSE(preflight->has_header("Access-Control-Allow-Credentials"));
+    const httplib::Headers origin = {{"Origin", "http://elsewhere.test"}};
+    for (const char* path : {"/api/records", "/api/races/999"}) {
+        auto answer = c.Get(path, origin);
+        ASSERT_TRUE(answer) << path;
+        EXPECT_EQ(answer->get_header_value("Access-Control-Allow-Origin"), "*") << path;
+    }
+    auto sent = c.Post("/api/races", origin, standInJournal("NAME=41;"), "application/octet-stream");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->get_header_value("Access-Control-Allow-Origin"), "*");
+    auto page = c.Get("/board.html", origin);
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(page->has_header("Access-Control-Allow-Origin"));
+    // Every answer names the board: the game's page it serves finds it so.
+    EXPECT_EQ(page->get_header_value("X-Zarvola-Board"), "1");
 }
 
 TEST_F(BoardApi, TheSameJournalSentAgainPlainOrCompressedIsTheSameRaceWithTheSameBytes) {

@@ -24,12 +24,12 @@ std::string journalBytes(const Journal& journal, const fs::path& folder) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Starts a race, leaves it from the pause screen at once (nothing each: a tie, which is a win), types the
-// name and saves the record with "OK".
-Journal wonRun(const std::string& cp1254Name) {
+// After `idle` frames on the menu, starts a race, leaves it from the pause screen at once (nothing each: a
+// tie, which is a win), types the name and saves the record with "OK".
+Journal wonRun(const std::string& cp1254Name, int idle = 0) {
     JournalBuilder j;
     PointerPath pointer(j);
-    j.frames(1).tap(SCAN_ENTER).frames(3).tap(SCAN_ESCAPE).frames(1);
+    j.frames(1 + idle).tap(SCAN_ENTER).frames(3).tap(SCAN_ESCAPE).frames(1);
     pointer.clickAt(500, 350);  // "Back Menu" on the pause screen
     j.frames(2).type(cp1254Name).frames(1);
     pointer.clickAt(800, 670);  // "OK"
@@ -74,6 +74,15 @@ TEST(BoardWithTheGamesReplay, VerifiesAWonRunAndRejectsWhatIsNotOne) {
     EXPECT_GE(won["opponents"].size(), 1u);
     EXPECT_GT(won["raceFrames"].get<int>(), 0);
     EXPECT_EQ(won["platform"], "windows");
+    // The race's first frame, for watching it: later by as many frames as the menu was idle longer.
+    ASSERT_TRUE(won.contains("raceStartFrame")) << won;
+    EXPECT_GT(won["raceStartFrame"].get<int>(), 0);
+    EXPECT_LT(won["raceStartFrame"].get<int>() + won["raceFrames"].get<int>(), won["frames"].get<int>());
+    const json later = send(journalBytes(wonRun("Ay\xfe"
+                                                "e",
+                                                40),
+                                         folder));
+    EXPECT_EQ(later["raceStartFrame"].get<int>(), won["raceStartFrame"].get<int>() + 40) << later;
 
     JournalBuilder menuOnly;
     menuOnly.frames(30);

@@ -52,12 +52,15 @@ int main(int argc, char** argv) {
     }
     if (bytes.find("SILENT;") != std::string::npos) return 0;
     const std::string player = word(bytes, "PLAYER="), opponent = word(bytes, "OPPONENT=");
+    // An older replay's answer has no race start.
+    const std::string start = word(bytes, "START=");
     std::printf(
         "{\"ok\":true,\"won\":%s,\"recordSaved\":%s,\"name\":\"%s\",\"player\":%s,"
         "\"opponents\":[{\"name\":\"Ahmet\",\"checkpoints\":%s},{\"name\":\"Zeynep\",\"checkpoints\":0}],"
-        "\"raceFrames\":1200,\"raceMilliseconds\":350000,\"frames\":1500,\"platform\":\"linux\"}\n",
+        "\"raceFrames\":1200,\"raceMilliseconds\":350000,\"frames\":1500,\"platform\":\"linux\"%s}\n",
         bytes.find("LOSE;") != std::string::npos ? "false" : "true",
         bytes.find("UNSAVED;") != std::string::npos ? "false" : "true", word(bytes, "NAME=").c_str(),
-        player.empty() ? "0" : player.c_str(), opponent.empty() ? "0" : opponent.c_str());
+        player.empty() ? "0" : player.c_str(), opponent.empty() ? "0" : opponent.c_str(),
+        start.empty() ? "" : (",\"raceStartFrame\":" + start).c_str());
     return 0;
 }

@@ -52,7 +52,7 @@ Verdict won(int32_t player, int32_t opponent, const std::string& name = "ALİ") 
 
 TEST_P(RaceStore, MigratingAgainChangesNothingAndTheSameBytesAreOneRace) {
     migrate(*db);
-    EXPECT_EQ(db->run("SELECT COUNT(*) FROM schema_migrations").rows[0][0], "2");
+    EXPECT_EQ(db->run("SELECT COUNT(*) FROM schema_migrations").rows[0][0], "3");
     const std::string journal("ZVJOURN5\0\x01 binary", 17);
     const Submitted first = submitRace(*db, "h1", journal, "127.0.0.1", 1000);
     const Submitted again = submitRace(*db, "h1", journal, "127.0.0.2", 2000);
@@ -69,7 +69,8 @@ TEST_P(RaceStore, MigratingAgainChangesNothingAndTheSameBytesAreOneRace) {
 TEST_P(RaceStore, JournalsAreKeptCompressedAndOlderPlainOnesStillServe) {
     // A store as the first schema left it, with one plain journal in it.
     db->run("ALTER TABLE races DROP COLUMN journal_coding");
-    db->run("DELETE FROM schema_migrations WHERE version = 2");
+    db->run("ALTER TABLE races DROP COLUMN race_start_frame");
+    db->run("DELETE FROM schema_migrations WHERE version >= 2");
     const std::string old("ZVJOURN5 an older plain journal", 31);
     db->run("INSERT INTO races (hash, journal, sender, sent_at, state) VALUES ('old', $1, 'a', 1, 'queued')",
             {sqlBlob(old)});
@@ -92,6 +93,24 @@ TEST_P(RaceStore, JournalsAreKeptCompressedAndOlderPlainOnesStillServe) {
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->journal, old);
     EXPECT_EQ(second->journal, whole);
+}
+
+// A board's database from before the race's first frame was kept: migrating keeps its races, which read
+// as not knowing it, and later results keep it.
+TEST_P(RaceStore, AnOlderSchemaGainsTheRacesFirstFrameAndKeepsItsRaces) {
+    const Submitted old = submitRace(*db, "h1", "j", "a", 1);
+    db->run("ALTER TABLE races DROP COLUMN race_start_frame");
+    db->run("DELETE FROM schema_migrations WHERE version = 3");
+    migrate(*db);
+    heartbeat(*db, "board", 10);
+    const Claim c = claimRace(*db, "board", "board/0", 10, 0).value();
+    ASSERT_EQ(c.id, old.id);
+    EXPECT_EQ(findRace(*db, old.id)->verdict.raceStartFrame, -1);
+    Verdict v = won(2, 1);
+    v.raceStartFrame = 77;
+    EXPECT_TRUE(finishRace(*db, c.id, "board/0", v, 20));
+    EXPECT_EQ(findRace(*db, old.id)->verdict.raceStartFrame, 77);
+    EXPECT_EQ(rankedRecords(*db, 0, 10).at(0).verdict.raceStartFrame, 77);
 }
 
 TEST_P(RaceStore, EachQueuedRaceGoesToOneWorkerOnly) {
