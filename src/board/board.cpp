@@ -177,13 +177,22 @@ void Board::routes(httplib::Server& server) {
         if (!race) return sendError(res, 404, "there is no race " + std::string(req.matches[1]));
         sendJson(res, 200, raceJson(*race));
     });
-    server.Get(R"(/api/races/(\d{1,18})/journal)",
-               [this](const httplib::Request& req, httplib::Response& res) {
-                   const std::optional<std::string> journal = raceJournal(db, std::stoll(req.matches[1]));
-                   if (!journal)
-                       return sendError(res, 404, "there is no race " + std::string(req.matches[1]));
-                   res.set_content(*journal, "application/octet-stream");
-               });
+    server.Get(R"(/api/races/(\d{1,18})/journal)", [this](const httplib::Request& req,
+                                                          httplib::Response& res) {
+        const std::optional<StoredJournal> stored = storedRaceJournal(db, std::stoll(req.matches[1]));
+        if (!stored) return sendError(res, 404, "there is no race " + std::string(req.matches[1]));
+        // Kept gzipped, sent so to whoever takes gzip (every browser), inflated for anyone else.
+        res.set_header("Vary", "Accept-Encoding");
+        if (stored->gzipped && req.get_header_value("Accept-Encoding").find("gzip") != std::string::npos) {
+            res.set_header("Content-Encoding", "gzip");
+            return res.set_content(stored->bytes, "application/octet-stream");
+        }
+        std::string journal;
+        bool overCap = false;
+        if (stored->gzipped && !inflateCapped(stored->bytes, SIZE_MAX, &journal, &overCap))
+            return sendError(res, 500, "the stored journal cannot be inflated");
+        res.set_content(stored->gzipped ? journal : stored->bytes, "application/octet-stream");
+    });
     server.Get("/api/records", [this](const httplib::Request& req, httplib::Response& res) {
         int64_t offset = 0, count = 100;
         if (req.has_param("offset") && !parseCount(req.get_param_value("offset"), &offset))

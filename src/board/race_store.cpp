@@ -205,6 +205,12 @@ std::optional<std::string> raceJournal(Database& db, int64_t id) {
     return storedJournal(found.rows[0][0], found.rows[0][1]);
 }
 
+std::optional<StoredJournal> storedRaceJournal(Database& db, int64_t id) {
+    const SqlResult found = db.run("SELECT journal, journal_coding FROM races WHERE id = $1", {sqlInt(id)});
+    if (found.rows.empty()) return std::nullopt;
+    return StoredJournal{text(found.rows[0][0]), text(found.rows[0][1]) == "gzip"};
+}
+
 std::vector<RaceRow> rankedRecords(Database& db, int64_t offset, int64_t limit) {
     const SqlResult found = db.run(std::string("SELECT ") + RACE_COLUMNS +
                                        " FROM races WHERE state = 'verified' "

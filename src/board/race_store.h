@@ -63,6 +63,12 @@ struct RaceRow {
 };
 std::optional<RaceRow> findRace(Database& db, int64_t id);
 std::optional<std::string> raceJournal(Database& db, int64_t id);
+// The journal's bytes as the store keeps them, and whether they are gzipped (older races are kept plain).
+struct StoredJournal {
+    std::string bytes;
+    bool gzipped = false;
+};
+std::optional<StoredJournal> storedRaceJournal(Database& db, int64_t id);
 // The verified races, best first.
 std::vector<RaceRow> rankedRecords(Database& db, int64_t offset, int64_t limit);
 int64_t countRecords(Database& db);

@@ -144,9 +144,20 @@ TEST_F(BoardApi, TheSameJournalSentAgainPlainOrCompressedIsTheSameRaceWithTheSam
     EXPECT_EQ(a["id"], b["id"]);
     EXPECT_EQ(b["sentBefore"], true);
     httplib::Client c = board->client();
-    auto bytes = c.Get("/api/races/" + std::to_string(a["id"].get<int64_t>()) + "/journal");
+    const std::string path = "/api/races/" + std::to_string(a["id"].get<int64_t>()) + "/journal";
+    auto bytes = c.Get(path);
     ASSERT_TRUE(bytes);
     EXPECT_EQ(bytes->body, journal);
+    EXPECT_FALSE(bytes->has_header("Content-Encoding"));
+    // A client that takes gzip gets the stored, compressed bytes: a whole race's journal is megabytes.
+    c.set_decompress(false);
+    auto packed = c.Get(path, {{"Accept-Encoding", "gzip, deflate"}});
+    ASSERT_TRUE(packed);
+    EXPECT_EQ(packed->get_header_value("Content-Encoding"), "gzip");
+    std::string inflated;
+    bool overCap = false;
+    EXPECT_TRUE(inflateCapped(packed->body, 1 << 20, &inflated, &overCap));
+    EXPECT_EQ(inflated, journal);
 }
 
 TEST_F(BoardApi, RecordsListOnlyVerifiedWonRacesBestFirst) {
