@@ -49,8 +49,8 @@ void windowProc(const WindowEvent& event) {
 }
 
 // The state a screen's choice leads to; a frame without a choice keeps the state it ran in.
-static void follow(ScreenRequest request) {
-    switch (request) {
+static void follow(const ScreenRequest& request) {
+    switch (request.state) {
         case REQUEST_NONE:
             break;
         case REQUEST_NEW_RACE:
@@ -97,7 +97,7 @@ void runFrame() {
     // The five drawing states show their picture; the one-step states draw nothing and leave the frame
     // clock alone.
     bool drawn = true;
-    ScreenRequest request = REQUEST_NONE;
+    ScreenRequest request;
     switch (gameState) {
         case MENU:
             nameEntryActive = 0;
@@ -138,6 +138,8 @@ void runFrame() {
             drawn = false;
             break;
     }
+    // "Exit" ends the game when the loop next takes an event: this frame still finishes and shows.
+    if (request.quit) platformPostQuit();
     // Shown before the screen's choice takes effect: the picture belongs to the state that drew it.
     if (drawn) renderPresent();
     follow(request);
