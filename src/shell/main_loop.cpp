@@ -3,6 +3,7 @@
 #include "audio/sound_system.h"
 #include "input/controls.h"
 #include "input/frame_record.h"
+#include "input/help_lines.h"
 #include "input/input_devices.h"
 #include "platform/gl_window.h"
 #include "render/render.h"
@@ -72,7 +73,8 @@ static void follow(const ScreenRequest& request) {
 }
 
 // The frame's record: the clock, the time step, slow motion and the window's size read once, here, and the
-// controls read once through the binding table. Every step of the frame takes its time and size from it.
+// controls (and the HUD's key help) read once through the binding table. Every step of the frame takes its
+// time and size from it.
 static FrameRecord readFrame() {
     FrameRecord frame;
     frame.clockMs = platformMilliseconds();
@@ -83,6 +85,7 @@ static FrameRecord readFrame() {
     frame.width = glWindow.width;
     frame.height = glWindow.height;
     frame.controls = readControls(inputDevices);
+    frame.help = helpLines(inputDevices.bindings);
     return frame;
 }
 
