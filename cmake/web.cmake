@@ -13,6 +13,7 @@ set(PLATFORM_COMMON_WEB
   ${CMAKE_SOURCE_DIR}/src/platform/common/journal.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/common/event_layer.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/common/journal_recorder.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/common/key_rules.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/common/keyboard_map.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/common/posix_links.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/common/whole_file.cpp)

@@ -5,6 +5,7 @@
 # backends.
 set(PLATFORM_COMMON_WIN32
   ${CMAKE_SOURCE_DIR}/src/platform/common/frame_clock.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/common/key_rules.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/common/gl_window.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/common/journal.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/common/event_layer.cpp

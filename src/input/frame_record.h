@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "input/controls.h"
+#include "input/help_lines.h"
 
 struct FrameRecord {
     float timeStep = 0.0f;    // seconds between the last two shown pictures, a tenth of that in slow motion
@@ -15,4 +16,5 @@ struct FrameRecord {
     int32_t width = 0;        // the window's drawing size in pixels
     int32_t height = 0;
     Controls controls = {};
+    HelpLines help;  // the HUD's key help for the bindings in force
 };

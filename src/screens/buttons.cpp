@@ -3,17 +3,14 @@
 
 #include "assets/manifest.h"
 #include "assets/screen_sprites.h"
-#include "platform/platform.h"
 #include "render/render.h"
 #include "screens/menu_screens.h"
 #include "screens/pointer.h"
 
-ScreenRequest screenRequest = REQUEST_NONE;
-
-void performAction(ButtonAction action) {
+void performAction(ButtonAction action, ScreenRequest& request) {
     switch (action) {
         case ACTION_START_RACE:
-            screenRequest = REQUEST_NEW_RACE;
+            request.state = REQUEST_NEW_RACE;
             break;
         case ACTION_SHOW_HIGH_SCORE:
             menuPanel = MENU_PANEL_HIGH_SCORE;
@@ -25,36 +22,36 @@ void performAction(ButtonAction action) {
             menuPanel = MENU_PANEL_INFO;
             break;
         case ACTION_QUIT:
-            platformPostQuit();
+            request.quit = true;
             break;
         case ACTION_END_RACE:
-            screenRequest = REQUEST_END_RACE;
+            request.state = REQUEST_END_RACE;
             break;
         case ACTION_RESUME:
-            screenRequest = REQUEST_RESUME;
+            request.state = REQUEST_RESUME;
             break;
         case ACTION_TO_MENU:
-            screenRequest = REQUEST_TO_MENU;
+            request.state = REQUEST_TO_MENU;
             break;
         case ACTION_SAVE:
-            screenRequest = REQUEST_SAVE_SCORE;
+            request.state = REQUEST_SAVE_SCORE;
             break;
     }
 }
 
-void drawButton(const FrameRecord& frame, ButtonAction action, const char* label, float x, float y) {
+bool drawButton(const FrameRecord& frame, const char* label, float x, float y) {
     const float px = float(screenPointer.x);
     const float py = float(screenPointer.y);
     // Strict on all four sides: a pointer on the edge is outside.
     const bool underPointer = px > x && px < x + BUTTON_WIDTH && py > y && py < y + BUTTON_HEIGHT;
     if (underPointer) {
         drawScreenQuad(buttonHotTexture, frame.height, x, y, BUTTON_WIDTH, BUTTON_HEIGHT);
-        // A held button repeats its action every frame; a press that began elsewhere counts too.
-        if (frame.controls.click) performAction(action);
     } else {
         drawScreenQuad(buttonTexture, frame.height, x, y, BUTTON_WIDTH, BUTTON_HEIGHT);
     }
     printLine(frame, x + 25.0f, y + 30.0f, NORMAL_TEXT, label);
+    // A held button is pressed again every frame; a press that began elsewhere counts too.
+    return underPointer && frame.controls.click;
 }
 
 void drawPanel(const FrameRecord& frame, float x, float y, float width, float height) {

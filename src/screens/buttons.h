@@ -24,8 +24,8 @@ enum ButtonAction : int32_t {
     ACTION_SAVE = 8,
 };
 
-// What the player chose on a screen this frame; the shell turns it into the next game state.
-enum ScreenRequest : int32_t {
+// The state a screen asks the shell to go to.
+enum StateRequest : int32_t {
     REQUEST_NONE,        // stay in the current state
     REQUEST_NEW_RACE,    // confirm in the menu, "New Game"
     REQUEST_END_RACE,    // "Back Menu" on the pause screen: the race is judged
@@ -34,15 +34,18 @@ enum ScreenRequest : int32_t {
     REQUEST_SAVE_SCORE,  // "OK" on the name-entry screen
 };
 
-// The last request of the screen frame that is running; cleared as each screen frame begins, set by its
-// key tests and buttons in the order they run (the last one stands), returned at its end.
-extern ScreenRequest screenRequest;
+// What the player chose in one screen frame, built by the frame and returned to the shell, which sets the
+// next game state or posts the quit. The screen itself does neither.
+struct ScreenRequest {
+    StateRequest state = REQUEST_NONE;  // the last key test or button of the frame that asked stands
+    bool quit = false;                  // an "Exit" button was pressed: the game ends after this frame
+};
 
-// Does what a clicked button does: one screen request, one panel choice, or the quit request.
-void performAction(ButtonAction action);
-// Draws a button lit or at rest and performs its action in every frame the pointer (as the last
-// pointer drawing saw it) is strictly inside it with the controls' click on; then prints its label.
-void drawButton(const FrameRecord& frame, ButtonAction action, const char* label, float x, float y);
+// What a pressed button does: adds its state or the quit to the frame's request, or changes the menu's panel.
+void performAction(ButtonAction action, ScreenRequest& request);
+// Draws a button lit or at rest and prints its label. True in every frame the pointer (as the last
+// pointer drawing saw it) is strictly inside it with the controls' click on: the button is pressed.
+bool drawButton(const FrameRecord& frame, const char* label, float x, float y);
 // The panel texture multiplied into the picture behind it, over the rectangle at (x, y).
 void drawPanel(const FrameRecord& frame, float x, float y, float width, float height);
 // Prints one line literally at a screen position (left end, lower edge of the glyphs).

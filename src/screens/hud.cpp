@@ -42,8 +42,8 @@ int32_t formatHudLines(const RaceWorld& world, const FrameRecord& frame, HudLine
     HudWriter hud(lines);
     hud.add(750.0f, 15.0f, NORMAL_TEXT, "%s", HUD_CREDIT);
     hud.add(15.0f, 15.0f, NORMAL_TEXT, "Fps : %0.f", double(frame.fps));
-    hud.add(15.0f, 35.0f, NORMAL_TEXT, "%s", "C-Camera,K-Horn,L.CTRL-Slow motion");
-    hud.add(15.0f, 55.0f, NORMAL_TEXT, "%s", "V- Other Car view");
+    hud.add(15.0f, 35.0f, NORMAL_TEXT, "%s", frame.help.controls);
+    hud.add(15.0f, 55.0f, NORMAL_TEXT, "%s", frame.help.nextCar);
     hud.add(15.0f, 75.0f, NORMAL_TEXT, "Oyuncu : %d", playerTaxi.checkpoints);
     int32_t count = opponentTable.count;
     if (count > OPPONENT_SLOTS) count = OPPONENT_SLOTS;

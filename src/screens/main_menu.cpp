@@ -43,7 +43,7 @@ void drawCreditsPanel(const FrameRecord& frame, float x, float y) {
     printLine(frame, x, y + 340.0f, NORMAL_TEXT, "Contact: team@zarvola.example");
 }
 
-void drawMenuPanel(const FrameRecord& frame) {
+void drawMenuPanel(const FrameRecord& frame, ScreenRequest& request) {
     drawPanel(frame, 50.0f, 150.0f, 650.0f, 400.0f);
     switch (menuPanel) {
         case MENU_PANEL_HIGH_SCORE:
@@ -57,13 +57,13 @@ void drawMenuPanel(const FrameRecord& frame) {
             break;
     }
     for (const MenuButton& button : MENU_BUTTONS)
-        drawButton(frame, button.action, button.label, MENU_BUTTON_X, button.y);
+        if (drawButton(frame, button.label, MENU_BUTTON_X, button.y)) performAction(button.action, request);
     drawPointer(frame);
 }
 
 ScreenRequest runMenuFrame(const RaceWorld& world, const FrameRecord& frame) {
-    screenRequest = REQUEST_NONE;
-    if (frame.controls.confirm) screenRequest = REQUEST_NEW_RACE;
+    ScreenRequest request;
+    if (frame.controls.confirm) request.state = REQUEST_NEW_RACE;
     orbitShowcaseCamera(frame.timeStep);
     camera.update();
     camera.apply();
@@ -75,9 +75,9 @@ ScreenRequest runMenuFrame(const RaceWorld& world, const FrameRecord& frame) {
     drawOpponents(world);
     renderOverlay(true);
     renderLighting(false);
-    drawMenuPanel(frame);
+    drawMenuPanel(frame, request);
     drawHud(world, frame);
     renderLighting(true);
     renderOverlay(false);
-    return screenRequest;
+    return request;
 }

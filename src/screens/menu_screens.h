@@ -24,7 +24,8 @@ extern const char* const INFO_LINE;
 ScreenRequest runMenuFrame(const RaceWorld& world, const FrameRecord& frame);
 ScreenRequest runPauseFrame(const FrameRecord& frame);
 ScreenRequest runGameOverFrame(const RaceWorld& world, const FrameRecord& frame);
-// The darkened panel, the chosen information panel, the five buttons and the cursor.
-void drawMenuPanel(const FrameRecord& frame);
+// The darkened panel, the chosen information panel, the five buttons and the cursor; the buttons pressed
+// add to the menu frame's request.
+void drawMenuPanel(const FrameRecord& frame, ScreenRequest& request);
 // The credits, left-aligned at x, from y down.
 void drawCreditsPanel(const FrameRecord& frame, float x, float y);

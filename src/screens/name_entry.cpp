@@ -42,19 +42,19 @@ void TextEntry::draw(BitmapFont& font, float x, float y, int32_t windowHeight) c
 }
 
 ScreenRequest runNameEntryFrame(const RaceWorld& world, const FrameRecord& frame) {
-    screenRequest = REQUEST_NONE;
+    ScreenRequest request;
     highScore.checkPoints = world.raceClock.checkpointTally;
     highScore.cash = world.raceClock.cash;
     renderOverlay(true);
     drawPanel(frame, 50.0f, 50.0f, 920.0f, 660.0f);
     printLine(frame, 70.0f, 70.0f, NORMAL_TEXT, "High Score ! : ");
     printLine(frame, 150.0f, 150.0f, NORMAL_TEXT, "Player name: ");
-    drawButton(frame, ACTION_SAVE, "OK", 700.0f, 650.0f);
+    if (drawButton(frame, "OK", 700.0f, 650.0f)) performAction(ACTION_SAVE, request);
     drawPanel(frame, 220.0f, 170.0f, 300.0f, 50.0f);
     nameEntry.draw(bitmapFont, 250.0f, 200.0f, frame.height);
     drawFinalStandings(world, frame, 150.0f, 270.0f);
     drawPointer(frame);
     renderOverlay(false);
     copyNameIntoRecord(nameEntry.text());
-    return screenRequest;
+    return request;
 }

@@ -11,33 +11,33 @@ static void drawBigPanel(const FrameRecord& frame) {
 }
 
 ScreenRequest runPauseFrame(const FrameRecord& frame) {
-    screenRequest = REQUEST_NONE;
-    if (frame.controls.back) screenRequest = REQUEST_RESUME;
+    ScreenRequest request;
+    if (frame.controls.back) request.state = REQUEST_RESUME;
     renderOverlay(true);
     drawBigPanel(frame);
     printLine(frame, 70.0f, 70.0f, NORMAL_TEXT, "Game Paused : ");
-    drawButton(frame, ACTION_RESUME, "Resume", 430.0f, 250.0f);
+    if (drawButton(frame, "Resume", 430.0f, 250.0f)) performAction(ACTION_RESUME, request);
     // Going back from a pause ends the race and judges it.
-    drawButton(frame, ACTION_END_RACE, "Back Menu", 430.0f, 330.0f);
-    drawButton(frame, ACTION_QUIT, "Exit", 430.0f, 410.0f);
+    if (drawButton(frame, "Back Menu", 430.0f, 330.0f)) performAction(ACTION_END_RACE, request);
+    if (drawButton(frame, "Exit", 430.0f, 410.0f)) performAction(ACTION_QUIT, request);
     drawPointer(frame);
     renderOverlay(false);
-    return screenRequest;
+    return request;
 }
 
 ScreenRequest runGameOverFrame(const RaceWorld& world, const FrameRecord& frame) {
-    screenRequest = REQUEST_NONE;
-    if (frame.controls.back) screenRequest = REQUEST_TO_MENU;
+    ScreenRequest request;
+    if (frame.controls.back) request.state = REQUEST_TO_MENU;
     renderOverlay(true);
     drawBigPanel(frame);
     printLine(frame, 70.0f, 70.0f, NORMAL_TEXT, "Game Over : ");
     printLine(frame, 150.0f, 150.0f, NORMAL_TEXT, " LOST :  G A M E  O V E R .");
     // How the race ended, between the verdict and the buttons.
     drawFinalStandings(world, frame, 150.0f, 200.0f);
-    drawButton(frame, ACTION_TO_MENU, "Back Menu", 430.0f, 430.0f);
-    drawButton(frame, ACTION_QUIT, "Exit", 430.0f, 490.0f);
+    if (drawButton(frame, "Back Menu", 430.0f, 430.0f)) performAction(ACTION_TO_MENU, request);
+    if (drawButton(frame, "Exit", 430.0f, 490.0f)) performAction(ACTION_QUIT, request);
     drawPointer(frame);
     renderOverlay(false);
     renderFinish();
-    return screenRequest;
+    return request;
 }

@@ -3,6 +3,7 @@
 #include "audio/sound_system.h"
 #include "input/controls.h"
 #include "input/frame_record.h"
+#include "input/help_lines.h"
 #include "input/input_devices.h"
 #include "platform/gl_window.h"
 #include "render/render.h"
@@ -50,8 +51,8 @@ void windowProc(const WindowEvent& event) {
 }
 
 // The state a screen's choice leads to; a frame without a choice keeps the state it ran in.
-static void follow(ScreenRequest request) {
-    switch (request) {
+static void follow(const ScreenRequest& request) {
+    switch (request.state) {
         case REQUEST_NONE:
             break;
         case REQUEST_NEW_RACE:
@@ -73,7 +74,8 @@ static void follow(ScreenRequest request) {
 }
 
 // The frame's record: the clock, the time step, slow motion and the window's size read once, here, and the
-// controls read once through the binding table. Every step of the frame takes its time and size from it.
+// controls (and the HUD's key help) read once through the binding table. Every step of the frame takes its
+// time and size from it.
 static FrameRecord readFrame() {
     FrameRecord frame;
     frame.clockMs = platformMilliseconds();
@@ -84,6 +86,7 @@ static FrameRecord readFrame() {
     frame.width = glWindow.width;
     frame.height = glWindow.height;
     frame.controls = readControls(inputDevices);
+    frame.help = helpLines(inputDevices.bindings);
     return frame;
 }
 
@@ -99,7 +102,7 @@ void runFrame() {
     // The five drawing states show their picture; the one-step states draw nothing and leave the frame
     // clock alone.
     bool drawn = true;
-    ScreenRequest request = REQUEST_NONE;
+    ScreenRequest request;
     switch (gameState) {
         case MENU:
             nameEntryActive = 0;
@@ -140,6 +143,8 @@ void runFrame() {
             drawn = false;
             break;
     }
+    // "Exit" ends the game when the loop next takes an event: this frame still finishes and shows.
+    if (request.quit) platformPostQuit();
     // Shown before the screen's choice takes effect: the picture belongs to the state that drew it.
     if (drawn) renderPresent();
     follow(request);

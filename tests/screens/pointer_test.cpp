@@ -30,7 +30,7 @@ TEST(MouseCursor, MaskCutsOutAndImageAdds) {
     loadCursorTextures();
     inputDevices.pointerX = 300;
     inputDevices.pointerY = 200;
-    drawPointer(FrameRecord{0.0f, 0, false, 0.0f, 1024, 768, readControls(inputDevices)});
+    drawPointer(FrameRecord{0.0f, 0, false, 0.0f, 1024, 768, readControls(inputDevices), {}});
     EXPECT_EQ(screenPointer.x, 300);
     EXPECT_EQ(screenPointer.y, 200);
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
@@ -53,7 +53,7 @@ TEST(MouseCursor, PositionIsTheOneReadWhenLastDrawn) {
     loadCursorTextures();
     inputDevices.pointerX = 1014;  // the far corner of the pointer rectangle: most of the square is clipped
     inputDevices.pointerY = 763;
-    drawPointer(FrameRecord{0.0f, 0, false, 0.0f, 1024, 768, readControls(inputDevices)});
+    drawPointer(FrameRecord{0.0f, 0, false, 0.0f, 1024, 768, readControls(inputDevices), {}});
     inputDevices.pointerX = 10;
     inputDevices.pointerY = 10;
     EXPECT_EQ(screenPointer.x, 1014);

@@ -1,9 +1,11 @@
 // The event layer over every backend: one queue of window events, one clock that stands still through a
-// frame, and the journal of everything handed to the game, recorded here whatever the system.
+// frame, the keyboard's rules, and the journal of everything handed to the game, recorded here whatever
+// the system.
 #include <cstring>
 #include <deque>
 
 #include "platform/common/journal_recorder.h"
+#include "platform/common/key_rules.h"
 #include "platform/common/system_input.h"
 #include "platform/platform.h"
 
@@ -13,6 +15,9 @@ std::deque<WindowEvent> queue;
 bool inFrame = false;
 uint32_t frameClock = 0;
 JournalRecorder recorder;
+// Taps and the Alt+Enter chord's Enter, from the keys the backend reports; a replay reports none, so its
+// recorded snapshots pass unchanged.
+KeyRules keyRules;
 // The bindings of the journal a scripted run plays; empty in a live run.
 std::string replayedBindings;
 }  // namespace
@@ -38,7 +43,25 @@ void closeEventLayer() {
 void resetEventLayer(const std::string& journalBindings) {
     queue.clear();
     inFrame = false;
+    forgetKeys(keyRules);
     replayedBindings = journalBindings;
+}
+
+void keyWentDown(int scan, bool altHeld, bool repeat) {
+    const KeyEvents made = keyDownRule(keyRules, scan, altHeld, repeat);
+    for (int32_t i = 0; i < made.count; ++i) queue.push_back(made.events[i]);
+}
+
+void keyWentUp(int scan) {
+    keyUpRule(keyRules, scan);
+}
+
+void keysLost() {
+    forgetKeys(keyRules);
+}
+
+bool keyTapped(int scan) {
+    return scan > 0 && scan < KEYBOARD_SNAPSHOT_SIZE && keyRules.tapped[scan];
 }
 
 uint32_t platformMilliseconds() {
@@ -74,6 +97,7 @@ bool platformAcquireDevice(InputDevice device) {
 
 bool platformReadKeyboard(uint8_t state[KEYBOARD_SNAPSHOT_SIZE]) {
     if (!systemReadKeyboard(state)) return false;
+    snapshotRule(keyRules, state);
     std::memcpy(recorder.current().keyboard, state, KEYBOARD_SNAPSHOT_SIZE);
     return true;
 }

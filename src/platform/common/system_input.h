@@ -17,6 +17,16 @@ void closeEventLayer();
 // the journal's key bindings, when it kept any, are the ones the run plays with.
 void resetEventLayer(const std::string& journalBindings);
 
+// For the backends: what the system says of a key, by the game's scan code (0 for a key the game does not
+// number). The layer applies the keyboard's rules (common/key_rules.h) to it, the same on every system:
+// the window keys, Backspace, control characters and quick taps.
+void keyWentDown(int scan, bool altHeld, bool repeat);
+void keyWentUp(int scan);
+// The system took the keys away (the window lost the player): no tap or chord is kept.
+void keysLost();
+// Whether the key went down since the last keyboard snapshot.
+bool keyTapped(int scan);
+
 // What each backend supplies.
 // Turns waiting system messages into queued events until one is queued or none waits.
 void systemPumpEvents();

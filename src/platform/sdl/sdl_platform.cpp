@@ -21,8 +21,6 @@ bool mouseTaken = false;
 int startPointerX = 0, startPointerY = 0;
 bool wantFullScreen = true;  // how the window opens
 bool vsyncWanted = true;     // whether swaps wait for the screen
-// The Enter of an Alt+Enter chord belongs to the window toggle: the game never sees it go down.
-bool swallowed[SDL_NUM_SCANCODES] = {};
 // A device lost while the window was away stays lost until the game takes it again.
 bool acquired[INPUT_DEVICE_COUNT] = {};
 
@@ -36,23 +34,6 @@ void closeJoystick() {
     if (joystick) SDL_JoystickClose(joystick);
     joystick = nullptr;
     joystickId = -1;
-}
-
-// Windows hands the game these keys as characters too; SDL's text input does not.
-uint8_t controlCharacter(SDL_Keycode key) {
-    switch (key) {
-        case SDLK_BACKSPACE:
-            return 8;
-        case SDLK_TAB:
-            return 9;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            return 13;
-        case SDLK_ESCAPE:
-            return 27;
-        default:
-            return 0;
-    }
 }
 
 void translate(const SDL_Event& ev) {
@@ -78,28 +59,19 @@ void translate(const SDL_Event& ev) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     if (focused) queueEvent(WINDOW_EVENT_FOCUS_LOST);
                     focused = false;
+                    keysLost();
                     for (bool& a : acquired) a = false;
                     break;
                 default:
                     break;
             }
             break;
-        case SDL_KEYDOWN: {
-            const SDL_Keycode sym = ev.key.keysym.sym;
-            const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
-            if (enter && (ev.key.keysym.mod & KMOD_ALT)) {
-                if (!ev.key.repeat) queueEvent(WINDOW_EVENT_TOGGLE_FULL_SCREEN);
-                swallowed[ev.key.keysym.scancode] = true;
-                break;
-            }
-            if (sym == SDLK_F11 && !ev.key.repeat) queueEvent(WINDOW_EVENT_TOGGLE_FULL_SCREEN);
-            if (sym == SDLK_BACKSPACE) queueEvent(WINDOW_EVENT_KEY_DOWN, 8);
-            uint8_t c = controlCharacter(sym);
-            if (c) queueEvent(WINDOW_EVENT_CHAR, c);
+        case SDL_KEYDOWN:
+            keyWentDown(dikFromSdlScancode(ev.key.keysym.scancode), (ev.key.keysym.mod & KMOD_ALT) != 0,
+                        ev.key.repeat != 0);
             break;
-        }
         case SDL_KEYUP:
-            swallowed[ev.key.keysym.scancode] = false;
+            keyWentUp(dikFromSdlScancode(ev.key.keysym.scancode));
             break;
         case SDL_TEXTINPUT:
             for (char c : utf8ToCp1254(ev.text.text)) queueEvent(WINDOW_EVENT_CHAR, uint8_t(c));
@@ -233,7 +205,6 @@ bool systemReadKeyboard(uint8_t state[KEYBOARD_SNAPSHOT_SIZE]) {
     std::memset(state, 0, KEYBOARD_SNAPSHOT_SIZE);
     for (int sc = 0; sc < count; ++sc) {
         if (!keys[sc]) continue;
-        if (swallowed[sc]) continue;
         int dik = dikFromSdlScancode(sc);
         if (dik > 0 && dik < KEYBOARD_SNAPSHOT_SIZE) state[dik] = 0x80;
     }

@@ -27,12 +27,8 @@ bool fullScreenWanted = false;
 GlFlavour glFlavour = GL_FLAVOUR_DESKTOP;
 EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
 bool firstFrameShown = false;
-// Keys held, by the game's scan code; the Enter of an Alt+Enter chord is kept out until let go.
+// Keys held, by the game's scan code, as the page's events tell them; the event layer keeps the quick taps.
 bool keyDown[KEYBOARD_SNAPSHOT_SIZE] = {};
-bool swallowed[KEYBOARD_SNAPSHOT_SIZE] = {};
-// A key that went down and up again between two reads (a quick tap while a slow machine draws a frame)
-// still shows as down in the next read, so the game never misses it.
-bool tapped[KEYBOARD_SNAPSHOT_SIZE] = {};
 // Pointer movement gathered between reads, and the buttons held.
 int32_t mouseDx = 0, mouseDy = 0;
 bool mouseButton[MOUSE_BUTTON_COUNT] = {};
@@ -75,23 +71,6 @@ EM_JS(void, pageFocusCanvas, (), {
     if (c && document.activeElement != c) c.focus();
 });
 
-// Windows hands the game these keys as characters too.
-uint8_t controlCharacter(int dik) {
-    switch (dik) {
-        case 14:  // Backspace
-            return 8;
-        case 15:  // Tab
-            return 9;
-        case 28:   // Enter
-        case 156:  // the keypad's Enter
-            return 13;
-        case 1:  // Escape
-            return 27;
-        default:
-            return 0;
-    }
-}
-
 void typedCharacters(const EmscriptenKeyboardEvent* e) {
     for (char c : typedByKey(e->key, e->ctrlKey, e->altKey, e->metaKey))
         queueEvent(WINDOW_EVENT_CHAR, uint8_t(c));
@@ -99,8 +78,7 @@ void typedCharacters(const EmscriptenKeyboardEvent* e) {
 
 void releaseEverything() {
     std::memset(keyDown, 0, sizeof keyDown);
-    std::memset(swallowed, 0, sizeof swallowed);
-    std::memset(tapped, 0, sizeof tapped);
+    keysLost();
     std::memset(mouseButton, 0, sizeof mouseButton);
     std::memset(mouseTapped, 0, sizeof mouseTapped);
     mouseDx = mouseDy = 0;
@@ -142,23 +120,13 @@ EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
     // Tab moves the focus on, as on any page.
     if (dik == 15) return EM_FALSE;
     if (dik == 1) unlockedAt = -1.0;  // the Escape that unlocked the pointer: it pauses
-    const bool enter = dik == 28 || dik == 156;
-    // The game decides what the window keys do (they are rebindable); the page still counts as touched
-    // by the player when the game asks for full screen in the frame that follows.
-    if (enter && e->altKey) {
-        if (!e->repeat) queueEvent(WINDOW_EVENT_TOGGLE_FULL_SCREEN);
-        swallowed[dik] = true;
-        return EM_TRUE;
-    }
-    if (dik == 87 && !e->repeat) queueEvent(WINDOW_EVENT_TOGGLE_FULL_SCREEN);  // F11
-    if (dik > 0) {
-        keyDown[dik] = true;
-        tapped[dik] = true;
-    }
+    if (dik > 0) keyDown[dik] = true;
+    // The event layer makes the window keys' event (the game decides what it does: they are rebindable; the
+    // page still counts as touched by the player when the game asks for full screen in the frame that
+    // follows), Backspace's and the control characters.
+    keyWentDown(dik, e->altKey, e->repeat);
     // Escape pauses a race: the pointer goes back to the player, as every browser does on Escape.
     if (dik == 1 && pointerLocked) emscripten_exit_pointerlock();
-    if (dik == 14) queueEvent(WINDOW_EVENT_KEY_DOWN, 8);
-    if (uint8_t c = controlCharacter(dik)) queueEvent(WINDOW_EVENT_CHAR, c);
     typedCharacters(e);
     // The game's keys are the game's: no scrolling, no browser shortcut (F5, F11, Tab, Space...).
     // Keys it does not know (F12, the system keys) keep their browser meaning.
@@ -169,7 +137,7 @@ EM_BOOL onKeyUp(int, const EmscriptenKeyboardEvent* e, void*) {
     const int dik = dikFromKeyCode(e->code);
     if (dik <= 0) return EM_FALSE;
     keyDown[dik] = false;
-    swallowed[dik] = false;
+    keyWentUp(dik);
     return EM_TRUE;
 }
 
@@ -238,7 +206,7 @@ EM_BOOL onPointerLock(int, const EmscriptenPointerlockChangeEvent* e, void*) {
     // player, a race pauses; the page keeps its focus.
     // Escape itself is the game's pause key: then the key does the pausing (a pause and a second
     // Escape in the same frame would resume at once).
-    const bool escape = keyDown[1] || tapped[1];
+    const bool escape = keyDown[1] || keyTapped(1);
     if (wasLocked && !pointerLocked && focused && !escape) unlockedAt = emscripten_get_now();
     return EM_FALSE;
 }
@@ -435,10 +403,7 @@ bool systemAcquireDevice(InputDevice device) {
 
 bool systemReadKeyboard(uint8_t state[KEYBOARD_SNAPSHOT_SIZE]) {
     if (!focused || !acquired[INPUT_DEVICE_KEYBOARD]) return false;
-    for (int i = 0; i < KEYBOARD_SNAPSHOT_SIZE; ++i) {
-        state[i] = (keyDown[i] || tapped[i]) && !swallowed[i] ? 0x80 : 0;
-        tapped[i] = false;
-    }
+    for (int i = 0; i < KEYBOARD_SNAPSHOT_SIZE; ++i) state[i] = keyDown[i] ? 0x80 : 0;
     return true;
 }
 
@@ -523,7 +488,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zarvolaTouchControl(int control, int down) 
     if (control < 0 || control >= TOUCH_SCAN_COUNT) return;
     const int scan = TOUCH_SCAN_FIRST + control;
     keyDown[scan] = down != 0;
-    if (down) tapped[scan] = true;
+    if (down)
+        keyWentDown(scan, false, false);
+    else
+        keyWentUp(scan);
 }
 
 // Called by the page for a tap on the picture at the game's pixel (x, y): the game's pointer goes

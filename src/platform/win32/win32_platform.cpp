@@ -13,14 +13,14 @@ bool focused = true;
 bool inputOpened = false;
 bool wantCovering = true;  // how the window opens
 bool vsyncWanted = true;   // whether swaps wait for the screen
-// The Enter of an Alt+Enter chord belongs to the window toggle: the game never sees it go down.
-bool enterSwallowed = false;
-constexpr int SCAN_RETURN = 0x1C, SCAN_NUMPAD_ENTER = 0x9C;  // DirectInput's numbers
 // Where the system pointer was when the window opened, in window pixels.
 int32_t startPointerX = 0, startPointerY = 0;
 
-// Typed UTF-16 as the game's code page 1254 byte; characters 1254 lacks are dropped.
+// Typed UTF-16 as the game's code page 1254 byte; characters 1254 lacks are dropped, and so are control
+// characters: the event layer types those of Backspace, Tab, Enter and Escape from the keys, as on every
+// system.
 void typed(wchar_t c) {
+    if (c < 0x20 || c == 0x7F) return;
     if (c >= 0xD800 && c <= 0xDFFF) return;  // half of a character outside the 1254 set
     char byte = 0;
     BOOL lossy = FALSE;
@@ -31,6 +31,7 @@ void typed(wchar_t c) {
 void loseFocus() {
     if (focused) queueEvent(WINDOW_EVENT_FOCUS_LOST);
     focused = false;
+    keysLost();
     win32InputLost();
 }
 
@@ -41,6 +42,17 @@ void gainFocus() {
 
 bool firstPress(LPARAM lParam) {
     return !(lParam & (1 << 30));  // the key was up before this message: not the keyboard's repeat
+}
+
+// A key message's key as DirectInput numbers it: the scan code, with the extended keys above 0x80.
+int scanOf(WPARAM wParam, LPARAM lParam) {
+    // Num Lock and Pause swap their extended flag between the messages and DirectInput.
+    if (wParam == VK_NUMLOCK) return 0x45;
+    if (wParam == VK_PAUSE) return 0xC5;
+    int scan = int((lParam >> 16) & 0xFF);
+    // A message made up by another program may carry no scan code: the key's own then.
+    if (scan == 0) scan = int(MapVirtualKeyW(UINT(wParam), MAPVK_VK_TO_VSC));
+    return (lParam & (1 << 24)) ? scan | 0x80 : scan;
 }
 
 LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -70,22 +82,15 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
             gainFocus();
             return 0;
         case WM_KEYDOWN:
-            if (wParam == VK_BACK) queueEvent(WINDOW_EVENT_KEY_DOWN, 8);
-            if (wParam == VK_F11 && firstPress(lParam)) queueEvent(WINDOW_EVENT_TOGGLE_FULL_SCREEN);
-            return 0;
         case WM_SYSKEYDOWN:
-            // Alt+Enter toggles the window as F11 does; other Alt keys must not open the system menu.
-            if (wParam == VK_RETURN) {
-                if (firstPress(lParam)) queueEvent(WINDOW_EVENT_TOGGLE_FULL_SCREEN);
-                enterSwallowed = true;
-                return 0;
-            }
-            if (wParam == VK_F11 && firstPress(lParam)) queueEvent(WINDOW_EVENT_TOGGLE_FULL_SCREEN);
-            if (wParam == VK_F4) break;
+            // Bit 29: Alt is held. The event layer makes the window keys' event and Backspace's.
+            keyWentDown(scanOf(wParam, lParam), (lParam & (1 << 29)) != 0, !firstPress(lParam));
+            // Alt+F4 closes the window; no other Alt key may open the system menu.
+            if (message == WM_SYSKEYDOWN && wParam == VK_F4) break;
             return 0;
         case WM_KEYUP:
         case WM_SYSKEYUP:
-            if (wParam == VK_RETURN) enterSwallowed = false;
+            keyWentUp(scanOf(wParam, lParam));
             if (message == WM_SYSKEYUP) return 0;
             break;
         case WM_CHAR:
@@ -208,9 +213,7 @@ bool systemAcquireDevice(InputDevice device) {
 }
 
 bool systemReadKeyboard(uint8_t state[KEYBOARD_SNAPSHOT_SIZE]) {
-    if (!focused || !win32ReadKeyboard(state)) return false;
-    if (enterSwallowed) state[SCAN_RETURN] = state[SCAN_NUMPAD_ENTER] = 0;
-    return true;
+    return focused && win32ReadKeyboard(state);
 }
 
 bool systemReadMouse(MouseSnapshot* state) {
