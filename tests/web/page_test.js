@@ -80,11 +80,12 @@ async function uncover(page) {
     }, ['loading']);
     const texts = await slow.evaluate(() => window.loadingTexts.filter(t => t.startsWith('Loading… ')));
     const first = texts[0] || '';
-    const whole = await slow.evaluate(() => {
+    // (The whole: the program and the data file, both known to the page before either comes.)
+    const {whole, both} = await slow.evaluate(() => {
       const files = JSON.parse(document.getElementById('site-files').textContent);
-      return ((files.wasmSize + files.dataSize) / 1048576).toFixed(1);
+      return {whole: ((files.wasmSize + files.dataSize) / 1048576).toFixed(1), both: files.wasmSize > 0 && files.dataSize > 0};
     });
-    check(/^Loading… 0\.0 MB of /.test(first) && texts.every(t => t.endsWith(` of ${whole} MB`)) && Number(whole) > 1,
+    check(/^Loading… 0\.0 MB of /.test(first) && texts.every(t => t.endsWith(` of ${whole} MB`)) && both,
           `the bar names the whole size from its first text on ("${first}" ... "${texts[texts.length - 1]}", ${texts.length} texts)`);
     const scrollable = await slow.evaluate(() => document.documentElement.scrollHeight > innerHeight + 200);
     const focused = await slow.evaluate(() => document.activeElement === document.getElementById('canvas'));
