@@ -82,6 +82,16 @@ target_link_options(zarvola-watch PRIVATE
   -sMIN_WEBGL_VERSION=1
   -sMAX_WEBGL_VERSION=1)
 
+# The generator's grass and road pictures, made in the page by a Worker while the program downloads
+# (zarvola-ground.js, its program inlined: one file whatever its published name).
+add_executable(zarvola_ground generator/web/ground_worker.cpp generator/image.cpp generator/town_textures.cpp
+  generator/town_layout.cpp)
+target_include_directories(zarvola_ground PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/generator)
+target_compile_options(zarvola_ground PRIVATE ${ZARVOLA_WARNINGS})
+target_link_options(zarvola_ground PRIVATE -sENVIRONMENT=worker -sALLOW_MEMORY_GROWTH=1 -sSINGLE_FILE=1
+  -sEXIT_RUNTIME=1)
+set_target_properties(zarvola_ground PROPERTIES OUTPUT_NAME zarvola-ground)
+
 # ---- The browser tests (tests/web/), when the tests are built. ----
 if(ZARVOLA_TESTS AND EXISTS ${CMAKE_SOURCE_DIR}/tests/web/CMakeLists.txt)
   enable_testing()

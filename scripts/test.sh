@@ -87,23 +87,27 @@ browser_start=$(date +%s)
 bash "$root/scripts/web.sh" -DZARVOLA_TESTS=ON -DZARVOLA_LINUX_BUILD="$root/build"
 NODE_PATH=/usr/share/nodejs cmake --build "$root/build-web/cmake" -j "$jobs"
 (cd "$root/build-web/cmake" && ctest --output-on-failure -j "$jobs" --timeout 900) | tee "$root/build-web/browser.log"
-# The browser game's won race, sent to a record board, must verify to the record the browser stored.
+# The browser game's won races, sent to a record board, must verify to the record the browser stored:
+# the keyboard's (the play test) and the touch controls' (the touch test).
 if [ -x "$root/build/zarvola_board" ]; then
-  check="Board.VerifiesTheBrowsersWonRace"
-  play="$(find "$root/build-web/cmake" -type d -path '*/web/play' | head -1)"
-  if bash "$root/tests/board/verify_recorded.sh" "$root/build/zarvola_board" "$root/build/zarvola_verify" \
-    "$root/build/game/doku" "$play/won-race.journal" "$play/won-race.skor.ytl" web; then
-    echo "100% tests passed, 0 tests failed out of 1 ($check)" | tee "$root/build-web/board.log"
-  else
-    echo "0% tests passed, 1 tests failed out of 1 ($check)" | tee "$root/build-web/board.log"
-  fi
+  for run in "Board.VerifiesTheBrowsersWonRace play won-race board" \
+    "Board.VerifiesTheBrowsersTouchRace touch touch-race board-touch"; do
+    read -r check folder name log <<<"$run"
+    recorded="$(find "$root/build-web/cmake" -type d -path "*/web/$folder" | head -1)"
+    if bash "$root/tests/board/verify_recorded.sh" "$root/build/zarvola_board" "$root/build/zarvola_verify" \
+      "$root/build/game/doku" "$recorded/$name.journal" "$recorded/$name.skor.ytl" web; then
+      echo "100% tests passed, 0 tests failed out of 1 ($check)" | tee "$root/build-web/$log.log"
+    else
+      echo "0% tests passed, 1 tests failed out of 1 ($check)" | tee "$root/build-web/$log.log"
+    fi
+  done
 fi
 echo "Browser stage: $(( $(date +%s) - browser_start )) s"
 
 echo "== Summary"
 logs=("$root/build/suite.log" "$root/build-sanitize/suite.log" "$root/build-fuzz/fuzz.log"
   "$root/build-windows/wine.log" "$root/build-windows/wine-smoke.log" "$root/build-web/browser.log"
-  "$root/build-web/board.log")
+  "$root/build-web/board.log" "$root/build-web/board-touch.log")
 for log in "${logs[@]}"; do
   [ -f "$log" ] && grep -E "tests passed|tests failed" "$log" | sed "s|^|$(basename "$(dirname "$log")"): |"
 done

@@ -4,8 +4,11 @@
 # program with emcmake and assembles the site:
 #   build-web/site/      index.html, manifest.webmanifest, sw.js (the offline cache), and under names that
 #                        carry their content's hash: page.js, page.css, zarvola.js, zarvola.wasm,
-#                        zarvola-data.js, zarvola.data.gz (the generated doku/ folder, gzipped), the icons,
-#                        zarvola-watch.js and .wasm (watching a record board's race), board_link.js, watch.js;
+#                        zarvola-data.js, zarvola.data.gz (the generated doku/ folder, gzipped, but the
+#                        grass and road pictures), zarvola-ground.js (the Worker that makes those two in
+#                        the page), czetekno.mp3 (the music, fetched after the rest), the icons,
+#                        race.png (the picture a shared link shows), zarvola-watch.js and .wasm (watching
+#                        a record board's race), board_link.js, watch.js;
 #                        gzipped copies (name.gz) for hosts that send those (web/assemble.py)
 #   build-web/zarvola-web.zip   the same folder, for any static host
 # Serve it with: python3 -m http.server -d build-web/site
@@ -30,20 +33,27 @@ doku="$out/native/game/doku"
 echo "web.sh: the WebAssembly program (build-web/cmake)"
 # The browser tests (tests/web) are built by scripts/test.sh; pass -DZARVOLA_TESTS=ON to build them here.
 emcmake cmake -S "$root" -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release -DZARVOLA_TESTS=OFF "$@" >/dev/null
-cmake --build "$out/cmake" --target zarvola zarvola-watch -j "$jobs"
+cmake --build "$out/cmake" --target zarvola zarvola-watch zarvola_ground -j "$jobs"
 
 echo "web.sh: the site (build-web/site)"
 site="$out/site"
 built="$out/files"
 rm -rf "$built"
 mkdir -p "$built"
-cp "$out/cmake/zarvola.js" "$out/cmake/zarvola.wasm" "$out/cmake/zarvola-watch.js" "$out/cmake/zarvola-watch.wasm" \
-  "$built"/
+cp "$out/cmake/zarvola.js" "$out/cmake/zarvola.wasm" "$out/cmake/zarvola-ground.js" "$out/cmake/zarvola-watch.js" \
+  "$out/cmake/zarvola-watch.wasm" "$built"/
+# The picture a link to the site shows (og:image): the README's race, rendered headless by the game
+# itself (scripts/screenshot.sh).
+cp "$root/docs/screenshot.png" "$built/race.png"
 "$out/native/zarvola_icon" 192 "$built/icon-192.png" 512 "$built/icon-512.png"
 # The asset folder as one data file, mounted at doku/ before the game starts. The player's record is
-# not packed: it lives in the browser's store.
+# not packed: it lives in the browser's store. Nor are the grass and the road: the page makes them
+# (zarvola-ground.js); nor the music, which the page fetches after the rest (nothing plays before the
+# player's first click).
+cp "$doku/ses/czetekno.mp3" "$built/czetekno.mp3"
 python3 /usr/share/emscripten/tools/file_packager.py "$built/zarvola.data" --preload "$doku@/doku" \
-  --exclude '*/skor.ytl' --js-output="$built/zarvola-data.js" --no-node \
+  --exclude '*/skor.ytl' --exclude '*/yol/cim.bmp' --exclude '*/yol/yol.bmp' --exclude '*/ses/czetekno.mp3' \
+  --js-output="$built/zarvola-data.js" --no-node \
   2> >(grep -v 'Remember to build the main file with' >&2) >/dev/null
 # Sent compressed whatever the server: the page inflates it (DecompressionStream).
 gzip -9 -n "$built/zarvola.data"
@@ -56,6 +66,7 @@ total=0
 gz=0
 for f in "$site"/*; do
   [ "${f%.gz}" = "$f" ] || [ "${f%.data.gz}" != "$f" ] || continue  # the copies for hosts that send them
+  [ "${f#"$site"/race.}" = "$f" ] || continue  # only for shared links
   total=$((total + $(stat -c %s "$f")))
   gz=$((gz + $(gzip -9 -c "$f" | wc -c)))
 done

@@ -9,8 +9,10 @@ get a gzipped copy beside them (name.gz), for hosts that send such copies (nginx
 
 Usage: assemble.py WEB_FOLDER BUILT_FOLDER SITE_FOLDER
   BUILT_FOLDER holds zarvola.js, zarvola.wasm, zarvola-data.js, zarvola.data.gz, icon-192.png and
-  icon-512.png, and optionally race.png (the sharing picture) and zarvola-watch.js and .wasm (the viewer
-  of a record board's races).
+  icon-512.png, and optionally zarvola-ground.js (the Worker that makes the grass and the road, when
+  the data file lacks them), czetekno.mp3 (the music, when it is not in the data file: the page fetches
+  it after the rest), race.png (the sharing picture) and zarvola-watch.js and .wasm (the viewer of a
+  record board's races).
 """
 import gzip
 import hashlib
@@ -31,8 +33,9 @@ def main():
     shutil.rmtree(site, ignore_errors=True)
     os.makedirs(site)
     sources = {name: os.path.join(web, name) for name in ('page.js', 'page.css', 'board_link.js', 'watch.js')}
-    for name in ('zarvola.js', 'zarvola.wasm', 'zarvola-data.js', 'zarvola.data.gz', 'icon-192.png',
-                 'icon-512.png', 'race.png', 'zarvola-watch.js', 'zarvola-watch.wasm'):
+    for name in ('zarvola.js', 'zarvola.wasm', 'zarvola-data.js', 'zarvola.data.gz', 'zarvola-ground.js',
+                 'czetekno.mp3', 'icon-192.png', 'icon-512.png', 'race.png', 'zarvola-watch.js',
+                 'zarvola-watch.wasm'):
         if os.path.exists(os.path.join(built, name)):
             sources[name] = os.path.join(built, name)
     published = {}
@@ -46,6 +49,7 @@ def main():
     files = {
         'program': published['zarvola.js'], 'wasm': published['zarvola.wasm'],
         'dataScript': published['zarvola-data.js'], 'data': published['zarvola.data.gz'],
+        'ground': published.get('zarvola-ground.js', ''), 'music': published.get('czetekno.mp3', ''),
         'wasmSize': len(contents[published['zarvola.wasm']]), 'dataSize': len(contents[published['zarvola.data.gz']]),
         'offline': True,
     }
@@ -56,12 +60,17 @@ def main():
     with open(os.path.join(web, 'index.html'), encoding='utf-8') as f:
         page = f.read()
     picture = published.get('race.png', published['icon-512.png'])
+    # The big downloads start as the page is read, before its script runs (the script's fetches take
+    # them from there).
+    preloads = ''.join(f'<link rel="preload" href="{published[name]}" as="fetch" crossorigin>\n'
+                       for name in ('zarvola.wasm', 'zarvola.data.gz', 'zarvola.js', 'zarvola-data.js'))
     for old, new in (('href="page.css"', f'href="{published["page.css"]}"'),
                      ('<script src="page.js"', '<script type="application/json" id="site-files">' +
                       json.dumps(files) + '</script>\n<script src="' + published['page.js'] + '"'),
                      ('<script src="board_link.js"', f'<script src="{published["board_link.js"]}"'),
                      ('<script src="watch.js"', f'<script src="{published["watch.js"]}"'),
                      ('href="icon-192.png"', f'href="{published["icon-192.png"]}"'),
+                     ('<link rel="manifest"', preloads + '<link rel="manifest"'),
                      ('content="race.png"', f'content="{picture}"')):
         if old not in page:
             sys.exit(f'assemble.py: index.html lacks {old}')
@@ -79,10 +88,11 @@ def main():
     }
     contents['manifest.webmanifest'] = (json.dumps(manifest, indent=1) + '\n').encode('utf-8')
 
-    # The worker keeps every file; its cache is named by all of them together.
-    # Watching needs the board, so its program is not kept for offline play.
+    # The worker keeps every file the game needs (not the picture for shared links); its cache is named
+    # by all of them together. Watching needs the board, so its program is not kept for offline play.
     watcher = {published[n] for n in ('zarvola-watch.js', 'zarvola-watch.wasm') if n in published}
-    kept = sorted(n for n in contents if n != 'index.html' and n not in watcher) + ['./']
+    kept = sorted(n for n in contents
+                  if n != 'index.html' and n not in watcher and not n.startswith('race.')) + ['./']
     whole = hashlib.sha256()
     for name in sorted(contents):
         whole.update(name.encode('utf-8') + b'\0' + hashlib.sha256(contents[name]).digest())

@@ -7,8 +7,9 @@
 //   zarvola.status           'loading' (downloading) -> 'starting' -> 'running' (the first frame is
 //                            drawn); or 'no-webgl', 'failed' (start-up or download failed), 'ended'
 //   zarvola.timings          performance.now() ms since the page began loading: script (this file
-//                            runs), fetched (the assets' bytes are in), downloaded (program and
-//                            assets ready), started (the program begins its start-up), firstFrame
+//                            runs), generated (the Worker made the grass and road), fetched (the
+//                            assets' bytes are in), downloaded (program and assets ready), started
+//                            (the program begins its start-up), firstFrame
 //   zarvola.runs             how many times the program has been started on this page ("Play again")
 //   zarvola.notes            every note the page showed over the picture (sound off, save failed...)
 //   zarvola.dialogs          every message box the game showed, as {caption, text, buttons}
@@ -39,8 +40,8 @@
   // the site's assembly; a folder served straight from the build has the plain names).
   const siteFiles = (function() {
     const plain = {program: 'zarvola.js', wasm: 'zarvola.wasm', dataScript: 'zarvola-data.js',
-                   data: 'zarvola.data.gz', wasmSize: 0, dataSize: 0, watchProgram: 'zarvola-watch.js',
-                   watchWasm: 'zarvola-watch.wasm', watchWasmSize: 0};
+                   data: 'zarvola.data.gz', ground: 'zarvola-ground.js', music: '', wasmSize: 0, dataSize: 0,
+                   watchProgram: 'zarvola-watch.js', watchWasm: 'zarvola-watch.wasm', watchWasmSize: 0};
     const tag = document.getElementById('site-files');
     let files = plain;
     try {
@@ -111,11 +112,15 @@
   });
 
   // The picture keeps the game's 4:3 shape at the largest size the stage allows; the rest is black.
+  // Where the bars beside it are too narrow for the touch controls in rows, they close up into two
+  // columns (page.css), so that they stay off the picture (the speedometer is at its bottom right).
   function fit() {
     const w = stage.clientWidth, h = stage.clientHeight;
     const scale = Math.max(0.1, Math.min(w / canvas.width, h / canvas.height));
-    canvas.style.width = Math.floor(canvas.width * scale) + 'px';
+    const width = Math.floor(canvas.width * scale);
+    canvas.style.width = width + 'px';
     canvas.style.height = Math.floor(canvas.height * scale) + 'px';
+    stage.classList.toggle('narrow', (w - width) / 2 < 230);
   }
   window.addEventListener('resize', fit);
   document.addEventListener('fullscreenchange', fit);
@@ -265,25 +270,33 @@
     FS.symlink(kept, '/' + RECORD_NAME);
   }
 
-  // Downloads a file with its progress reported; resolves to its bytes. (XMLHttpRequest gathers the
-  // bytes itself and reports now and then, cheaper than a script handling every chunk of a fetch.)
-  function download(url, progress) {
-    return new Promise(function(resolve, reject) {
-      const xhr = new XMLHttpRequest();
-      xhr.open('GET', url);
-      xhr.responseType = 'arraybuffer';
-      xhr.onprogress = function(event) { progress(event.loaded); };
-      xhr.onload = function() {
-        if (xhr.status !== 200 && xhr.status !== 0) {
-          reject(new Error(url + ': ' + xhr.status));
-          return;
-        }
-        progress(xhr.response ? xhr.response.byteLength : 0);
-        resolve(xhr.response);
-      };
-      xhr.onerror = function() { reject(new Error(url + ': no answer')); };
-      xhr.send();
+  // Downloads a file with its progress reported: a Response whose body counts the bytes as they come
+  // (the program is compiled from it as it streams in).
+  function download(url, progress, type) {
+    return fetch(url).then(function(response) {
+      if (!response.ok) throw new Error(url + ': ' + response.status);
+      if (!response.body || typeof ReadableStream === 'undefined') return response;
+      const reader = response.body.getReader();
+      let count = 0;
+      const counted = new ReadableStream({
+        pull: function(controller) {
+          return reader.read().then(function(part) {
+            if (part.done) {
+              controller.close();
+              return;
+            }
+            count += part.value.byteLength;
+            progress(count);
+            controller.enqueue(part.value);
+          });
+        },
+      });
+      return new Response(counted, {headers: {'Content-Type': type || 'application/octet-stream'}});
     });
+  }
+  function compileProgram(response) {
+    if (WebAssembly.compileStreaming) return WebAssembly.compileStreaming(response);
+    return response.arrayBuffer().then(function(bytes) { return WebAssembly.compile(bytes); });
   }
 
   // The program's script and the assets' loader, as one function's body: each run gets its own scope
@@ -304,10 +317,14 @@
     return programText;
   }
 
+  // The check makes the game's own context, on its canvas, with the attributes the game asks for: the
+  // game then gets this one back instead of a second (making a context is a long task on the page's
+  // thread, with a software GL most of a second).
   function hasWebGl() {
     try {
-      const c = document.createElement('canvas');
-      return !!(window.WebGLRenderingContext && (c.getContext('webgl') || c.getContext('experimental-webgl')));
+      return !!(window.WebGLRenderingContext &&
+                canvas.getContext('webgl', {alpha: false, depth: true, stencil: true, antialias: false,
+                                            premultipliedAlpha: false, preserveDrawingBuffer: true}));
     } catch (e) {
       return false;
     }
@@ -319,6 +336,28 @@
                 'Try another browser, or turn on hardware acceleration in this one.');
     return;
   }
+
+  // The grass and road pictures are made here, by the generator's own code in a Worker, while the
+  // program and the other assets come down: made, they are smaller than their download. Resolves to
+  // [{path, bytes}], written into the asset folder before each run of the program. (A site whose data
+  // file holds them names no Worker.)
+  const groundFiles = !siteFiles.ground ? Promise.resolve([]) : new Promise(function(resolve, reject) {
+    const made = [];
+    const worker = new Worker(siteFiles.ground);
+    worker.onmessage = function(event) {
+      if (!event.data.done) {
+        made.push(event.data);
+        return;
+      }
+      zarvola.timings.generated = performance.now();
+      worker.terminate();
+      resolve(made);
+    };
+    worker.onerror = function(event) {
+      event.preventDefault();
+      reject(new Error('the grass and road pictures could not be made: ' + (event.message || 'no reason given')));
+    };
+  });
 
   // ---- Touch. Each control holds its input while any finger is on it; a finger that slides off lets
   // go (the browser would otherwise keep a touch on the element it began on). Taps on a control never
@@ -456,17 +495,25 @@
     return new Response(stream).arrayBuffer();
   }
 
+  let musicFile = null;
+
   // One run of the program on a fresh canvas and a fresh Module: the first at load, another for each
   // "Play again". The compiled program and the unpacked assets are kept for the next.
-  function startProgram(program, dataUrl) {
+  function startProgram(program, dataUrl, made) {
     zarvola.runs += 1;
     zarvola.status = 'starting';
     const Module = window.Module = {
       canvas: canvas,
+      // The music, when it comes apart from the other assets (the program reads it when it arrives).
+      zarvolaMusicFile: musicFile,
       // A touch screen has no mouse to hand over.
       zarvolaNoLock: keepPointer || coarse.matches || !!watching,
       preRun: [function() {
         const FS = Module.FS;
+        made.forEach(function(file) {
+          FS.mkdirTree('/' + file.path.slice(0, file.path.lastIndexOf('/')));
+          FS.writeFile('/' + file.path, file.bytes);
+        });
         FS.mkdir(SAVE_FOLDER);
         // A watched race writes its record and settings in memory only, never over the player's.
         if (watching) return watching.prepare(Module);
@@ -565,18 +612,25 @@
   });
 
   // The program is compiled while the assets still come down.
-  Promise.all([download(siteFiles.wasm, progress('wasm')).then(function(bytes) { return WebAssembly.compile(bytes); }),
-               download(siteFiles.data, progress('data')).then(function(bytes) {
-                 zarvola.timings.fetched = performance.now();
-                 return inflate(bytes);
-               }),
-               programSource()])
+  Promise.all([download(siteFiles.wasm, progress('wasm'), 'application/wasm').then(compileProgram),
+               download(siteFiles.data, progress('data')).then(function(response) { return response.arrayBuffer(); })
+                   .then(function(bytes) {
+                     zarvola.timings.fetched = performance.now();
+                     return inflate(bytes);
+                   }),
+               programSource(), groundFiles])
       .then(function(files) {
         zarvola.timings.downloaded = performance.now();
         loadingText.textContent = 'Starting…';
         const program = files[0];
         const dataUrl = URL.createObjectURL(new Blob([files[1]]));
-        startAgain = function() { return startProgram(program, dataUrl); };
+        // Nothing plays before the player's first click: the music comes down only now, beside the
+        // program's start-up, not before the first frame.
+        if (siteFiles.music) {
+          musicFile = download(siteFiles.music, function() {}).then(function(response) { return response.arrayBuffer(); });
+          musicFile.catch(function() {});
+        }
+        startAgain = function() { return startProgram(program, dataUrl, files[3]); };
         return startAgain();
       })
       .catch(function(error) {

@@ -1,9 +1,9 @@
 // The site's first frame on a real network: headless Chromium with its network throttled (10 Mbit/s
 // down and up, 40 ms latency) and an empty cache for each load, the site served as tests/web/serve.js
-// serves it. Prints, for each load and their medians, when the page's script ran, when the assets'
-// bytes were in, when program and assets were ready, when the program began its start-up and when its
-// first frame was drawn (the page's zarvola.timings), in ms since the page began loading. Asserts
-// nothing.
+// serves it. Prints, for each load and their medians, when the page's script ran, when its Worker had
+// made the grass and road pictures, when the assets' bytes were in, when program and assets were
+// ready, when the program began its start-up and when its first frame was drawn (the page's
+// zarvola.timings), in ms since the page began loading. Asserts nothing.
 // Usage: node first_frame.js SITE [--loads N]
 'use strict';
 const path = require('path');
@@ -17,7 +17,7 @@ if (!site) {
   console.error('usage: node first_frame.js SITE [--loads N]');
   process.exit(2);
 }
-const STEPS = ['script', 'fetched', 'downloaded', 'started', 'firstFrame'];
+const STEPS = ['script', 'generated', 'fetched', 'downloaded', 'started', 'firstFrame'];
 const median = v => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 
 (async () => {

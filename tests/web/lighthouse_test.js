@@ -30,9 +30,18 @@ const lighthouse = path.join(__dirname, 'node_modules', '.bin', 'lighthouse');
         '--output=json', `--output-path=${report}`, '--quiet'], {timeout: 300000});
       const {categories, audits} = JSON.parse(fs.readFileSync(report, 'utf8'));
       const score = id => Math.round(categories[id].score * 100);
-      const costs = ['total-blocking-time', 'largest-contentful-paint', 'speed-index', 'first-contentful-paint']
-        .map(id => `${id} ${audits[id].displayValue}`).join(', ');
-      console.log(`${preset}: performance ${score('performance')} (${costs})`);
+      // Each metric with its own score (what it costs the whole), the longest tasks and what the
+      // largest paint was.
+      const costs = ['total-blocking-time', 'largest-contentful-paint', 'speed-index', 'first-contentful-paint',
+                     'cumulative-layout-shift']
+        .map(id => `${id} ${audits[id].displayValue} (score ${Math.round(audits[id].score * 100)})`).join(', ');
+      console.log(`${preset}: performance ${score('performance')}: ${costs}`);
+      const tasks = ((audits['long-tasks'] || {}).details || {}).items || [];
+      console.log(`${preset}: longest tasks: ` + tasks.slice(0, 3).map(t =>
+        `${Math.round(t.duration)} ms at ${Math.round(t.startTime)} ms (${path.basename(String(t.url))})`).join('; '));
+      const paint = ((audits['largest-contentful-paint-element'] || {}).details || {}).items || [];
+      const element = paint.length && paint[0].items && paint[0].items[0] && paint[0].items[0].node;
+      if (element) console.log(`${preset}: largest paint: ${element.snippet}`);
       for (const id of ['accessibility', 'best-practices', 'seo'])
         check(score(id) >= 90, `${preset}: ${id} ${score(id)}`);
     }

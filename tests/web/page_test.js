@@ -11,15 +11,18 @@
 //   for several races; each is ended through the pause screen's "Exit", and the page's "Play again"
 //   starts the game anew on the same page, at the menu.
 // - Leaving while the game is played asks first.
-// Usage: node page_test.js SITE_FOLDER OUTPUT_FOLDER
+// - The grass and road pictures the page's Worker made are, byte for byte, the native generator's
+//   files (ASSET_FOLDER: the doku/ folder the site was packed from).
+// Usage: node page_test.js SITE_FOLDER OUTPUT_FOLDER [ASSET_FOLDER]
 'use strict';
+const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
 const {launch, changedShare} = require('./browser');
 const {gameScreen} = require('./game_screen');
 const {serve} = require('./serve');
 
-const [site, out] = process.argv.slice(2).map(a => path.resolve(a));
+const [site, out, assets] = process.argv.slice(2).map(a => path.resolve(a));
 fs.mkdirSync(out, {recursive: true});
 const {shot, mouseAt, clickAt, waitFrames, openGame} = gameScreen(out);
 const failures = [];
@@ -77,11 +80,12 @@ async function uncover(page) {
     }, ['loading']);
     const texts = await slow.evaluate(() => window.loadingTexts.filter(t => t.startsWith('Loading… ')));
     const first = texts[0] || '';
-    const whole = await slow.evaluate(() => {
+    // (The whole: the program and the data file, both known to the page before either comes.)
+    const {whole, both} = await slow.evaluate(() => {
       const files = JSON.parse(document.getElementById('site-files').textContent);
-      return ((files.wasmSize + files.dataSize) / 1048576).toFixed(1);
+      return {whole: ((files.wasmSize + files.dataSize) / 1048576).toFixed(1), both: files.wasmSize > 0 && files.dataSize > 0};
     });
-    check(/^Loading… 0\.0 MB of /.test(first) && texts.every(t => t.endsWith(` of ${whole} MB`)) && Number(whole) > 1,
+    check(/^Loading… 0\.0 MB of /.test(first) && texts.every(t => t.endsWith(` of ${whole} MB`)) && both,
           `the bar names the whole size from its first text on ("${first}" ... "${texts[texts.length - 1]}", ${texts.length} texts)`);
     const scrollable = await slow.evaluate(() => document.documentElement.scrollHeight > innerHeight + 200);
     const focused = await slow.evaluate(() => document.activeElement === document.getElementById('canvas'));
@@ -109,6 +113,16 @@ async function uncover(page) {
 
     // ---- Focus and keys, the wheel, full screen, with the game holding the pointer.
     const page = await openGame(browser, server.url, errors);
+    if (assets) {
+      for (const file of ['harita/yol/cim.bmp', 'harita/yol/yol.bmp']) {
+        const made = await page.evaluate(async name => {
+          const digest = await crypto.subtle.digest('SHA-256', Module.FS.readFile('/doku/' + name));
+          return Array.from(new Uint8Array(digest), b => b.toString(16).padStart(2, '0')).join('');
+        }, file);
+        const native = crypto.createHash('sha256').update(fs.readFileSync(path.join(assets, file))).digest('hex');
+        check(made === native, `the Worker's ${file} is the native generator's, byte for byte (${made.slice(0, 12)}, ${native.slice(0, 12)})`);
+      }
+    }
     await uncover(page);
     const menu = await shot(page, 'page-menu');
     const locked = await page.evaluate(() => document.pointerLockElement === document.getElementById('canvas'));

@@ -5,8 +5,9 @@
 // finger sliding off a button letting it go; the first checkpoint taken (the HUD's count turns);
 // pause and resume with the controls and taps; "Back Menu"; the name typed through the page's field
 // (the device's keyboard), Turkish letter included, and saved with a tap on "OK"; and after a reload the
-// record on the High Score screen.
-// Usage: node touch_test.js SITE_FOLDER OUTPUT_FOLDER
+// record on the High Score screen. The session's journal and its record are left in OUTPUT_FOLDER
+// (touch-race.journal, touch-race.skor.ytl) for the Linux replay's check.
+// Usage: node touch_test.js SITE_FOLDER OUTPUT_FOLDER [--tablet]
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -15,7 +16,7 @@ const {gameScreen} = require('./game_screen');
 const {glyphBox, textPixels, textDifference} = require('./text_pixels');
 const {serve} = require('./serve');
 
-const [site, out] = process.argv.slice(2).map(a => path.resolve(a));
+const [site, out] = process.argv.slice(2).filter(a => !a.startsWith('--')).map(a => path.resolve(a));
 fs.mkdirSync(out, {recursive: true});
 const {pictureBox, shot, waitFrames, openGame, watch} = gameScreen(out);
 const failures = [];
@@ -24,9 +25,11 @@ function check(ok, what) {
   if (!ok) failures.push(what);
 }
 
-// A tablet held sideways whose screen shows the picture at exactly 1024x768 of its pixels, so that the
-// shots are the game's own pixels, not a resampling of them.
-const PHONE = {width: 1280, height: 768, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true};
+// A phone held sideways, two screen pixels to a CSS pixel (--tablet: a tablet whose screen shows the
+// picture at exactly 1024x768 of its pixels, so that the shots are the game's own pixels).
+const PHONE = process.argv.includes('--tablet')
+  ? {width: 1280, height: 768, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true}
+  : {width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true};
 const MENU_NEW_GAME = {x0: 712, y0: 182, x1: 908, y1: 228};
 const HUD_COUNT = glyphBox(15, 350, 2, true);
 const NAME_FIELD = {x0: 250, y0: 183, x1: 300, y1: 202};
@@ -110,8 +113,16 @@ const isDown = (page, label) => page.$eval(`#touch button[aria-label="${label}"]
     check(changedShare(menu, grid, 16, MENU_NEW_GAME) > 0.3, 'a tap on "New Game" starts a race');
     const controls = await page.$$eval('#touch button', bs => bs.map(b => {
       const r = b.getBoundingClientRect();
-      return {name: b.getAttribute('aria-label'), width: r.width, height: r.height, shown: r.width > 0};
+      return {name: b.getAttribute('aria-label'), width: r.width, height: r.height, shown: r.width > 0,
+              left: r.left, right: r.right, top: r.top, bottom: r.bottom};
     }));
+    // Where the bars beside the picture are wide enough for them, the controls stay off the picture
+    // (the speedometer sits at its bottom right, the clock and the standings at its top).
+    const picture = await page.$eval('#canvas', c => c.getBoundingClientRect().toJSON());
+    if (picture.left >= 146) {
+      const over = controls.filter(c => c.right > picture.left && c.left < picture.right && c.bottom > picture.top && c.top < picture.bottom);
+      check(over.length === 0, `the touch controls stay in the bars beside the picture (over it: ${over.map(c => c.name).join(', ') || 'none'})`);
+    }
     const names = controls.map(c => c.name);
     for (const name of ['Steer left', 'Steer right', 'Accelerate', 'Brake', 'Handbrake', 'Next camera', 'Horn', 'Pause'])
       check(names.includes(name), `the race shows a touch control named "${name}"`);
@@ -129,10 +140,14 @@ const isDown = (page, label) => page.$eval(`#touch button[aria-label="${label}"]
     check(!await isDown(page, 'Horn') && await isDown(page, 'Accelerate'), 'the finger that slides off "Horn" lets it go; accelerate stays held');
     // (Both fingers lift together, and the first comes down again: the browser's emulated touches
     // cannot lift one finger of two.)
+    // (The count is watched in shots of its own box, compared with one such shot from the start: on a
+    // screen of two pixels to a CSS pixel the picture is resampled, and a part's pixels line up with a
+    // part's, not with a whole shot's.)
+    const countAtStart = await shot(page, null, HUD_COUNT);
     await touch.liftAll();
     await touch.press(1, accelerate);
     const started = Date.now();
-    const turned = await watch(page, null, HUD_COUNT, 120, p => textDifference(grid, HUD_COUNT, p) > 15);
+    const turned = await watch(page, null, HUD_COUNT, 120, p => textDifference(countAtStart, HUD_COUNT, p) > 15);
     await touch.lift(1);
     check(turned !== null, `accelerate held drives the car into the first checkpoint: the HUD's count turns (${((Date.now() - started) / 1000).toFixed(1)} s)`);
     await shot(page, 'touch-3-scored');
@@ -171,6 +186,10 @@ const isDown = (page, label) => page.$eval(`#touch button[aria-label="${label}"]
     });
     check(Buffer.from(record.slice(0, 5)).equals(Buffer.from([0x41, 0x79, 0xfe, 0x65, 0])),
           `the record's name is "Ayşe" in code page 1254 (${Buffer.from(record.slice(0, 5)).toString('hex')})`);
+    // The touch-driven session up to the saved record, for the record board's check in scripts/test.sh:
+    // replayed on Linux, it must come to the same record.
+    fs.writeFileSync(path.join(out, 'touch-race.journal'), Buffer.from(await page.evaluate(() => Array.from(window.zarvola.journalBytes()))));
+    fs.writeFileSync(path.join(out, 'touch-race.skor.ytl'), Buffer.from(record));
     const afterSave = await shot(page, 'touch-8-menu');
     check(changedShare(menu, afterSave, 16, MENU_NEW_GAME) < 0.01, 'a tap on "OK" saves and leads to the menu');
 

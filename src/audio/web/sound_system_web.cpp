@@ -127,6 +127,21 @@ EM_JS(void, pageDecodeMusic, (const uint8_t* bytes, int size, int rate), {
     }
 });
 
+// The page may send the music after the game has started (it downloads it once the rest is in, as
+// nothing plays before the player's first click): it is written at `path` as it arrives, and
+// zarvolaMusicArrived is called. 0 when the page sends none.
+EM_JS(int, pageMusicLater, (const char* path), {
+    if (!Module.zarvolaMusicFile) return 0;
+    var where = UTF8ToString(path);
+    Module.zarvolaMusicFile.then(
+        function(bytes) {
+            FS.writeFile(where, new Uint8Array(bytes));
+            Module._zarvolaMusicArrived();
+        },
+        function() { Module._zarvolaMusicArrived(); });
+    return 1;
+});
+
 EM_JS(void, pageSoundNote, (const char* text), {
     if (Module.zarvolaSoundNote) Module.zarvolaSoundNote(UTF8ToString(text));
 });
@@ -159,6 +174,17 @@ EMSCRIPTEN_KEEPALIVE void zarvolaMusicDecoded(int16_t* samples, int frames) {
     std::free(samples);
 }
 
+EMSCRIPTEN_KEEPALIVE void zarvolaMusicArrived() {
+    std::vector<uint8_t> bytes;
+    if (!soundSystem.music) return;
+    if (readWholeFile(MUSIC_PATH, &bytes) == WHOLE_FILE_OK && !bytes.empty()) {
+        pageDecodeMusic(bytes.data(), int(bytes.size()), SOUND_FREQUENCY);
+    } else {
+        pageSoundNote("The music file is missing: the game plays without it.");
+        soundSystem.musicChannel = false;
+    }
+}
+
 EMSCRIPTEN_KEEPALIVE void zarvolaMusicFailed() {
     pageSoundNote("The music could not be decoded: the game plays without it.");
     soundSystem.musicChannel = false;
@@ -182,6 +208,9 @@ void SoundSystem::init() {
         music = new MusicStream;
         musicChannel = true;
         pageDecodeMusic(bytes.data(), int(bytes.size()), SOUND_FREQUENCY);
+    } else if (pageMusicLater(MUSIC_PATH)) {
+        music = new MusicStream;
+        musicChannel = true;
     } else {
         pageSoundNote("The music file is missing: the game plays without it.");
     }
