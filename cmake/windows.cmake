@@ -1,15 +1,13 @@
 # The Windows build: the game on the Win32 backend with Windows' own sound, and the logic tests.
 # The asset folder is made by the Linux build's generator (scripts/windows.sh).
 
-# The Win32 backend; the journal, the scaled surface and the window object are shared with the Linux
-# backends.
+# The Win32 backend; the journal and the window object are shared with the Linux backends.
 set(PLATFORM_COMMON_WIN32
   ${CMAKE_SOURCE_DIR}/src/platform/common/frame_clock.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/common/gl_window.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/common/journal.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/common/event_layer.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/common/journal_recorder.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/common/scaled_surface.cpp)
+  ${CMAKE_SOURCE_DIR}/src/platform/common/journal_recorder.cpp)
 file(GLOB PLATFORM_WIN32 CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/win32/*.cpp)
 # The files and the window every Windows backend shares; the real one adds input, clock and events.
 set(PLATFORM_WIN32_SHARED
