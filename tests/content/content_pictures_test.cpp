@@ -44,8 +44,11 @@ TEST(ContentPictures, EveryPictureDecodesWithPowerOfTwoSides) {
 TEST(ContentPictures, GameLoadsTheWholeFolderWithoutAMessage) {
     std::string failure;
     ASSERT_TRUE(openContentScene(&failure)) << failure;
-    for (const PictureFile& file : PICTURE_FILES)
-        if (file.group != LOAD_WITH_FONT) EXPECT_NE(assetTextures[file.id], NO_TEXTURE) << file.path;
+    for (const PictureFile& file : PICTURE_FILES) {
+        if (file.group != LOAD_WITH_FONT) {
+            EXPECT_NE(assetTextures[file.id], NO_TEXTURE) << file.path;
+        }
+    }
     for (const MeshAssetFile& file : MESH_FILES) EXPECT_GT(assetMeshes[file.id].groupCount, 0) << file.path;
     EXPECT_TRUE(scriptMessages().empty());
 }
