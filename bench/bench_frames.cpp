@@ -212,7 +212,7 @@ void onePassFrame() {
     glDepthFunc(GL_LESS);
     glEnable(GL_LIGHTING);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, roadTexture);
+    glBindTexture(GL_TEXTURE_2D, assetTextures[PICTURE_ROAD]);
     // Sixteen repeats across, so the texture is minified and its mipmaps are read, as far road is.
     const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     glBegin(GL_QUADS);
@@ -242,7 +242,7 @@ void onePassFrameLayered() {
     renderDepthTest(true);
     renderLighting(true);
     renderTexturing(true);
-    renderBindTexture(roadTexture);
+    renderBindTexture(assetTextures[PICTURE_ROAD]);
     const float w = float(WIDTH), h = float(HEIGHT);
     const float positions[] = {0, 0, 0.5f, w, 0, 0.5f, w, h, 0.5f, 0, h, 0.5f};
     const float texCoords[] = {0, 0, 16, 0, 16, 16, 0, 16};

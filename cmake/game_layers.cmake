@@ -91,7 +91,7 @@ zarvola_layer(input BELOW render)
 zarvola_layer(assets BELOW render)
 zarvola_layer(audio BELOW render LINKS ${ZARVOLA_AUDIO_LINKS} WITHOUT ${ZARVOLA_AUDIO_SOURCES_OUT}
               WITH ${ZARVOLA_AUDIO_SOURCES_IN})
-zarvola_layer(race BELOW render input assets audio)
+zarvola_layer(race BELOW render input assets)
 zarvola_layer(scene BELOW render input assets race)
 zarvola_layer(screens BELOW render input assets audio race scene HIDE input/key_codes.h)
 zarvola_layer(shell BELOW render input assets audio race scene screens)

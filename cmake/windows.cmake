@@ -1,8 +1,7 @@
 # The Windows build: the game on the Win32 backend with Windows' own sound, and the logic tests.
 # The asset folder is made by the Linux build's generator (scripts/windows.sh).
 
-# The Win32 backend; the journal, the scaled surface and the window object are shared with the Linux
-# backends.
+# The Win32 backend; the journal and the window object are shared with the Linux backends.
 set(PLATFORM_COMMON_WIN32
   ${CMAKE_SOURCE_DIR}/src/platform/common/frame_clock.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/common/key_rules.cpp
@@ -10,7 +9,6 @@ set(PLATFORM_COMMON_WIN32
   ${CMAKE_SOURCE_DIR}/src/platform/common/journal.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/common/event_layer.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/common/journal_recorder.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/common/scaled_surface.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/common/background_posts.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/common/gzip_file.cpp)
 file(GLOB PLATFORM_WIN32 CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/win32/*.cpp)

@@ -8,6 +8,15 @@
 constexpr const char* ASSET_FOLDER = "doku/";
 constexpr int32_t ASSET_FOLDER_LENGTH = 5;
 
+// When start-up reads a file: loadAssets reads the town's and screens' pictures, then their meshes, then
+// the taxi's pictures, then its meshes and the speedometer's; the font's picture comes with the font, after
+// its glyphs are built.
+enum LoadGroup : uint8_t {
+    LOAD_TOWN,
+    LOAD_TAXI,
+    LOAD_WITH_FONT,
+};
+
 enum PictureAsset : int32_t {
     PICTURE_ROAD,
     PICTURE_GRASS,
@@ -37,31 +46,32 @@ struct PictureFile {
     PictureAsset id;
     const char* path;
     bool clamped;  // edges clamped and no mipmaps: the pointer and the panel, drawn pixel for pixel
+    LoadGroup group;
 };
 
-// One row per picture, in PictureAsset order, which is the order the game loads them in.
+// One row per picture, in PictureAsset order, which is the order the game loads them in within a group.
 constexpr PictureFile PICTURE_FILES[PICTURE_COUNT] = {
-    {PICTURE_ROAD, "doku/harita/yol/yol.bmp", false},
-    {PICTURE_GRASS, "doku/harita/yol/cim.bmp", false},
-    {PICTURE_DIAL, "doku/harita/harita.bmp", false},
-    {PICTURE_LOGO, "doku/harita/yol/logo.bmp", false},
-    {PICTURE_BUTTON_HOT, "doku/gui/dugmeb.bmp", false},
-    {PICTURE_BUTTON, "doku/gui/dugmec.bmp", false},
-    {PICTURE_CURSOR, "doku/gui/mouse.bmp", true},
-    {PICTURE_CURSOR_MASK, "doku/gui/mousem.bmp", true},
-    {PICTURE_PANEL, "doku/gui/arka.bmp", true},
-    {PICTURE_TAXI, "doku/araba/taksi/taksi.bmp", false},
-    {PICTURE_TAXI_1, "doku/araba/taksi/taksi1.bmp", false},
-    {PICTURE_TAXI_2, "doku/araba/taksi/taksi2.bmp", false},
-    {PICTURE_TAXI_3, "doku/araba/taksi/taksi3.bmp", false},
-    {PICTURE_TAXI_4, "doku/araba/taksi/taksi4.bmp", false},
-    {PICTURE_TAXI_5, "doku/araba/taksi/taksi5.bmp", false},
-    {PICTURE_TAXI_6, "doku/araba/taksi/taksi6.bmp", false},
-    {PICTURE_LIGHTS, "doku/araba/taksi/stop.bmp", false},
-    {PICTURE_SHINE, "doku/efek/spec.bmp", false},
-    {PICTURE_ARROW, "doku/araba/extra/yon.bmp", false},
-    {PICTURE_MARKER, "doku/araba/extra/topla.bmp", false},
-    {PICTURE_FONT, "doku/font.bmp", false},
+    {PICTURE_ROAD, "doku/harita/yol/yol.bmp", false, LOAD_TOWN},
+    {PICTURE_GRASS, "doku/harita/yol/cim.bmp", false, LOAD_TOWN},
+    {PICTURE_DIAL, "doku/harita/harita.bmp", false, LOAD_TOWN},
+    {PICTURE_LOGO, "doku/harita/yol/logo.bmp", false, LOAD_TOWN},
+    {PICTURE_BUTTON_HOT, "doku/gui/dugmeb.bmp", false, LOAD_TOWN},
+    {PICTURE_BUTTON, "doku/gui/dugmec.bmp", false, LOAD_TOWN},
+    {PICTURE_CURSOR, "doku/gui/mouse.bmp", true, LOAD_TOWN},
+    {PICTURE_CURSOR_MASK, "doku/gui/mousem.bmp", true, LOAD_TOWN},
+    {PICTURE_PANEL, "doku/gui/arka.bmp", true, LOAD_TOWN},
+    {PICTURE_TAXI, "doku/araba/taksi/taksi.bmp", false, LOAD_TAXI},
+    {PICTURE_TAXI_1, "doku/araba/taksi/taksi1.bmp", false, LOAD_TAXI},
+    {PICTURE_TAXI_2, "doku/araba/taksi/taksi2.bmp", false, LOAD_TAXI},
+    {PICTURE_TAXI_3, "doku/araba/taksi/taksi3.bmp", false, LOAD_TAXI},
+    {PICTURE_TAXI_4, "doku/araba/taksi/taksi4.bmp", false, LOAD_TAXI},
+    {PICTURE_TAXI_5, "doku/araba/taksi/taksi5.bmp", false, LOAD_TAXI},
+    {PICTURE_TAXI_6, "doku/araba/taksi/taksi6.bmp", false, LOAD_TAXI},
+    {PICTURE_LIGHTS, "doku/araba/taksi/stop.bmp", false, LOAD_TAXI},
+    {PICTURE_SHINE, "doku/efek/spec.bmp", false, LOAD_TAXI},
+    {PICTURE_ARROW, "doku/araba/extra/yon.bmp", false, LOAD_TAXI},
+    {PICTURE_MARKER, "doku/araba/extra/topla.bmp", false, LOAD_TAXI},
+    {PICTURE_FONT, "doku/font.bmp", false, LOAD_WITH_FONT},
 };
 
 enum MeshAsset : int32_t {
@@ -92,31 +102,32 @@ enum MeshAsset : int32_t {
 struct MeshAssetFile {
     MeshAsset id;
     const char* path;
+    LoadGroup group;
 };
 
-// One row per mesh, in MeshAsset order, which is the order the game loads them in.
+// One row per mesh, in MeshAsset order, which is the order the game loads them in within a group.
 constexpr MeshAssetFile MESH_FILES[MESH_COUNT] = {
-    {MESH_ROAD, "doku/harita/yol/yol.bin"},
-    {MESH_GRASS, "doku/harita/yol/cim.bin"},
-    {MESH_LOGO, "doku/harita/yol/logo.bin"},
-    {MESH_FENCE, "doku/harita/yol/cit.bin"},
-    {MESH_MINE, "doku/harita/yol/mayin.bin"},
-    {MESH_TAXI_BODY, "doku/araba/taksi/taksi_body.bin"},
-    {MESH_RIGHT_WHEEL, "doku/araba/taksi/sagteker.bin"},
-    {MESH_LEFT_WHEEL, "doku/araba/taksi/solteker.bin"},
-    {MESH_LETTERING, "doku/araba/taksi/parca/yazi.bin"},
-    {MESH_RIGHT_STOP_LIGHT, "doku/araba/taksi/parca/stopsag.bin"},
-    {MESH_LEFT_STOP_LIGHT, "doku/araba/taksi/parca/stopsol.bin"},
-    {MESH_RIGHT_BRAKE_LIGHT, "doku/araba/taksi/parca/bstopsag.bin"},
-    {MESH_LEFT_BRAKE_LIGHT, "doku/araba/taksi/parca/bstopsol.bin"},
-    {MESH_BUMPER, "doku/araba/taksi/parca/tampon.bin"},
-    {MESH_GLASS, "doku/araba/taksi/parca/cam.bin"},
-    {MESH_RIGHT_HANDBRAKE_LIGHT, "doku/araba/taksi/parca/ystopsag.bin"},
-    {MESH_LEFT_HANDBRAKE_LIGHT, "doku/araba/taksi/parca/ystopsol.bin"},
-    {MESH_ARROW, "doku/araba/extra/yon.bin"},
-    {MESH_MARKER, "doku/araba/extra/topla.bin"},
-    {MESH_NEEDLE, "doku/araba/extra/ibre.bin"},
-    {MESH_DIAL, "doku/araba/extra/iyuv.bin"},
+    {MESH_ROAD, "doku/harita/yol/yol.bin", LOAD_TOWN},
+    {MESH_GRASS, "doku/harita/yol/cim.bin", LOAD_TOWN},
+    {MESH_LOGO, "doku/harita/yol/logo.bin", LOAD_TOWN},
+    {MESH_FENCE, "doku/harita/yol/cit.bin", LOAD_TOWN},
+    {MESH_MINE, "doku/harita/yol/mayin.bin", LOAD_TOWN},
+    {MESH_TAXI_BODY, "doku/araba/taksi/taksi_body.bin", LOAD_TAXI},
+    {MESH_RIGHT_WHEEL, "doku/araba/taksi/sagteker.bin", LOAD_TAXI},
+    {MESH_LEFT_WHEEL, "doku/araba/taksi/solteker.bin", LOAD_TAXI},
+    {MESH_LETTERING, "doku/araba/taksi/parca/yazi.bin", LOAD_TAXI},
+    {MESH_RIGHT_STOP_LIGHT, "doku/araba/taksi/parca/stopsag.bin", LOAD_TAXI},
+    {MESH_LEFT_STOP_LIGHT, "doku/araba/taksi/parca/stopsol.bin", LOAD_TAXI},
+    {MESH_RIGHT_BRAKE_LIGHT, "doku/araba/taksi/parca/bstopsag.bin", LOAD_TAXI},
+    {MESH_LEFT_BRAKE_LIGHT, "doku/araba/taksi/parca/bstopsol.bin", LOAD_TAXI},
+    {MESH_BUMPER, "doku/araba/taksi/parca/tampon.bin", LOAD_TAXI},
+    {MESH_GLASS, "doku/araba/taksi/parca/cam.bin", LOAD_TAXI},
+    {MESH_RIGHT_HANDBRAKE_LIGHT, "doku/araba/taksi/parca/ystopsag.bin", LOAD_TAXI},
+    {MESH_LEFT_HANDBRAKE_LIGHT, "doku/araba/taksi/parca/ystopsol.bin", LOAD_TAXI},
+    {MESH_ARROW, "doku/araba/extra/yon.bin", LOAD_TAXI},
+    {MESH_MARKER, "doku/araba/extra/topla.bin", LOAD_TAXI},
+    {MESH_NEEDLE, "doku/araba/extra/ibre.bin", LOAD_TAXI},
+    {MESH_DIAL, "doku/araba/extra/iyuv.bin", LOAD_TAXI},
 };
 
 // The checkpoint places, read by the race at start-up.

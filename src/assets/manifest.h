@@ -1,60 +1,26 @@
-// Every texture and mesh slot of the game, and the loader that fills them at start-up.
+// Every texture and mesh slot of the game, one per row of the manifest (assets/asset_files.h), and the
+// loader that fills them.
 #pragma once
 
 #include "assets/asset_files.h"
 #include "assets/mesh.h"
 #include "assets/texture_loader.h"
 
-// Town and screen textures: 0 until loadAssets, NO_TEXTURE for an image that could not be read. Filled
-// once by startUp, never reset.
-extern TextureId roadTexture;
-extern TextureId grassTexture;
-extern TextureId mapTexture;  // the speedometer dial
-extern TextureId logoTexture;
-extern TextureId buttonHotTexture;   // a button under the pointer
-extern TextureId buttonTexture;      // a button at rest
-extern TextureId cursorTexture;      // clamped; added over the cut-out
-extern TextureId cursorMaskTexture;  // clamped; multiplied into the screen
-extern TextureId panelTexture;       // clamped; the screens' background panel
+// The pictures' textures, by PictureAsset: 0 until loadAssets, NO_TEXTURE for an image that could not be
+// read. Filled once by startUp, never reset. The font's slot stays empty: its texture is the font's own.
+extern TextureId assetTextures[PICTURE_COUNT];
+// The meshes, by MeshAsset: empty until loadAssets fills them, never reset.
+extern Mesh assetMeshes[MESH_COUNT];
 
-// Town and speedometer meshes: empty until loadAssets fills them, never reset.
-extern Mesh roadMesh;
-extern Mesh grassMesh;
-extern Mesh logoMesh;
-extern Mesh fenceMesh;
-extern Mesh mineMesh;
-extern Mesh needleMesh;
-extern Mesh dialMesh;
-
-constexpr int TAXI_BODY_TEXTURE_COUNT = 7;
-
-// The taxi's parts and paints, shared by the player and every opponent.
-struct TaxiModel {
-    Mesh body;
-    Mesh rightWheel;  // the two wheels on the +x side
-    Mesh leftWheel;   // the two wheels on the -x side
-    Mesh lettering;   // glows
-    Mesh leftStopLight;
-    Mesh rightStopLight;
-    Mesh leftBrakeLight;
-    Mesh rightBrakeLight;
-    Mesh bumper;  // loaded, not drawn
-    Mesh glass;   // sphere-mapped shine
-    Mesh leftHandbrakeLight;
-    Mesh rightHandbrakeLight;
-    Mesh arrow;                                       // the guide arrow
-    Mesh marker;                                      // the pick-up marker
-    TextureId bodyTextures[TAXI_BODY_TEXTURE_COUNT];  // 0 is the player's paint, 1 to 6 the opponents'
-    TextureId lightTexture;                           // every rear light
-    TextureId shineTexture;                           // glass reflection
-    TextureId arrowTexture;
-    TextureId markerTexture;  // the marker and the mines
-};
-
-// The one taxi model; empty until loadAssets fills it, never reset.
-extern TaxiModel taxiModel;
+// The taxi's seven paints follow one another: 0 is the player's, 1 to 6 the opponents'.
+constexpr int32_t TAXI_BODY_TEXTURE_COUNT = 7;
+static_assert(PICTURE_TAXI_6 == PICTURE_TAXI + TAXI_BODY_TEXTURE_COUNT - 1, "the paints must be one run");
+inline TextureId taxiPaint(int32_t index) {
+    return assetTextures[PICTURE_TAXI + index];
+}
 
 // One picture of the manifest, mipmapped or clamped as its row says; needs the current GL context.
 TextureId loadPicture(PictureAsset id);
-// Loads every slot from doku/, in the manifest's order; needs the current GL context. Once, by startUp.
+// Loads every slot of the town's and the taxi's groups from doku/, in the manifest's order; needs the
+// current GL context. Once, by startUp.
 void loadAssets();

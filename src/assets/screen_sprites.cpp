@@ -14,8 +14,9 @@ void drawScreenQuad(TextureId texture, int32_t windowHeight, float x, float y, f
 
 void drawMouseCursor(int32_t x, int32_t y, int32_t windowHeight) {
     renderBlend(BLEND_MULTIPLY);
-    drawScreenQuad(cursorMaskTexture, windowHeight, float(x), float(y), CURSOR_SIZE, CURSOR_SIZE);
+    drawScreenQuad(assetTextures[PICTURE_CURSOR_MASK], windowHeight, float(x), float(y), CURSOR_SIZE,
+                   CURSOR_SIZE);
     renderBlend(BLEND_ADD);
-    drawScreenQuad(cursorTexture, windowHeight, float(x), float(y), CURSOR_SIZE, CURSOR_SIZE);
+    drawScreenQuad(assetTextures[PICTURE_CURSOR], windowHeight, float(x), float(y), CURSOR_SIZE, CURSOR_SIZE);
     renderBlend(BLEND_OFF);
 }

@@ -16,7 +16,8 @@ public:
     bool openWindow();
     // The window's double-buffered context, made current; false when it cannot be made.
     bool openContext(int32_t depthBits, int32_t colourBits);
-    // Shows the finished frame and ticks the frame clock: the last call of every drawing frame.
+    // Shows the finished frame and ticks the frame clock: the last call of every drawing frame, made by
+    // renderPresent, which first draws drawOverPicture and scales the picture into the window.
     void swap();
     void destroy();
     // A modal warning box owned by the window, captioned with the title.
@@ -27,7 +28,8 @@ public:
     int32_t width;    // 1024, fixed when the window opens
     int32_t height;   // 768, fixed when the window opens
     FrameClock clock;
-    // Drawn over every finished picture just before it is shown (the settings notice); may be null.
+    // Drawn over every finished picture just before renderPresent shows it (the settings notice); may be
+    // null.
     void (*drawOverPicture)() = nullptr;
     char className[WINDOW_TEXT_CAPACITY];
     char title[WINDOW_TEXT_CAPACITY];

@@ -85,8 +85,8 @@ struct GamepadSnapshot {
     int16_t axes[GAMEPAD_AXIS_COUNT];
 };
 
-// Window and context. The game always draws on a surface of the size it asks for; the platform
-// scales that picture to whatever the screen really is.
+// Window and context. The game always draws on a surface of the size it asks for; when the window's
+// drawable is another size, the render layer shows that picture scaled into it (platform/picture_rect.h).
 
 // The kind of GL context the window gets: the desktop's compatibility profile (GL 1.x calls) or OpenGL ES 2.
 enum GlFlavour { GL_FLAVOUR_DESKTOP, GL_FLAVOUR_ES2 };
@@ -114,6 +114,11 @@ bool platformCreateGlContext(int32_t depthBits, int32_t colourBits);
 void platformSetVsync(bool on);
 // Shows the finished picture.
 void platformSwapBuffers();
+// The window's drawable as it is now, in pixels (0 by 0 when there is none); the game's surface is its
+// size unless the window was resized or covers a desktop of another size.
+void platformDrawableSize(int32_t* width, int32_t* height);
+// The depth bits the context really got (24 where 32 was refused); 0 without a context.
+int32_t platformDepthBits();
 // Releases the context and the window; safe to call when neither exists.
 void platformDestroyWindow();
 

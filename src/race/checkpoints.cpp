@@ -67,12 +67,12 @@ void stepCheckpoints(RaceWorld& world, CueQueue& cues) {
         }
         case CHECKPOINT_PLAYER_ARRIVED:
             playerTaxi.checkpoints += 1;
-            cues.push(CUE_SWISH);
+            cues.push(RACE_CUE_SWISH);
             tracker.state = CHECKPOINT_MOVE;
             break;
         case CHECKPOINT_OPPONENT_ARRIVED:
             opponentTable.entries[tracker.arrivingOpponent].taxi.checkpoints += 1;
-            cues.push(CUE_SWISH);
+            cues.push(RACE_CUE_SWISH);
             tracker.state = CHECKPOINT_MOVE;
             break;
         case CHECKPOINT_MOVE:

@@ -3,17 +3,22 @@
 
 #include <cstdint>
 
-#include "audio/sound_table.h"
+// What the race makes a sound for; the race frame turns each into the sound that plays it.
+enum RaceCue : uint8_t {
+    RACE_CUE_SWISH,  // a car scored the checkpoint
+    RACE_CUE_BOING,  // a mine threw a car
+    RACE_CUE_COUNT,
+};
 
 // Room for every mine throwing every car in one frame, and the swish.
 constexpr int32_t CUE_CAPACITY = 512;
 
 // The cues of one step, in the order they happened; the caller plays them and clears the queue.
 struct CueQueue {
-    SoundCue cues[CUE_CAPACITY];
+    RaceCue cues[CUE_CAPACITY];
     int32_t count = 0;
 
-    void push(SoundCue cue) {
+    void push(RaceCue cue) {
         if (count < CUE_CAPACITY) cues[count++] = cue;
     }
     void clear() { count = 0; }

@@ -37,7 +37,7 @@ static void throwIfTouching(RaceWorld& world, Mine& mine, Taxi& taxi, CueQueue& 
         mine.hit = 1;
         taxi.verticalSpeed = MINE_THROW_SPEED;
         taxi.speedX = float(nextRandom(world) % 800);
-        cues.push(CUE_BOING);
+        cues.push(RACE_CUE_BOING);
     }
 }
 

@@ -42,9 +42,42 @@ bool renderUseBackend(RenderBackendKind kind) {
     result name parameters {                                \
         return backend->name arguments;                     \
     }
-RENDER_CALLS(RENDER_FORWARD)
+RENDER_FORWARDED_CALLS(RENDER_FORWARD)
 #undef RENDER_FORWARD
 
+namespace {
+// The game's picture, whatever the window's drawable: renderInit's size.
+int32_t surfaceWidth = 0;
+int32_t surfaceHeight = 0;
+}  // namespace
+
+bool renderInit(int32_t width, int32_t height) {
+    surfaceWidth = width;
+    surfaceHeight = height;
+    if (!backend->renderInit(width, height)) return false;
+    renderFitWindow();
+    return true;
+}
+
+// The drawable is measured anew each time, so a size the window got without telling (no window manager,
+// or before its first event) is followed from the next frame on.
+void renderFitWindow() {
+    int32_t width = 0, height = 0;
+    platformDrawableSize(&width, &height);
+    if (width > 0 && height > 0)
+        backend->surfaceFit(surfaceWidth, surfaceHeight, width, height, platformDepthBits());
+}
+
 void renderPresent() {
+    if (glWindow.drawOverPicture) glWindow.drawOverPicture();
+    int32_t width = 0, height = 0;
+    platformDrawableSize(&width, &height);
+    const bool scaled = width > 0 && height > 0 && backend->surfaceShow(width, height);
     glWindow.swap();
+    if (scaled) backend->surfaceAfterSwap();
+    renderFitWindow();
+}
+
+void renderReleaseWindow() {
+    backend->surfaceDrop();
 }

@@ -39,8 +39,16 @@ void renderClearColour(float r, float g, float b, float a);
 void renderClear(bool withStencil, bool withColour);
 // Waits until everything sent so far is drawn.
 void renderFinish();
-// Shows the finished picture and ticks the frame clock; once per drawing frame.
+// The game always draws at renderInit's size. When the window's drawable is another size (a window the
+// player resized, full screen on a desktop of another size) the frames are drawn off screen and shown
+// scaled, centred between black bars. This measures the drawable and draws off screen or into the window
+// from now on, as it needs: at the start of every frame (renderInit and renderPresent also do it).
+void renderFitWindow();
+// Draws the window object's notice over the finished picture, shows it (scaled where the drawable is
+// another size) and ticks the frame clock; once per drawing frame.
 void renderPresent();
+// Frees what the back end made for the window (the off-screen surface); before the window's context goes.
+void renderReleaseWindow();
 // The driver's extension names, one string separated by blanks; empty when none is reported.
 const char* renderExtensionList();
 

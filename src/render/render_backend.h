@@ -4,10 +4,14 @@
 
 #include "render/render.h"
 
-// X(result, name, (parameters), (arguments)) for every call of render.h but renderPresent and
-// renderUseBackend, which do not depend on the back end.
-#define RENDER_CALLS(X)                                                                                   \
-    X(bool, renderInit, (int32_t width, int32_t height), (width, height))                                 \
+// X(result, name, (parameters), (arguments)) for every call of render.h but renderUseBackend,
+// renderPresent, renderFitWindow and renderReleaseWindow, which render.cpp makes of the surface steps
+// below. render.cpp forwards the calls after renderInit as they are.
+#define RENDER_CALLS(X)                                                   \
+    X(bool, renderInit, (int32_t width, int32_t height), (width, height)) \
+    RENDER_FORWARDED_CALLS(X)
+
+#define RENDER_FORWARDED_CALLS(X)                                                                         \
     X(void, renderResize, (int32_t width, int32_t height), (width, height))                               \
     X(void, renderSetWindowSize, (int32_t width, int32_t height), (width, height))                        \
     X(void, renderOverlay, (bool enter), (enter))                                                         \
@@ -59,12 +63,31 @@
       (const TextPlacement& at, const float* positions, const float* texCoords, int32_t cornerCount),     \
       (at, positions, texCoords, cornerCount))
 
+// The game's surface in a window's drawable of another size (a window the player resized, full screen on
+// a desktop of another size): the frames are drawn off screen at the surface's size and shown scaled,
+// centred between black bars (platform/picture_rect.h). render.cpp calls these at the start of a frame and
+// around the swap; the null back end draws nothing and so scales nothing.
+// - surfaceFit: draws off screen from now on when the drawable is not the surface's size, into the window
+//   when it is; the off-screen depth buffer matches the window's `depthBits`.
+// - surfaceShow: before the swap, the off-screen picture scaled into the drawable on black. True when it
+//   did, and then surfaceAfterSwap must follow the swap (it draws off screen again).
+// - surfaceDrop: frees the off-screen surface; the context must still be current.
+#define RENDER_SURFACE_CALLS(X)                                                                            \
+    X(void, surfaceFit,                                                                                    \
+      (int32_t surfaceWidth, int32_t surfaceHeight, int32_t drawableWidth, int32_t drawableHeight,         \
+       int32_t depthBits),                                                                                 \
+      (surfaceWidth, surfaceHeight, drawableWidth, drawableHeight, depthBits))                             \
+    X(bool, surfaceShow, (int32_t drawableWidth, int32_t drawableHeight), (drawableWidth, drawableHeight)) \
+    X(void, surfaceAfterSwap, (), ())                                                                      \
+    X(void, surfaceDrop, (), ())
+
 // Declares a back end's own functions inside its namespace: namespace gl1 { RENDER_CALLS(RENDER_DECLARE) }.
 #define RENDER_DECLARE(result, name, parameters, arguments) result name parameters;
 
 struct RenderBackend {
 #define RENDER_ENTRY(result, name, parameters, arguments) result(*name) parameters;
     RENDER_CALLS(RENDER_ENTRY)
+    RENDER_SURFACE_CALLS(RENDER_ENTRY)
 #undef RENDER_ENTRY
 };
 

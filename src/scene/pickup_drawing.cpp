@@ -12,7 +12,7 @@ void drawMine(const Mine& mine, float heightOffset) {
     beginSphereMap();
     renderTranslate(mine.x, heightOffset + mine.y, mine.z);
     renderRotate(mine.spin, 0.0f, 1.0f, 0.0f);
-    mineMesh.draw(taxiModel.markerTexture);
+    assetMeshes[MESH_MINE].draw(assetTextures[PICTURE_MARKER]);
     endSphereMap();
     renderPopMatrix();
     renderLighting(true);
@@ -29,7 +29,7 @@ void drawCheckpointMarker(float spin, float x, float y, float z) {
     renderRotate(spin, 1.0f, 0.0f, 0.0f);
     renderRotate(spin, 0.0f, 1.0f, 0.0f);
     renderRotate(spin, 0.0f, 0.0f, 1.0f);
-    taxiModel.marker.draw(taxiModel.markerTexture);
+    assetMeshes[MESH_MARKER].draw(assetTextures[PICTURE_MARKER]);
     endSphereMap();
     renderPopMatrix();
     renderBlend(BLEND_OFF);
@@ -42,7 +42,7 @@ void drawGuideArrow(const Taxi& taxi, float bearing) {
     renderColour(0.0f, 1.0f, 0.0f);
     renderTranslate(taxi.x, taxi.y + 5.0f, taxi.z);
     renderRotate(bearing, 0.0f, 1.0f, 0.0f);
-    taxiModel.arrow.draw(taxiModel.arrowTexture);
+    assetMeshes[MESH_ARROW].draw(assetTextures[PICTURE_ARROW]);
     endSphereMap();
     renderPopMatrix();
     renderLighting(true);

@@ -18,7 +18,7 @@ void drawSpeedometer(float speed) {
     renderColour(1.0f, 0.0f, 0.0f);
     // 30 degrees at rest, turning clockwise as the speed rises.
     renderRotate(NEEDLE_REST_DEGREES - needleAngle, 0.0f, 0.0f, 1.0f);
-    needleMesh.draw(roadTexture);
+    assetMeshes[MESH_NEEDLE].draw(assetTextures[PICTURE_ROAD]);
     renderPopMatrix();
 
     // Drawn after the needle with depth testing off, so the dial's pixels win where they overlap.
@@ -27,7 +27,7 @@ void drawSpeedometer(float speed) {
     renderTranslate(DIAL_AT.x, DIAL_AT.y, DIAL_AT.z);
     renderLighting(false);
     renderColour(1.0f, 1.0f, 1.0f);
-    dialMesh.draw(mapTexture);
+    assetMeshes[MESH_DIAL].draw(assetTextures[PICTURE_DIAL]);
     renderPopMatrix();
 
     // Lighting stays off; the next frame turns it back on.

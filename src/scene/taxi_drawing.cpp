@@ -25,52 +25,55 @@ void drawWheel(const Mesh& wheel, TextureId texture, float x, float z, float ste
 
 void drawLight(const Mesh& light, bool glowing) {
     if (glowing) beginGlow();
-    light.draw(taxiModel.lightTexture);
+    light.draw(assetTextures[PICTURE_LIGHTS]);
     if (glowing) endGlow();
 }
 
 }  // namespace
 
 void drawTaxi(const Taxi& taxi, int32_t bodyTexture) {
-    const TaxiModel& model = taxiModel;
-    const TextureId paint = model.bodyTextures[bodyTexture];
+    const TextureId paint = taxiPaint(bodyTexture);
     renderPushMatrix();
     renderTranslate(taxi.x, taxi.y - BODY_DROP, taxi.z);
     renderRotate(taxi.drawHeading, 0.0f, 1.0f, 0.0f);
     if (taxi.y > 0.0f) renderRotate(taxi.tumbleAngle, 1.0f, 1.0f, 1.0f);
 
-    drawWheel(model.rightWheel, paint, RIGHT_HUB_X, FRONT_HUB_Z, taxi.steer, taxi.frontWheelSpin, true);
-    drawWheel(model.rightWheel, paint, RIGHT_HUB_X, REAR_HUB_Z, taxi.steer, taxi.rearWheelSpin, false);
-    drawWheel(model.leftWheel, paint, LEFT_HUB_X, FRONT_HUB_Z, taxi.steer, taxi.frontWheelSpin, true);
-    drawWheel(model.leftWheel, paint, LEFT_HUB_X, REAR_HUB_Z, taxi.steer, taxi.rearWheelSpin, false);
+    drawWheel(assetMeshes[MESH_RIGHT_WHEEL], paint, RIGHT_HUB_X, FRONT_HUB_Z, taxi.steer, taxi.frontWheelSpin,
+              true);
+    drawWheel(assetMeshes[MESH_RIGHT_WHEEL], paint, RIGHT_HUB_X, REAR_HUB_Z, taxi.steer, taxi.rearWheelSpin,
+              false);
+    drawWheel(assetMeshes[MESH_LEFT_WHEEL], paint, LEFT_HUB_X, FRONT_HUB_Z, taxi.steer, taxi.frontWheelSpin,
+              true);
+    drawWheel(assetMeshes[MESH_LEFT_WHEEL], paint, LEFT_HUB_X, REAR_HUB_Z, taxi.steer, taxi.rearWheelSpin,
+              false);
 
     renderRotate(taxi.bodyPitch, 1.0f, 0.0f, 0.0f);
     renderRotate(taxi.bodyRoll, 0.0f, 0.0f, 1.0f);
-    model.body.draw(paint);
+    assetMeshes[MESH_TAXI_BODY].draw(paint);
 
     beginSphereMap();
     beginGlow();
-    model.glass.draw(model.shineTexture);
+    assetMeshes[MESH_GLASS].draw(assetTextures[PICTURE_SHINE]);
     endGlow();
     endSphereMap();
 
     // The brake lights glow while the pitch may still fall, that is while the car is braking.
     const bool braking = taxi.pitchDownArmed == 0;
-    drawLight(model.rightBrakeLight, braking);
-    drawLight(model.leftBrakeLight, braking);
+    drawLight(assetMeshes[MESH_RIGHT_BRAKE_LIGHT], braking);
+    drawLight(assetMeshes[MESH_LEFT_BRAKE_LIGHT], braking);
 
     const bool handbrake = taxi.handbrake != 0;
-    drawLight(model.rightStopLight, handbrake);
-    drawLight(model.leftStopLight, handbrake);
+    drawLight(assetMeshes[MESH_RIGHT_STOP_LIGHT], handbrake);
+    drawLight(assetMeshes[MESH_LEFT_STOP_LIGHT], handbrake);
     if (handbrake) {
-        drawLight(model.rightHandbrakeLight, true);
-        drawLight(model.leftHandbrakeLight, true);
+        drawLight(assetMeshes[MESH_RIGHT_HANDBRAKE_LIGHT], true);
+        drawLight(assetMeshes[MESH_LEFT_HANDBRAKE_LIGHT], true);
     }
 
     renderScale(1.1f, 1.1f, 1.1f);
     renderTranslate(-0.1f, -0.8f, 0.3f);
     beginGlow();
-    model.lettering.draw(paint);
+    assetMeshes[MESH_LETTERING].draw(paint);
     endGlow();
     renderPopMatrix();
 }

@@ -6,9 +6,9 @@
 static void drawGround(float drop) {
     renderPushMatrix();
     renderTranslate(0.0f, drop, 0.0f);
-    roadMesh.draw(roadTexture);
-    grassMesh.draw(grassTexture);
-    logoMesh.draw(logoTexture);
+    assetMeshes[MESH_ROAD].draw(assetTextures[PICTURE_ROAD]);
+    assetMeshes[MESH_GRASS].draw(assetTextures[PICTURE_GRASS]);
+    assetMeshes[MESH_LOGO].draw(assetTextures[PICTURE_LOGO]);
     renderPopMatrix();
 }
 
@@ -20,7 +20,7 @@ void drawTown() {
     renderTexturing(false);
     renderPushMatrix();
     renderTranslate(0.0f, FENCE_DROP, 0.0f);
-    fenceMesh.draw(logoTexture);
+    assetMeshes[MESH_FENCE].draw(assetTextures[PICTURE_LOGO]);
     renderPopMatrix();
     renderTexturing(true);
 }

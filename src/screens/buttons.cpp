@@ -45,9 +45,9 @@ bool drawButton(const FrameRecord& frame, const char* label, float x, float y) {
     // Strict on all four sides: a pointer on the edge is outside.
     const bool underPointer = px > x && px < x + BUTTON_WIDTH && py > y && py < y + BUTTON_HEIGHT;
     if (underPointer) {
-        drawScreenQuad(buttonHotTexture, frame.height, x, y, BUTTON_WIDTH, BUTTON_HEIGHT);
+        drawScreenQuad(assetTextures[PICTURE_BUTTON_HOT], frame.height, x, y, BUTTON_WIDTH, BUTTON_HEIGHT);
     } else {
-        drawScreenQuad(buttonTexture, frame.height, x, y, BUTTON_WIDTH, BUTTON_HEIGHT);
+        drawScreenQuad(assetTextures[PICTURE_BUTTON], frame.height, x, y, BUTTON_WIDTH, BUTTON_HEIGHT);
     }
     printLine(frame, x + 25.0f, y + 30.0f, NORMAL_TEXT, label);
     // A held button is pressed again every frame; a press that began elsewhere counts too.
@@ -56,7 +56,7 @@ bool drawButton(const FrameRecord& frame, const char* label, float x, float y) {
 
 void drawPanel(const FrameRecord& frame, float x, float y, float width, float height) {
     renderBlend(BLEND_MULTIPLY);
-    drawScreenQuad(panelTexture, frame.height, x, y, width, height);
+    drawScreenQuad(assetTextures[PICTURE_PANEL], frame.height, x, y, width, height);
     renderBlend(BLEND_OFF);
 }
 

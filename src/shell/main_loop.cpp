@@ -95,6 +95,7 @@ void runFrame() {
     const FrameRecord frame = readFrame();
     const Controls& controls = frame.controls;
     serviceSettingsKeys(controls);
+    renderFitWindow();
     renderFinish();
     renderClearColour(0.5f, 0.6f, 0.8f, 1.0f);
     renderClear(false, true);
@@ -170,6 +171,7 @@ bool gameFrame() {
 
 void gameShutDown() {
     finishPlayerSettings();
+    renderReleaseWindow();
     glWindow.destroy();
     finishRecordBoard();
 }

@@ -12,8 +12,23 @@
 #include "screens/hud.h"
 #include "shell/game_state.h"
 
+namespace {
+// The sound that plays each of the race's cues; a new cue does not compile until it has one.
+SoundCue soundOf(RaceCue cue) {
+    switch (cue) {
+        case RACE_CUE_SWISH:
+            return CUE_SWISH;
+        case RACE_CUE_BOING:
+            return CUE_BOING;
+        case RACE_CUE_COUNT:
+            break;
+    }
+    return CUE_SWISH;
+}
+}  // namespace
+
 void playCues(CueQueue& cues) {
-    for (int32_t i = 0; i < cues.count; ++i) soundSystem.play(cues.cues[i]);
+    for (int32_t i = 0; i < cues.count; ++i) soundSystem.play(soundOf(cues.cues[i]));
     cues.clear();
 }
 

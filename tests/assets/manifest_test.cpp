@@ -30,49 +30,48 @@ Slot model(const char* path, Mesh* slot) {
 
 // Every slot in the order loadAssets reads them.
 std::vector<Slot> manifest() {
-    TaxiModel& t = taxiModel;
     return {
-        image("doku/harita/yol/yol.bmp", &roadTexture),
-        image("doku/harita/yol/cim.bmp", &grassTexture),
-        image("doku/harita/harita.bmp", &mapTexture),
-        image("doku/harita/yol/logo.bmp", &logoTexture),
-        image("doku/gui/dugmeb.bmp", &buttonHotTexture),
-        image("doku/gui/dugmec.bmp", &buttonTexture),
-        image("doku/gui/mouse.bmp", &cursorTexture, true),
-        image("doku/gui/mousem.bmp", &cursorMaskTexture, true),
-        image("doku/gui/arka.bmp", &panelTexture, true),
-        model("doku/harita/yol/yol.bin", &roadMesh),
-        model("doku/harita/yol/cim.bin", &grassMesh),
-        model("doku/harita/yol/logo.bin", &logoMesh),
-        model("doku/harita/yol/cit.bin", &fenceMesh),
-        model("doku/harita/yol/mayin.bin", &mineMesh),
-        image("doku/araba/taksi/taksi.bmp", &t.bodyTextures[0]),
-        image("doku/araba/taksi/taksi1.bmp", &t.bodyTextures[1]),
-        image("doku/araba/taksi/taksi2.bmp", &t.bodyTextures[2]),
-        image("doku/araba/taksi/taksi3.bmp", &t.bodyTextures[3]),
-        image("doku/araba/taksi/taksi4.bmp", &t.bodyTextures[4]),
-        image("doku/araba/taksi/taksi5.bmp", &t.bodyTextures[5]),
-        image("doku/araba/taksi/taksi6.bmp", &t.bodyTextures[6]),
-        image("doku/araba/taksi/stop.bmp", &t.lightTexture),
-        image("doku/efek/spec.bmp", &t.shineTexture),
-        image("doku/araba/extra/yon.bmp", &t.arrowTexture),
-        image("doku/araba/extra/topla.bmp", &t.markerTexture),
-        model("doku/araba/taksi/taksi_body.bin", &t.body),
-        model("doku/araba/taksi/sagteker.bin", &t.rightWheel),
-        model("doku/araba/taksi/solteker.bin", &t.leftWheel),
-        model("doku/araba/taksi/parca/yazi.bin", &t.lettering),
-        model("doku/araba/taksi/parca/stopsag.bin", &t.rightStopLight),
-        model("doku/araba/taksi/parca/stopsol.bin", &t.leftStopLight),
-        model("doku/araba/taksi/parca/bstopsag.bin", &t.rightBrakeLight),
-        model("doku/araba/taksi/parca/bstopsol.bin", &t.leftBrakeLight),
-        model("doku/araba/taksi/parca/tampon.bin", &t.bumper),
-        model("doku/araba/taksi/parca/cam.bin", &t.glass),
-        model("doku/araba/taksi/parca/ystopsag.bin", &t.rightHandbrakeLight),
-        model("doku/araba/taksi/parca/ystopsol.bin", &t.leftHandbrakeLight),
-        model("doku/araba/extra/yon.bin", &t.arrow),
-        model("doku/araba/extra/topla.bin", &t.marker),
-        model("doku/araba/extra/ibre.bin", &needleMesh),
-        model("doku/araba/extra/iyuv.bin", &dialMesh),
+        image("doku/harita/yol/yol.bmp", &assetTextures[PICTURE_ROAD]),
+        image("doku/harita/yol/cim.bmp", &assetTextures[PICTURE_GRASS]),
+        image("doku/harita/harita.bmp", &assetTextures[PICTURE_DIAL]),
+        image("doku/harita/yol/logo.bmp", &assetTextures[PICTURE_LOGO]),
+        image("doku/gui/dugmeb.bmp", &assetTextures[PICTURE_BUTTON_HOT]),
+        image("doku/gui/dugmec.bmp", &assetTextures[PICTURE_BUTTON]),
+        image("doku/gui/mouse.bmp", &assetTextures[PICTURE_CURSOR], true),
+        image("doku/gui/mousem.bmp", &assetTextures[PICTURE_CURSOR_MASK], true),
+        image("doku/gui/arka.bmp", &assetTextures[PICTURE_PANEL], true),
+        model("doku/harita/yol/yol.bin", &assetMeshes[MESH_ROAD]),
+        model("doku/harita/yol/cim.bin", &assetMeshes[MESH_GRASS]),
+        model("doku/harita/yol/logo.bin", &assetMeshes[MESH_LOGO]),
+        model("doku/harita/yol/cit.bin", &assetMeshes[MESH_FENCE]),
+        model("doku/harita/yol/mayin.bin", &assetMeshes[MESH_MINE]),
+        image("doku/araba/taksi/taksi.bmp", &assetTextures[PICTURE_TAXI + 0]),
+        image("doku/araba/taksi/taksi1.bmp", &assetTextures[PICTURE_TAXI + 1]),
+        image("doku/araba/taksi/taksi2.bmp", &assetTextures[PICTURE_TAXI + 2]),
+        image("doku/araba/taksi/taksi3.bmp", &assetTextures[PICTURE_TAXI + 3]),
+        image("doku/araba/taksi/taksi4.bmp", &assetTextures[PICTURE_TAXI + 4]),
+        image("doku/araba/taksi/taksi5.bmp", &assetTextures[PICTURE_TAXI + 5]),
+        image("doku/araba/taksi/taksi6.bmp", &assetTextures[PICTURE_TAXI + 6]),
+        image("doku/araba/taksi/stop.bmp", &assetTextures[PICTURE_LIGHTS]),
+        image("doku/efek/spec.bmp", &assetTextures[PICTURE_SHINE]),
+        image("doku/araba/extra/yon.bmp", &assetTextures[PICTURE_ARROW]),
+        image("doku/araba/extra/topla.bmp", &assetTextures[PICTURE_MARKER]),
+        model("doku/araba/taksi/taksi_body.bin", &assetMeshes[MESH_TAXI_BODY]),
+        model("doku/araba/taksi/sagteker.bin", &assetMeshes[MESH_RIGHT_WHEEL]),
+        model("doku/araba/taksi/solteker.bin", &assetMeshes[MESH_LEFT_WHEEL]),
+        model("doku/araba/taksi/parca/yazi.bin", &assetMeshes[MESH_LETTERING]),
+        model("doku/araba/taksi/parca/stopsag.bin", &assetMeshes[MESH_RIGHT_STOP_LIGHT]),
+        model("doku/araba/taksi/parca/stopsol.bin", &assetMeshes[MESH_LEFT_STOP_LIGHT]),
+        model("doku/araba/taksi/parca/bstopsag.bin", &assetMeshes[MESH_RIGHT_BRAKE_LIGHT]),
+        model("doku/araba/taksi/parca/bstopsol.bin", &assetMeshes[MESH_LEFT_BRAKE_LIGHT]),
+        model("doku/araba/taksi/parca/tampon.bin", &assetMeshes[MESH_BUMPER]),
+        model("doku/araba/taksi/parca/cam.bin", &assetMeshes[MESH_GLASS]),
+        model("doku/araba/taksi/parca/ystopsag.bin", &assetMeshes[MESH_RIGHT_HANDBRAKE_LIGHT]),
+        model("doku/araba/taksi/parca/ystopsol.bin", &assetMeshes[MESH_LEFT_HANDBRAKE_LIGHT]),
+        model("doku/araba/extra/yon.bin", &assetMeshes[MESH_ARROW]),
+        model("doku/araba/extra/topla.bin", &assetMeshes[MESH_MARKER]),
+        model("doku/araba/extra/ibre.bin", &assetMeshes[MESH_NEEDLE]),
+        model("doku/araba/extra/iyuv.bin", &assetMeshes[MESH_DIAL]),
     };
 }
 
@@ -173,11 +172,11 @@ TEST(LoadAssets, ADamagedFileEmptiesOnlyItsSlot) {
     ASSERT_EQ(scriptMessages().size(), 2u);
     EXPECT_EQ(scriptMessages()[0].text, "Image file conversion error.\ndoku/gui/dugmeb.bmp");
     EXPECT_EQ(scriptMessages()[1].text, "Damaged mesh file doku/araba/taksi/parca/tampon.bin.");
-    EXPECT_EQ(buttonHotTexture, NO_TEXTURE);
-    EXPECT_NE(buttonTexture, NO_TEXTURE);
-    EXPECT_EQ(taxiModel.bumper.groupCount, 0);
-    EXPECT_EQ(taxiModel.glass.groupCount, 1);
-    EXPECT_EQ(taxiModel.rightHandbrakeLight.groupCount, 1);
+    EXPECT_EQ(assetTextures[PICTURE_BUTTON_HOT], NO_TEXTURE);
+    EXPECT_NE(assetTextures[PICTURE_BUTTON], NO_TEXTURE);
+    EXPECT_EQ(assetMeshes[MESH_BUMPER].groupCount, 0);
+    EXPECT_EQ(assetMeshes[MESH_GLASS].groupCount, 1);
+    EXPECT_EQ(assetMeshes[MESH_RIGHT_HANDBRAKE_LIGHT].groupCount, 1);
 }
 
 }  // namespace

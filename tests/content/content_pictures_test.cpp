@@ -44,34 +44,12 @@ TEST(ContentPictures, EveryPictureDecodesWithPowerOfTwoSides) {
 TEST(ContentPictures, GameLoadsTheWholeFolderWithoutAMessage) {
     std::string failure;
     ASSERT_TRUE(openContentScene(&failure)) << failure;
-    for (TextureId texture :
-         {roadTexture, grassTexture, mapTexture, logoTexture, buttonHotTexture, buttonTexture, cursorTexture,
-          cursorMaskTexture, panelTexture, taxiModel.lightTexture, taxiModel.shineTexture,
-          taxiModel.arrowTexture, taxiModel.markerTexture})
-        EXPECT_NE(texture, NO_TEXTURE);
-    for (TextureId texture : taxiModel.bodyTextures) EXPECT_NE(texture, NO_TEXTURE);
-    const Mesh* meshes[] = {&roadMesh,
-                            &grassMesh,
-                            &logoMesh,
-                            &fenceMesh,
-                            &mineMesh,
-                            &needleMesh,
-                            &dialMesh,
-                            &taxiModel.body,
-                            &taxiModel.rightWheel,
-                            &taxiModel.leftWheel,
-                            &taxiModel.lettering,
-                            &taxiModel.leftStopLight,
-                            &taxiModel.rightStopLight,
-                            &taxiModel.leftBrakeLight,
-                            &taxiModel.rightBrakeLight,
-                            &taxiModel.bumper,
-                            &taxiModel.glass,
-                            &taxiModel.leftHandbrakeLight,
-                            &taxiModel.rightHandbrakeLight,
-                            &taxiModel.arrow,
-                            &taxiModel.marker};
-    for (const Mesh* mesh : meshes) EXPECT_GT(mesh->groupCount, 0);
+    for (const PictureFile& file : PICTURE_FILES) {
+        if (file.group != LOAD_WITH_FONT) {
+            EXPECT_NE(assetTextures[file.id], NO_TEXTURE) << file.path;
+        }
+    }
+    for (const MeshAssetFile& file : MESH_FILES) EXPECT_GT(assetMeshes[file.id].groupCount, 0) << file.path;
     EXPECT_TRUE(scriptMessages().empty());
 }
 

@@ -247,11 +247,11 @@ TEST_F(ContentViews, FenceStaysDarkWhereItPassesBehindTheStandings) {
     // change when it is left out; white text stays readable over them only if they are dark.
     Mesh hidden;
     auto withoutFence = [&](auto draw) {
-        std::swap(hidden.groups, fenceMesh.groups);
-        std::swap(hidden.built, fenceMesh.built);
+        std::swap(hidden.groups, assetMeshes[MESH_FENCE].groups);
+        std::swap(hidden.built, assetMeshes[MESH_FENCE].built);
         draw();
-        std::swap(hidden.groups, fenceMesh.groups);
-        std::swap(hidden.built, fenceMesh.built);
+        std::swap(hidden.groups, assetMeshes[MESH_FENCE].groups);
+        std::swap(hidden.built, assetMeshes[MESH_FENCE].built);
     };
     for (int mode : {0, 3, 4, 5}) {
         SCOPED_TRACE(mode);

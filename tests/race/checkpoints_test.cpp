@@ -176,7 +176,7 @@ TEST_F(Arrivals, AnArrivalScoresInTheNextFrameAndMovesTheCheckpointInTheThird) {
     stepCheckpoints(world, cues);
     EXPECT_EQ(world.playerTaxi.checkpoints, 1);
     ASSERT_EQ(cues.count, 1);  // the score's swish
-    EXPECT_EQ(cues.cues[0], CUE_SWISH);
+    EXPECT_EQ(cues.cues[0], RACE_CUE_SWISH);
     EXPECT_EQ(world.checkpointTracker.state, CHECKPOINT_MOVE);
     EXPECT_EQ(world.checkpointTracker.current, 2);
     EXPECT_EQ(world.randomState, stateBefore);

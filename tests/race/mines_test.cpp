@@ -106,8 +106,8 @@ TEST_F(MineHits, TwoCarsOnOneMineAreBothThrownAndTheMineMovesOnce) {
     EXPECT_EQ(world.mines[3].z, 26500 % 9000 - 1000.0f);
     EXPECT_EQ(nextRandom(world), 19169);  // exactly four draws were taken
     ASSERT_EQ(cues.count, 2);             // one boing per thrown car
-    EXPECT_EQ(cues.cues[0], CUE_BOING);
-    EXPECT_EQ(cues.cues[1], CUE_BOING);
+    EXPECT_EQ(cues.cues[0], RACE_CUE_BOING);
+    EXPECT_EQ(cues.cues[1], RACE_CUE_BOING);
 }
 
 TEST_F(MineHits, OneCarOnTwoMinesIsHitByBothAndTheLaterDrawStands) {

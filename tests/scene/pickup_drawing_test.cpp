@@ -18,8 +18,8 @@ float currentColour(int channel) {
 }  // namespace
 
 TEST_F(SceneTest, AMineIsTintedByItsSpinAndLoweredByTheOffset) {
-    mineMesh = twoSidedQuad(-5, -5, 5, 5, 0);
-    taxiModel.markerTexture = solidTexture(WHITE);
+    assetMeshes[MESH_MINE] = twoSidedQuad(-5, -5, 5, 5, 0);
+    assetTextures[PICTURE_MARKER] = solidTexture(WHITE);
     struct Case {
         float spin;
         Rgb colour;
@@ -42,8 +42,8 @@ TEST_F(SceneTest, AMineIsTintedByItsSpinAndLoweredByTheOffset) {
 }
 
 TEST_F(SceneTest, TheMarkerGlowsAndStillHidesWhatIsDrawnBehindItLater) {
-    taxiModel.marker = twoSidedQuad(-5, -5, 5, 5, 0);
-    taxiModel.markerTexture = solidTexture({0, 100, 0});
+    assetMeshes[MESH_MARKER] = twoSidedQuad(-5, -5, 5, 5, 0);
+    assetTextures[PICTURE_MARKER] = solidTexture({0, 100, 0});
     const Mesh farWall = quadMesh(-100, -100, 100, 100, -120);
     const Mesh nearWall = quadMesh(-100, -100, 100, 100, -110);
     const uint32_t red = solidTexture({100, 0, 0});
@@ -64,8 +64,8 @@ TEST_F(SceneTest, TheMarkerGlowsAndStillHidesWhatIsDrawnBehindItLater) {
 
 TEST_F(SceneTest, TheGuideArrowIsGreenAboveTheCarAndTurnsToTheBearing) {
     // An arrow lying to the left of its pivot when not turned.
-    taxiModel.arrow = twoSidedQuad(-20, 0, -10, 3, 0);
-    taxiModel.arrowTexture = solidTexture(WHITE);
+    assetMeshes[MESH_ARROW] = twoSidedQuad(-20, 0, -10, 3, 0);
+    assetTextures[PICTURE_ARROW] = solidTexture(WHITE);
     Taxi taxi = {};
     taxi.z = -100;
     for (float bearing : {0.0f, 180.0f}) {

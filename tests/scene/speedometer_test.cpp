@@ -13,8 +13,8 @@ protected:
     void SetUp() override {
         SceneTest::SetUp();
         // A needle 200 long pointing up from its pivot; no dial unless a test gives one.
-        needleMesh = quadMesh(-3, 0, 3, 200, 0);
-        dialMesh = Mesh{};
+        assetMeshes[MESH_NEEDLE] = quadMesh(-3, 0, 3, 200, 0);
+        assetMeshes[MESH_DIAL] = Mesh{};
         screenOf(800, -600, -1500, &pivotX, &pivotY);
     }
 
@@ -53,8 +53,8 @@ TEST_F(Speedometer, TheNeedleTurnsClockwiseAsTheSpeedRises) {
 
 TEST_F(Speedometer, TheDialIsDrawnOverTheNeedleInTheLowerRightCorner) {
     // A dial square around the pivot: at depth -1100 the pivot lies at (586.7, -440).
-    dialMesh = quadMesh(-60, -10, 0, 30, 0);
-    mapTexture = solidTexture({0, 0, 200});
+    assetMeshes[MESH_DIAL] = quadMesh(-60, -10, 0, 30, 0);
+    assetTextures[PICTURE_DIAL] = solidTexture({0, 0, 200});
     const Picture p = render([&] { drawSpeedometer(300); });
     EXPECT_GT(pivotX, 1024 * 3 / 4);
     EXPECT_GT(pivotY, 768 * 3 / 4);

@@ -16,16 +16,16 @@ class TaxiDrawing : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        taxiModel = TaxiModel{};
-        taxiModel.bodyTextures[0] = solidTexture(PAINT);
-        taxiModel.lightTexture = solidTexture(LIGHT);
-        taxiModel.body = quadMesh(-8, -4, 8, 8, 20);
-        taxiModel.rightBrakeLight = quadMesh(4, 4, 7, 7, 22);
-        taxiModel.leftBrakeLight = quadMesh(-7, 4, -4, 7, 22);
-        taxiModel.rightStopLight = quadMesh(4, 0, 7, 3, 22);
-        taxiModel.leftStopLight = quadMesh(-7, 0, -4, 3, 22);
-        taxiModel.rightHandbrakeLight = quadMesh(4, -4, 7, -1, 22);
-        taxiModel.leftHandbrakeLight = quadMesh(-7, -4, -4, -1, 22);
+        for (Mesh& mesh : assetMeshes) mesh = Mesh{};
+        assetTextures[PICTURE_TAXI + 0] = solidTexture(PAINT);
+        assetTextures[PICTURE_LIGHTS] = solidTexture(LIGHT);
+        assetMeshes[MESH_TAXI_BODY] = quadMesh(-8, -4, 8, 8, 20);
+        assetMeshes[MESH_RIGHT_BRAKE_LIGHT] = quadMesh(4, 4, 7, 7, 22);
+        assetMeshes[MESH_LEFT_BRAKE_LIGHT] = quadMesh(-7, 4, -4, 7, 22);
+        assetMeshes[MESH_RIGHT_STOP_LIGHT] = quadMesh(4, 0, 7, 3, 22);
+        assetMeshes[MESH_LEFT_STOP_LIGHT] = quadMesh(-7, 0, -4, 3, 22);
+        assetMeshes[MESH_RIGHT_HANDBRAKE_LIGHT] = quadMesh(4, -4, 7, -1, 22);
+        assetMeshes[MESH_LEFT_HANDBRAKE_LIGHT] = quadMesh(-7, -4, -4, -1, 22);
         taxi = Taxi{};
         taxi.z = TAXI_Z;
         taxi.pitchDownArmed = 1;
@@ -84,7 +84,7 @@ TEST_F(TaxiDrawing, AGlowingLightHidesNothingDrawnBehindItLater) {
 }
 
 TEST_F(TaxiDrawing, ACarInTheAirTumblesWheelsAndAllAndOneOnTheGroundNeverDoes) {
-    taxiModel.rightWheel = quadMesh(-2, -3, 2, 3, 0);  // hubs at x 11, y -8: clear of the body
+    assetMeshes[MESH_RIGHT_WHEEL] = quadMesh(-2, -3, 2, 3, 0);  // hubs at x 11, y -8: clear of the body
     const float wheelX = 11, wheelY = -8, rearWheelZ = 15;
     taxi.tumbleAngle = 120;  // about (1, 1, 1): x goes to y, y to z, z to x
 
@@ -110,9 +110,9 @@ TEST_F(TaxiDrawing, ACarInTheAirTumblesWheelsAndAllAndOneOnTheGroundNeverDoes) {
 
 TEST_F(TaxiDrawing, OnlyTheFrontWheelsSteer) {
     // Wheels as flat discs facing backward; a quarter turn of steering shows a front one edge-on.
-    taxiModel.body = Mesh{};
-    taxiModel.rightWheel = quadMesh(-2, -3, 2, 3, 0);
-    taxiModel.leftWheel = quadMesh(-2, -3, 2, 3, 0);
+    assetMeshes[MESH_TAXI_BODY] = Mesh{};
+    assetMeshes[MESH_RIGHT_WHEEL] = quadMesh(-2, -3, 2, 3, 0);
+    assetMeshes[MESH_LEFT_WHEEL] = quadMesh(-2, -3, 2, 3, 0);
     struct Case {
         float steer;
         bool frontShows;
@@ -132,8 +132,8 @@ TEST_F(TaxiDrawing, OnlyTheFrontWheelsSteer) {
 TEST_F(TaxiDrawing, LeavesDepthWritesOnBlendingAndTextureGenerationOff) {
     taxi.pitchDownArmed = 0;
     taxi.handbrake = 1;
-    taxiModel.glass = quadMesh(-3, 4, 3, 7, 21);
-    taxiModel.lettering = quadMesh(-3, -3, 3, -1, 21);
+    assetMeshes[MESH_GLASS] = quadMesh(-3, 4, 3, 7, 21);
+    assetMeshes[MESH_LETTERING] = quadMesh(-3, -3, 3, -1, 21);
     render([&] { drawTaxi(taxi, 0); });
     GLboolean depthMask = GL_FALSE;
     glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);

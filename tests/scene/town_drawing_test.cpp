@@ -13,12 +13,12 @@ protected:
         SceneTest::SetUp();
         // A road strip whose top edge stands at y 40 before the town is lowered; a fence patch off to the
         // right.
-        roadMesh = quadMesh(-30, 0, 0, 40, -100);
-        roadTexture = solidTexture(ROAD);
-        grassMesh = Mesh{};
-        logoMesh = Mesh{};
-        logoTexture = solidTexture(LOGO);
-        fenceMesh = quadMesh(20, 60, 40, 90, -100);
+        assetMeshes[MESH_ROAD] = quadMesh(-30, 0, 0, 40, -100);
+        assetTextures[PICTURE_ROAD] = solidTexture(ROAD);
+        assetMeshes[MESH_GRASS] = Mesh{};
+        assetMeshes[MESH_LOGO] = Mesh{};
+        assetTextures[PICTURE_LOGO] = solidTexture(LOGO);
+        assetMeshes[MESH_FENCE] = quadMesh(20, 60, 40, 90, -100);
     }
 };
 

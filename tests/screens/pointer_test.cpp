@@ -21,8 +21,8 @@ void loadCursorTextures() {
     writeBmp(image, 40, 40, paint(40, 40, [](int x, int) {
                  return x < 13 ? Colour{0, 200, 0} : x < 26 ? BLACK : Colour{0, 0, 100};
              }));
-    cursorMaskTexture = loadClampedTexture(mask.c_str());
-    cursorTexture = loadClampedTexture(image.c_str());
+    assetTextures[PICTURE_CURSOR_MASK] = loadClampedTexture(mask.c_str());
+    assetTextures[PICTURE_CURSOR] = loadClampedTexture(image.c_str());
 }
 
 TEST(MouseCursor, MaskCutsOutAndImageAdds) {

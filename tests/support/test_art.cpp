@@ -64,12 +64,12 @@ void useSolidFont() {
 
 void useTestScreenTextures() {
     useSolidFont();
-    buttonTexture = solidTexture(BUTTON_COLOUR);
-    buttonHotTexture = solidTexture(BUTTON_HOT_COLOUR);
-    panelTexture = solidTexture(PANEL_COLOUR);
+    assetTextures[PICTURE_BUTTON] = solidTexture(BUTTON_COLOUR);
+    assetTextures[PICTURE_BUTTON_HOT] = solidTexture(BUTTON_HOT_COLOUR);
+    assetTextures[PICTURE_PANEL] = solidTexture(PANEL_COLOUR);
     // The mask multiplies by white and the image adds black: the cursor leaves the picture as it is.
-    cursorMaskTexture = solidTexture(WHITE);
-    cursorTexture = solidTexture({0, 0, 0});
+    assetTextures[PICTURE_CURSOR_MASK] = solidTexture(WHITE);
+    assetTextures[PICTURE_CURSOR] = solidTexture({0, 0, 0});
 }
 
 Rgb pixelAt(const Picture& picture, int x, int yFromTop) {

@@ -25,7 +25,6 @@ bool GlWindow::openContext(int32_t depthBits, int32_t colourBits) {
 }
 
 void GlWindow::swap() {
-    if (drawOverPicture) drawOverPicture();
     platformSwapBuffers();
     clock.tick();
 }

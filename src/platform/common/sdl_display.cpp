@@ -1,8 +1,6 @@
 // Window, GL context and presentation on SDL2, shared by the real and the scripted backend.
 #include "platform/common/sdl_display.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -23,19 +21,16 @@ void* platformGlProcAddress(const char* name) {
     return SDL_GL_GetProcAddress(name);
 }
 
-namespace {
-void* lookupGlProc(const char* name) {
-    return SDL_GL_GetProcAddress(name);
+void platformDrawableSize(int32_t* width, int32_t* height) {
+    int w = 0, h = 0;
+    if (sdlDisplay.window) SDL_GL_GetDrawableSize(sdlDisplay.window, &w, &h);
+    *width = w;
+    *height = h;
 }
 
-// The drawable is measured anew each time, so a size the window got without telling (no window manager,
-// or before its first event) is followed from the next frame on.
-void prepareSurface() {
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(sdlDisplay.window, &w, &h);
-    scaledSurfacePrepare(&sdlDisplay.surface, w, h, lookupGlProc);
+int32_t platformDepthBits() {
+    return sdlDisplay.context ? sdlDisplay.depthBits : 0;
 }
-}  // namespace
 
 bool sdlEnsureVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
@@ -51,7 +46,7 @@ bool sdlEnsureVideo() {
 
 namespace {
 SDL_Rect desktopBounds() {
-    SDL_Rect bounds = {0, 0, sdlDisplay.surface.width, sdlDisplay.surface.height};
+    SDL_Rect bounds = {0, 0, sdlDisplay.surfaceWidth, sdlDisplay.surfaceHeight};
     int display = sdlDisplay.window ? SDL_GetWindowDisplayIndex(sdlDisplay.window) : 0;
     if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0) SDL_GetDisplayBounds(0, &bounds);
     return bounds;
@@ -71,8 +66,8 @@ void coverDesktop() {
 
 bool sdlCreateWindow(const char* title, int32_t width, int32_t height, bool fullScreen) {
     if (!sdlEnsureVideo()) return false;
-    sdlDisplay.surface.width = width;
-    sdlDisplay.surface.height = height;
+    sdlDisplay.surfaceWidth = width;
+    sdlDisplay.surfaceHeight = height;
     sdlDisplay.windowedWidth = width;
     sdlDisplay.windowedHeight = height;
     if (glFlavour == GL_FLAVOUR_ES2) {
@@ -123,13 +118,12 @@ void sdlSetFullScreen(bool fullScreen) {
         SDL_SetWindowPosition(sdlDisplay.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     sdlDisplay.fullScreen = fullScreen;
-    sdlWindowResized();
 }
 
 PictureRect sdlPictureRect() {
-    int w = sdlDisplay.surface.width, h = sdlDisplay.surface.height;
+    int w = sdlDisplay.surfaceWidth, h = sdlDisplay.surfaceHeight;
     if (sdlDisplay.window) SDL_GL_GetDrawableSize(sdlDisplay.window, &w, &h);
-    return scaledSurfacePictureRect(sdlDisplay.surface, w, h);
+    return pictureRectIn(sdlDisplay.surfaceWidth, sdlDisplay.surfaceHeight, w, h);
 }
 
 void sdlDesktopToSurface(int32_t desktopX, int32_t desktopY, int32_t* x, int32_t* y) {
@@ -148,8 +142,8 @@ void sdlDesktopToSurface(int32_t desktopX, int32_t desktopY, int32_t* x, int32_t
         *y = int32_t(py);
         return;
     }
-    *x = int32_t(std::floor((px - r.x) * sdlDisplay.surface.width / r.width));
-    *y = int32_t(std::floor((py - r.y) * sdlDisplay.surface.height / r.height));
+    *x = int32_t(std::floor((px - r.x) * sdlDisplay.surfaceWidth / r.width));
+    *y = int32_t(std::floor((py - r.y) * sdlDisplay.surfaceHeight / r.height));
 }
 
 bool sdlCreateContext(int32_t depthBits, int32_t colourBits, bool vsync) {
@@ -164,29 +158,17 @@ bool sdlCreateContext(int32_t depthBits, int32_t colourBits, bool vsync) {
     if (SDL_GL_MakeCurrent(sdlDisplay.window, sdlDisplay.context) != 0) return false;
     int depth = 0;
     SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth);
-    sdlDisplay.surface.depthBits = depth;
+    sdlDisplay.depthBits = depth;
     SDL_GL_SetSwapInterval(vsync ? 1 : 0);  // a driver that refuses either is fine
-    prepareSurface();
     return true;
 }
 
-void sdlWindowResized() {
-    if (sdlDisplay.context) prepareSurface();
-}
-
 void sdlPresent() {
-    if (!sdlDisplay.window) return;
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(sdlDisplay.window, &w, &h);
-    const bool scaled = scaledSurfaceBlit(sdlDisplay.surface, w, h);
-    SDL_GL_SwapWindow(sdlDisplay.window);
-    if (scaled) scaledSurfaceAfterSwap(sdlDisplay.surface);
-    prepareSurface();
+    if (sdlDisplay.window) SDL_GL_SwapWindow(sdlDisplay.window);
 }
 
 void sdlDestroy() {
     if (sdlDisplay.context) {
-        scaledSurfaceDrop(&sdlDisplay.surface);
         SDL_GL_MakeCurrent(sdlDisplay.window, nullptr);
         SDL_GL_DeleteContext(sdlDisplay.context);
         sdlDisplay.context = nullptr;

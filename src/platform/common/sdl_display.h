@@ -1,17 +1,19 @@
-// The SDL window and GL context both backends share, with the scaled presentation of the game's surface.
+// The SDL window and GL context both backends share.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
 
-#include "platform/common/scaled_surface.h"
+#include "platform/picture_rect.h"
 #include "platform/platform.h"
 
 struct SdlDisplay {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    ScaledSurface surface;  // the game's fixed drawing surface
+    int32_t surfaceWidth = 0;  // the game's fixed drawing surface
+    int32_t surfaceHeight = 0;
+    int32_t depthBits = 0;  // what the context really got
     bool fullScreen = false;
     int32_t windowedWidth = 0;  // the plain window's last size, kept across full-screen spells
     int32_t windowedHeight = 0;
@@ -30,10 +32,8 @@ PictureRect sdlPictureRect();
 void sdlDesktopToSurface(int32_t desktopX, int32_t desktopY, int32_t* x, int32_t* y);
 // The context made current; `vsync` makes each swap wait for the screen's refresh where the driver can.
 bool sdlCreateContext(int32_t depthBits, int32_t colourBits, bool vsync);
-// Shows the surface, scaled to the window with the aspect kept, and swaps.
+// Swaps: what the render layer drew (scaled into the drawable where it differs) is shown.
 void sdlPresent();
-// Re-reads the window's size and rebuilds the scaling surface if needed.
-void sdlWindowResized();
 void sdlDestroy();
 MessageAnswer sdlMessageBox(bool owned, const char* caption, const char* text, MessageIcon icon,
                             MessageButtons buttons);

@@ -47,9 +47,8 @@ void translate(const SDL_Event& ev) {
                     queueEvent(WINDOW_EVENT_CLOSE);
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {
-                    sdlWindowResized();
                     // The game's surface keeps its size; only the presentation changes.
-                    queueEvent(WINDOW_EVENT_SIZE, 0, sdlDisplay.surface.width, sdlDisplay.surface.height);
+                    queueEvent(WINDOW_EVENT_SIZE, 0, sdlDisplay.surfaceWidth, sdlDisplay.surfaceHeight);
                     break;
                 }
                 case SDL_WINDOWEVENT_FOCUS_GAINED:

@@ -23,6 +23,8 @@ constexpr const char* CANVAS = "#canvas";
 
 bool focused = true;
 bool windowOpen = false;
+int32_t canvasWidth = 0;  // the game's surface: the page scales the canvas, the game never does
+int32_t canvasHeight = 0;
 bool fullScreenWanted = false;
 GlFlavour glFlavour = GL_FLAVOUR_DESKTOP;
 EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
@@ -296,6 +298,8 @@ bool platformCreateWindow(const char*, int32_t width, int32_t height) {
     listen();
     focused = pageFocused();
     windowOpen = true;
+    canvasWidth = width;
+    canvasHeight = height;
     pointerStartX = width / 2;
     pointerStartY = height / 2;
     return true;
@@ -333,6 +337,15 @@ void platformSwapBuffers() {
         firstFrameShown = true;
         pageFirstFrame();
     }
+}
+
+void platformDrawableSize(int32_t* width, int32_t* height) {
+    *width = windowOpen ? canvasWidth : 0;
+    *height = windowOpen ? canvasHeight : 0;
+}
+
+int32_t platformDepthBits() {
+    return context > 0 ? 24 : 0;
 }
 
 void platformDestroyWindow() {

@@ -1,7 +1,5 @@
-// Window, pixel format, WGL context, scaled presentation and teardown, with the game's own failure texts.
+// Window, pixel format, WGL context, presentation and teardown, with the game's own failure texts.
 #include "platform/win32/win32_display.h"
-
-#include <GL/gl.h>
 
 #include <cstdio>
 #include <cstring>
@@ -53,7 +51,7 @@ void placeWindow(bool covering, DWORD* style, RECT* place) {
         return;
     }
     *style = WINDOWED_STYLE;
-    RECT r = {0, 0, win32Display.surface.width, win32Display.surface.height};
+    RECT r = {0, 0, win32Display.surfaceWidth, win32Display.surfaceHeight};
     AdjustWindowRectEx(&r, WINDOWED_STYLE, FALSE, 0);
     const LONG w = r.right - r.left, h = r.bottom - r.top;
     const LONG x = m.left + ((m.right - m.left) - w) / 2, y = m.top + ((m.bottom - m.top) - h) / 2;
@@ -78,8 +76,8 @@ bool win32CreateWindow(const char* title, int32_t width, int32_t height, WNDPROC
     Win32Display& d = win32Display;
     d.instance = GetModuleHandleW(nullptr);
     std::strncpy(d.title, title, WIN32_TEXT_CAPACITY - 1);
-    d.surface.width = width;
-    d.surface.height = height;
+    d.surfaceWidth = width;
+    d.surfaceHeight = height;
     // Pixels are pixels: the picture is scaled by the game, not by the system's DPI setting.
     SetProcessDPIAware();
     WNDCLASSEXW wc = {};
@@ -152,30 +150,25 @@ bool win32CreateContext(int32_t depthBits, int32_t colourBits, bool vsync) {
     }
     PIXELFORMATDESCRIPTOR got = {};
     DescribePixelFormat(d.deviceContext, format, sizeof got, &got);
-    d.surface.depthBits = got.cDepthBits;
+    d.depthBits = got.cDepthBits;
     // Vertical sync as asked, where the driver offers the extension.
     using SwapInterval = BOOL(WINAPI*)(int);
     if (auto swapInterval = reinterpret_cast<SwapInterval>(lookup("wglSwapIntervalEXT")))
         swapInterval(vsync ? 1 : 0);
-    win32WindowResized();
     return true;
 }
 
-void win32WindowResized() {
-    if (!win32Display.renderContext) return;
-    int32_t w = 0, h = 0;
-    clientSize(&w, &h);
-    if (w > 0 && h > 0) scaledSurfacePrepare(&win32Display.surface, w, h, lookup);
+void win32Present() {
+    if (win32Display.deviceContext) SwapBuffers(win32Display.deviceContext);
 }
 
-void win32Present() {
-    Win32Display& d = win32Display;
-    if (!d.deviceContext) return;
-    int32_t w = 0, h = 0;
-    clientSize(&w, &h);
-    bool scaled = w > 0 && h > 0 && scaledSurfaceBlit(d.surface, w, h);
-    SwapBuffers(d.deviceContext);
-    if (scaled) scaledSurfaceAfterSwap(d.surface);
+void platformDrawableSize(int32_t* width, int32_t* height) {
+    *width = *height = 0;
+    if (win32Display.window) clientSize(width, height);
+}
+
+int32_t platformDepthBits() {
+    return win32Display.renderContext ? win32Display.depthBits : 0;
 }
 
 void win32SetCovering(bool covering) {
@@ -188,7 +181,6 @@ void win32SetCovering(bool covering) {
     SetWindowLongPtrW(d.window, GWL_STYLE, LONG_PTR(style | WS_VISIBLE));
     SetWindowPos(d.window, covering ? HWND_TOPMOST : HWND_NOTOPMOST, r.left, r.top, r.right - r.left,
                  r.bottom - r.top, SWP_FRAMECHANGED | SWP_SHOWWINDOW);
-    win32WindowResized();
 }
 
 void win32Destroy() {
@@ -196,7 +188,6 @@ void win32Destroy() {
     d.tearingDown = true;
     ShowCursor(TRUE);
     if (d.renderContext) {
-        scaledSurfaceDrop(&d.surface);
         if (!wglMakeCurrent(nullptr, nullptr)) warn(true, "DC ve RC kaldirilamadi!");
         if (!wglDeleteContext(d.renderContext)) warn(true, "RC context kaldirilamadi!");
         d.renderContext = nullptr;

@@ -1,4 +1,4 @@
-// The Win32 window, its WGL context, the scaled presentation and the game's message boxes.
+// The Win32 window, its WGL context and the game's message boxes.
 #pragma once
 
 #include <windows.h>
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/common/scaled_surface.h"
+#include "platform/picture_rect.h"
 #include "platform/platform.h"
 
 constexpr int32_t WIN32_TEXT_CAPACITY = 150;
@@ -16,7 +16,9 @@ struct Win32Display {
     HWND window = nullptr;
     HDC deviceContext = nullptr;
     HGLRC renderContext = nullptr;
-    ScaledSurface surface;
+    int32_t surfaceWidth = 0;  // the game's fixed drawing surface
+    int32_t surfaceHeight = 0;
+    int32_t depthBits = 0;                 // what the context really got
     char title[WIN32_TEXT_CAPACITY] = {};  // code page 1254, the caption of the game's boxes
     bool classRegistered = false;
     bool covering = true;      // a popup over the whole desktop; false: a plain resizable window
@@ -36,9 +38,7 @@ bool win32CreateWindow(const char* title, int32_t width, int32_t height, WNDPROC
 // Pixel format and WGL context, made current; reports its own failures in the game's words.
 // The context made current; `vsync` makes each swap wait for the screen's refresh where the driver can.
 bool win32CreateContext(int32_t depthBits, int32_t colourBits, bool vsync);
-// Re-reads the client area's size after a change and rebuilds the scaling surface if need be.
-void win32WindowResized();
-// Shows the surface, scaled into the client area with bars, and swaps.
+// Swaps: what the render layer drew (scaled into the client area where it differs) is shown.
 void win32Present();
 // The popup covering the desktop (true) or a resizable window of the surface's size; nothing when it is
 // so already.

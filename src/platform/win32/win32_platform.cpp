@@ -64,9 +64,8 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
             if (!win32Display.tearingDown) queueEvent(WINDOW_EVENT_CLOSE);
             return 0;
         case WM_SIZE: {
-            win32WindowResized();
             // The game's surface keeps its size; only the presentation changes.
-            queueEvent(WINDOW_EVENT_SIZE, 0, win32Display.surface.width, win32Display.surface.height);
+            queueEvent(WINDOW_EVENT_SIZE, 0, win32Display.surfaceWidth, win32Display.surfaceHeight);
             return 0;
         }
         case WM_ACTIVATE:
@@ -138,9 +137,8 @@ bool platformCreateWindow(const char* title, int32_t width, int32_t height) {
     RECT client = {};
     GetClientRect(win32Display.window, &client);
     ScreenToClient(win32Display.window, &cursor);
-    const PictureRect r =
-        scaledSurfacePictureRect(win32Display.surface, client.right > 0 ? client.right : width,
-                                 client.bottom > 0 ? client.bottom : height);
+    const PictureRect r = pictureRectIn(width, height, client.right > 0 ? client.right : width,
+                                        client.bottom > 0 ? client.bottom : height);
     startPointerX = r.width > 0 ? int32_t(int64_t(cursor.x - r.x) * width / r.width) : cursor.x;
     startPointerY = r.height > 0 ? int32_t(int64_t(cursor.y - r.y) * height / r.height) : cursor.y;
     timerPeriodSet = timeBeginPeriod(1) == TIMERR_NOERROR;

@@ -67,10 +67,17 @@ GlyphSetHandle renderBuildGlyphs(const float*, const float*, float) {
 }
 void renderDrawGlyphs(GlyphSetHandle, const TextPlacement&, const char*, int32_t) {}
 void renderDrawTextQuads(const TextPlacement&, const float*, const float*, int32_t) {}
+// Nothing is drawn, so nothing is ever scaled.
+void surfaceFit(int32_t, int32_t, int32_t, int32_t, int32_t) {}
+bool surfaceShow(int32_t, int32_t) {
+    return false;
+}
+void surfaceAfterSwap() {}
+void surfaceDrop() {}
 }  // namespace null_render
 
 const RenderBackend NULL_RENDER_BACKEND = {
 #define RENDER_ENTRY(result, name, parameters, arguments) null_render::name,
-    RENDER_CALLS(RENDER_ENTRY)
+    RENDER_CALLS(RENDER_ENTRY) RENDER_SURFACE_CALLS(RENDER_ENTRY)
 #undef RENDER_ENTRY
 };

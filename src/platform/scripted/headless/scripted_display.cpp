@@ -20,6 +20,16 @@ void* platformGlProcAddress(const char*) {
     return nullptr;
 }
 
+// The drawable is the game's surface: nothing is ever scaled.
+void platformDrawableSize(int32_t* width, int32_t* height) {
+    *width = windowOpen ? surfaceWidth : 0;
+    *height = windowOpen ? surfaceHeight : 0;
+}
+
+int32_t platformDepthBits() {
+    return 0;
+}
+
 bool scriptedDisplayReady() {
     return true;
 }

@@ -38,9 +38,9 @@ void scriptedClose() {
 }
 
 int32_t scriptedSurfaceWidth() {
-    return sdlDisplay.surface.width;
+    return sdlDisplay.surfaceWidth;
 }
 
 int32_t scriptedSurfaceHeight() {
-    return sdlDisplay.surface.height;
+    return sdlDisplay.surfaceHeight;
 }

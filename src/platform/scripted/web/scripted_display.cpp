@@ -22,6 +22,16 @@ void* platformGlProcAddress(const char* name) {
     return emscripten_webgl1_get_proc_address(name);
 }
 
+// The canvas keeps the game's size: nothing is scaled here.
+void platformDrawableSize(int32_t* width, int32_t* height) {
+    *width = windowOpen ? surfaceWidth : 0;
+    *height = windowOpen ? surfaceHeight : 0;
+}
+
+int32_t platformDepthBits() {
+    return context > 0 ? 24 : 0;
+}
+
 bool scriptedDisplayReady() {
     // Under Node there is no document; in a page, the canvas must be there.
     return EM_ASM_INT(

@@ -41,9 +41,9 @@ void scriptedClose() {
 }
 
 int32_t scriptedSurfaceWidth() {
-    return win32Display.surface.width;
+    return win32Display.surfaceWidth;
 }
 
 int32_t scriptedSurfaceHeight() {
-    return win32Display.surface.height;
+    return win32Display.surfaceHeight;
 }
