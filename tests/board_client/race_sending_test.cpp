@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "board/board_process.h"
+#include "board/journal_intake.h"
 #include "platform/http_post.h"
 #include "platform/script.h"
 #include "screens/pointer_path.h"
@@ -131,7 +132,7 @@ TEST(RaceSending, EachAnswerRemovesOrKeepsTheRace) {
         const std::string what = "answer " + std::to_string(k.status);
         const fs::path data = freshDataFolder("answer" + std::to_string(k.status));
         const std::string entry = "race-20261217-200000-1-1.journal.gz";
-        writeText(fs::path(outboxFolder(data.string())) / entry, gzipped("a journal's bytes"));
+        writeText(fs::path(outboxFolder(data.string())) / entry, gzipBytes("a journal's bytes"));
         std::unique_ptr<TestServer> server;
         std::string url = "http://127.0.0.1:" + std::to_string(closedPort());
         if (k.status) {
@@ -161,15 +162,15 @@ TEST(RaceSending, TwoGamesAtOnceSendEachRaceOnce) {
     std::set<std::string> sent;
     for (int i = 0; i < 6; ++i) {
         const std::string body = "race " + std::to_string(i);
-        writeText(outbox / ("race-20261217-20000" + std::to_string(i) + "-7-1.journal.gz"), gzipped(body));
+        writeText(outbox / ("race-20261217-20000" + std::to_string(i) + "-7-1.journal.gz"), gzipBytes(body));
         sent.insert(body);
     }
     const std::string stale = "race-20261217-190000-8-1.journal.gz.sending-1000";
-    writeText(outbox / stale, gzipped("stale"));
+    writeText(outbox / stale, gzipBytes("stale"));
     sent.insert("stale");
     const std::string underWay =
         "race-20261217-190000-9-1.journal.gz.sending-" + std::to_string(int64_t(std::time(nullptr)));
-    writeText(outbox / underWay, gzipped("under way"));
+    writeText(outbox / underWay, gzipBytes("under way"));
 
     TestServer server(202);
     const std::string url = racesUrlOf(server.url());
