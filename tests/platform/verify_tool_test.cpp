@@ -120,7 +120,7 @@ TEST(VerifyTool, AWonAndStoredRaceIsReportedInOneLine) {
     EXPECT_EQ(opponents, 6u) << run.out;
     EXPECT_NE(run.out.find("\"frames\":" + std::to_string(journal.frames.size()) + ","), std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("\"platform\":\"windows\"}"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"platform\":\"windows\","), std::string::npos) << run.out;
     // 350 seconds of the journal's clock from the first race frame to the one that found the time up.
     const size_t ms = run.out.find("\"raceMilliseconds\":");
     ASSERT_NE(ms, std::string::npos) << run.out;
@@ -144,7 +144,7 @@ TEST(VerifyTool, ARaceNotStoredIsReportedAsNotSaved) {
     EXPECT_EQ(run.out.rfind("{\"ok\":true,\"won\":true,\"recordSaved\":false,\"name\":\"\",\"player\":1,", 0),
               0u)
         << run.out;
-    EXPECT_NE(run.out.find("\"platform\":\"unknown\"}"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"platform\":\"unknown\","), std::string::npos) << run.out;
     EXPECT_EQ(fileBytes(folder.record), folder.recordBytes);
 }
 
