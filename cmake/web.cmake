@@ -58,11 +58,14 @@ target_link_options(zarvola PRIVATE
 # The scripted backend in a browser: a journal in place of the page's events, WebGL on the page's canvas
 # (none under Node, where only the logic runs). Watching a race from a record board plays on it, and so do
 # the browser tests' replay tool and logic tests.
+# A played journal is never sent to a record board: no HTTP client, no compression (the headless replay's
+# no_posts.cpp, and web/no_gzip.cpp).
 file(GLOB SCRIPTED_WEB CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/scripted/*.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/scripted/web/*.cpp)
 list(REMOVE_ITEM SCRIPTED_WEB ${CMAKE_SOURCE_DIR}/src/platform/scripted/png_file.cpp)
+list(APPEND SCRIPTED_WEB ${CMAKE_SOURCE_DIR}/src/platform/scripted/headless/no_posts.cpp)
 file(GLOB SCRIPTED_COMMON CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/common/*.cpp)
-list(FILTER SCRIPTED_COMMON EXCLUDE REGEX "sdl_display\\.cpp$")
+list(FILTER SCRIPTED_COMMON EXCLUDE REGEX "(sdl_display|http_post_curl|background_posts|gzip_file)\\.cpp$")
 add_library(platform_scripted_web STATIC ${SCRIPTED_COMMON} ${SCRIPTED_WEB})
 target_include_directories(platform_scripted_web PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(platform_scripted_web PRIVATE ${ZARVOLA_WARNINGS})
