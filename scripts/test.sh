@@ -88,10 +88,9 @@ bash "$root/scripts/web.sh" -DZARVOLA_TESTS=ON -DZARVOLA_LINUX_BUILD="$root/buil
 NODE_PATH=/usr/share/nodejs cmake --build "$root/build-web/cmake" -j "$jobs"
 (cd "$root/build-web/cmake" && ctest --output-on-failure -j "$jobs" --timeout 900) | tee "$root/build-web/browser.log"
 # The browser game's won races, sent to a record board, must verify to the record the browser stored:
-# the keyboard's (the play test) and the touch controls' (the touch test).
+# the keyboard's (the play test). (The touch test's race joins it when that test runs in CI again.)
 if [ -x "$root/build/zarvola_board" ]; then
-  for run in "Board.VerifiesTheBrowsersWonRace play won-race board" \
-    "Board.VerifiesTheBrowsersTouchRace touch touch-race board-touch"; do
+  for run in "Board.VerifiesTheBrowsersWonRace play won-race board"; do
     read -r check folder name log <<<"$run"
     recorded="$(find "$root/build-web/cmake" -type d -path "*/web/$folder" | head -1)"
     if bash "$root/tests/board/verify_recorded.sh" "$root/build/zarvola_board" "$root/build/zarvola_verify" \

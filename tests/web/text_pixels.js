@@ -14,12 +14,17 @@ function glyphBox(x, y, k, large) {
 // The text's own pixels in a box: the font is white and its blend only lightens, so a glyph's inside
 // reads nearly white whatever lies behind it, where the HUD's strips and the panels leave nothing half
 // as bright.
+// A shot of a part of a picture shown smaller than the game draws it starts on a whole CSS pixel, which is
+// a fraction of a game pixel: the box is read from the game pixel nearest that start (an index with a
+// fraction would read nothing, and every mask would be empty).
 function textMask(picture, box) {
   const mask = [];
-  for (let y = box.y0 - picture.y0; y < box.y1 - picture.y0; ++y)
-    for (let x = box.x0 - picture.x0; x < box.x1 - picture.x0; ++x) {
+  const ox = Math.round(picture.x0), oy = Math.round(picture.y0);
+  for (let y = box.y0 - oy; y < box.y1 - oy; ++y)
+    for (let x = box.x0 - ox; x < box.x1 - ox; ++x) {
+      const inside = x >= 0 && y >= 0 && x < picture.width && y < picture.height;
       const i = (y * picture.width + x) * 3;
-      mask.push(Math.min(picture.rgb[i], picture.rgb[i + 1], picture.rgb[i + 2]) >= 150);
+      mask.push(inside && Math.min(picture.rgb[i], picture.rgb[i + 1], picture.rgb[i + 2]) >= 150);
     }
   return mask;
 }

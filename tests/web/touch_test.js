@@ -108,6 +108,12 @@ const isDown = (page, label) => page.$eval(`#touch button[aria-label="${label}"]
     await touch.lift(9);
     await page.waitForFunction(() => document.querySelector('#touch .pad').getBoundingClientRect().width > 0, {timeout: 60000});
     const accelerate = await centreOf(page, '#touch button[aria-label="Accelerate"]');
+    // The count before the car sets off: on a quick machine it may take the checkpoint while the controls
+    // are looked at below.
+    // (The count is watched in shots of its own box, compared with one such shot: on a screen of two
+    // pixels to a CSS pixel the picture is resampled, and a part's pixels line up with a part's, not with
+    // a whole shot's.)
+    const countAtStart = await shot(page, null, HUD_COUNT);
     await touch.press(1, accelerate);
     const grid = await shot(page, 'touch-2-race');
     check(changedShare(menu, grid, 16, MENU_NEW_GAME) > 0.3, 'a tap on "New Game" starts a race');
@@ -138,17 +144,11 @@ const isDown = (page, label) => page.$eval(`#touch button[aria-label="${label}"]
     await touch.move(2, {x: horn.x - 200, y: horn.y + 100});
     await waitFrames(page, 3);
     check(!await isDown(page, 'Horn') && await isDown(page, 'Accelerate'), 'the finger that slides off "Horn" lets it go; accelerate stays held');
-    // (Both fingers lift together, and the first comes down again: the browser's emulated touches
-    // cannot lift one finger of two.)
-    // (The count is watched in shots of its own box, compared with one such shot from the start: on a
-    // screen of two pixels to a CSS pixel the picture is resampled, and a part's pixels line up with a
-    // part's, not with a whole shot's.)
-    const countAtStart = await shot(page, null, HUD_COUNT);
-    await touch.liftAll();
-    await touch.press(1, accelerate);
+    // The first finger stays on accelerate, the second where it slid to, until the count turns; then both
+    // lift together (the browser's emulated touches cannot lift one finger of two).
     const started = Date.now();
     const turned = await watch(page, null, HUD_COUNT, 120, p => textDifference(countAtStart, HUD_COUNT, p) > 15);
-    await touch.lift(1);
+    await touch.liftAll();
     check(turned !== null, `accelerate held drives the car into the first checkpoint: the HUD's count turns (${((Date.now() - started) / 1000).toFixed(1)} s)`);
     await shot(page, 'touch-3-scored');
 
